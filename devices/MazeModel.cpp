@@ -1,0 +1,81 @@
+#include "devices/MazeModel.h"
+
+namespace ferrule {
+
+void MazeModel::ResetMaze() {
+    snakeX = 20;
+    snakeY = 20;
+    trail_.clear();
+    trail_.push_back({snakeX, snakeY});
+    lastWalk_.clear();
+    readoutOnYellow_ = false;
+    readout_ = " 0    0    0    0   0 0 0 0";
+    ++resetCount_;
+}
+
+bool MazeModel::MoveSnake(uint8_t b) {
+    auto bit = [b](int k) { return (b >> k) & 1 ? '1' : '0'; };
+    std::string text;
+    text += ' ';
+    text += bit(7);
+    text += "    ";
+    text += bit(6);
+    text += "    ";
+    text += bit(5);
+    text += "    ";
+    text += bit(4);
+    text += "   ";
+    text += bit(3);
+    text += ' ';
+    text += bit(2);
+    text += ' ';
+    text += bit(1);
+    text += ' ';
+    text += bit(0);
+    if (b == 0xFF) ResetMaze();
+    readout_ = text;
+    readoutOnYellow_ = true; // written with the fill colour of the last head drawing
+
+    lastWalk_.clear();
+    const int d = b & 0x0F;
+    const int dir = b >> 4;
+    auto draw = [this] {
+        lastWalk_.push_back({snakeX, snakeY});
+        trail_.push_back({snakeX, snakeY});
+    };
+    // Walk one pixel at a time; the first position of the walk is the current one.
+    switch (dir) {
+    case 0x8: // up
+        for (int p = snakeY, end = snakeY - d; p >= end; --p) {
+            if (p < 7) { snakeY = 7; return false; }
+            snakeY = static_cast<int16_t>(p);
+            draw();
+        }
+        break;
+    case 0x4: // down
+        for (int p = snakeY, end = snakeY + d; p <= end; ++p) {
+            if (p > 194) { snakeY = 194; return false; }
+            snakeY = static_cast<int16_t>(p);
+            draw();
+        }
+        break;
+    case 0x2: // left
+        for (int p = snakeX, end = snakeX - d; p >= end; --p) {
+            if (p < 7) { snakeX = 7; return false; }
+            snakeX = static_cast<int16_t>(p);
+            draw();
+        }
+        break;
+    case 0x1: // right
+        for (int p = snakeX, end = snakeX + d; p <= end; ++p) {
+            if (p > 193) { snakeX = 193; return false; }
+            snakeX = static_cast<int16_t>(p);
+            draw();
+        }
+        break;
+    default: break; // no direction, or more than one: nothing moves
+    }
+    return true;
+}
+
+} // namespace ferrule

@@ -1,0 +1,100 @@
+// SetRegister's flag rules and wrapping, RegisterText's three radixes, the state after creation.
+
+#include <gtest/gtest.h>
+
+#include "machine/Taaa.h"
+
+using namespace ferrule;
+
+namespace {
+
+struct RecordingDisplay : MachineDisplay {
+    std::vector<std::pair<int, int16_t>> writes;
+    void registerChanged(int index, int16_t value) override { writes.emplace_back(index, value); }
+};
+
+struct SetRegisterCase {
+    int16_t srBefore;
+    int raw;
+    bool setFlags;
+    int16_t stored;
+    int16_t srAfter;
+};
+
+class SetRegisterTable : public ::testing::TestWithParam<SetRegisterCase> {};
+
+TEST_P(SetRegisterTable, WrapsAndDerivesFlagsFromTheUnwrappedValue) {
+    const auto& c = GetParam();
+    Taaa m;
+    m.reg[SR] = c.srBefore;
+    m.SetRegister(AL, c.raw, c.setFlags);
+    EXPECT_EQ(m.reg[AL], c.stored);
+    EXPECT_EQ(m.reg[SR], c.srAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetRegisterTable,
+    ::testing::Values(SetRegisterCase{0, 256, true, 0, kFlagO},           // wraps to 0: O, not Z
+                      SetRegisterCase{0, 0, true, 0, kFlagZ},             // exactly 0: Z only
+                      SetRegisterCase{0, -129, true, 127, kFlagO},        // below -128: O, bit 7 clear
+                      SetRegisterCase{0, 200, true, -56, kFlagO | kFlagS}, // above 127 with bit 7: O and S
+                      SetRegisterCase{0, 128, true, -128, kFlagO | kFlagS},
+                      SetRegisterCase{0, -256, true, 0, kFlagO},          // 0x80 + 0x80
+                      SetRegisterCase{0, -5, true, -5, kFlagS},
+                      SetRegisterCase{0, 5, true, 5, 0},
+                      SetRegisterCase{kFlagI | kFlagZ | 0x01 | 0x80, 5, true, 5, kFlagI}, // keeps only I
+                      SetRegisterCase{kFlagI, 0, true, 0, kFlagI | kFlagZ},
+                      SetRegisterCase{kFlagZ, 200, false, -56, kFlagZ},   // no flags: SR untouched
+                      SetRegisterCase{0, 0x1FF, false, -1, 0},
+                      SetRegisterCase{0, 0x17F, false, 127, 0}));
+
+TEST(SetRegister, WithoutFlagsLeavesTheSrLineAlone) {
+    RecordingDisplay d;
+    Taaa m(&d);
+    d.writes.clear();
+    m.SetRegister(AL, 200, false);
+    ASSERT_EQ(d.writes.size(), 1u);
+    EXPECT_EQ(d.writes[0], std::make_pair(0, int16_t(-56)));
+    d.writes.clear();
+    m.SetRegister(BL, 1, true);
+    ASSERT_EQ(d.writes.size(), 2u);
+    EXPECT_EQ(d.writes[0].first, SR);
+    EXPECT_EQ(d.writes[1].first, BL);
+}
+
+TEST(RegisterText, ShowsBinaryHexAndSignedDecimal) {
+    const std::vector<std::pair<int16_t, std::string>> cases = {
+        {0, "00000000 00 +000"},     {-1, "11111111 FF -001"},   {-65, "10111111 BF -065"},
+        {200, "11001000 C8 +200"},   {-56, "11001000 C8 -056"},  {0x12, "00010010 12 +018"},
+        {-128, "10000000 80 -128"},  {127, "01111111 7F +127"},  {-10, "11110110 F6 -010"},
+        {-99, "10011101 9D -099"},   {-100, "10011100 9C -100"}, {9, "00001001 09 +009"},
+        {10, "00001010 0A +010"},    {99, "01100011 63 +099"},   {100, "01100100 64 +100"},
+        {255, "11111111 FF +255"},   {129, "10000001 81 +129"}};
+    for (const auto& [v, text] : cases) EXPECT_EQ(Taaa::RegisterText(v), text) << v;
+}
+
+TEST(MachineState, AfterCreationTheLinesReadTheResetState) {
+    Taaa m;
+    const char* expected[7] = {"AL 00000000 00 +000", "BL 00000000 00 +000", "CL 00000000 00 +000",
+                               "DL 00000000 00 +000", "IP 00000000 00 +000", "SP 10111111 BF -065",
+                               "SR 00000000 00 +000"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Taaa::RegisterLine(i, m.reg[i]), expected[i]);
+    EXPECT_TRUE(m.sourceChanged);
+    EXPECT_FALSE(m.running);
+    EXPECT_FALSE(m.noError);
+    EXPECT_EQ(m.tokenHead, nullptr);
+    for (auto* cell : m.ram) EXPECT_EQ(cell, nullptr);
+}
+
+TEST(StatusLine, ShortensPast76CharactersAndLeadsWithABlank) {
+    const std::string s76(76, 'x');
+    EXPECT_EQ(Taaa::StatusCaption(s76), " " + s76);
+    std::string s77;
+    for (int i = 0; i < 77; ++i) s77 += static_cast<char>('A' + i % 26);
+    const std::string shown = Taaa::StatusCaption(s77);
+    EXPECT_EQ(shown, " " + s77.substr(0, 37) + " ... " + s77.substr(77 - 34));
+    EXPECT_EQ(shown.size(), 77u);
+    EXPECT_EQ(Taaa::StatusCaption(""), " ");
+}
+
+} // namespace
