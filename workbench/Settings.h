@@ -1,0 +1,53 @@
+#pragma once
+// The settings file: window places, the two timer intervals and the two options, in INI format.
+// Reading and writing go through SimpleIni, which keeps other sections and keys as they are.
+
+#include <string>
+#include <string_view>
+
+namespace ferrule {
+
+struct WindowPlace {
+    int top = 0, left = 0, width = 0, height = 0;
+};
+
+struct SettingsValues {
+    WindowPlace mainWindow{0, 0, 640, 480};
+    WindowPlace keybWindow{18, 204, 436, 66};
+    WindowPlace ramNormal{134, 265, 375, 300};
+    WindowPlace ramSource{134, 0, 640, 300};
+    WindowPlace vdu{390, 440, 200, 90};
+    // Top and Left of the five fixed-size device windows; defaults are set from the windows' outer
+    // sizes by SettingsDefaults so that each window's lower right corner is at (640, 480).
+    WindowPlace tlight, sevSeg, stepper, maze, heat;
+    unsigned cpuInterval = 1000; // CPU_Clock Interval, ms
+    unsigned hwInterval = 5000;  // HW_Timer Interval, ms
+    bool oneWindowAtATime = true;
+    bool printPause = false;
+};
+
+struct OuterSize {
+    int width = 0, height = 0;
+};
+
+// Defaults for every key; the device windows' defaults from their outer sizes.
+SettingsValues SettingsDefaults(OuterSize tlight, OuterSize sevSeg, OuterSize stepper, OuterSize maze,
+                                OuterSize heat);
+
+// Reads settings text (the file's content); every missing or non-numeric value gives its default.
+// Section and key names compare without regard to case.
+SettingsValues ReadSettingsText(std::string_view text, const SettingsValues& defaults);
+// Reads the file; a missing or unreadable file gives the defaults.
+SettingsValues ReadSettingsFile(const std::string& path, const SettingsValues& defaults);
+
+enum class WriteResult { Ok, ReadOnly, Failed };
+// Writes every key, in the fixed order, keeping other sections and keys of an existing file. The file
+// is replaced atomically, so a crash never leaves it half written. A read-only file is not touched.
+WriteResult WriteSettingsFile(const std::string& path, const SettingsValues& values);
+
+// "Hardware Timer Interval = N Seconds"
+std::string HardwareTimerCaption(unsigned intervalMs);
+unsigned ReduceInterval(unsigned ms);   // -1000 when at least 2000
+unsigned IncreaseInterval(unsigned ms); // +1000 when at most 9000
+
+} // namespace ferrule
