@@ -1,0 +1,18 @@
+// Feeds arbitrary settings-file text to the settings reader.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "workbench/Settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const ferrule::SettingsValues defaults =
+        ferrule::SettingsDefaults({206, 228}, {205, 234}, {206, 247}, {206, 300}, {206, 229});
+    const auto v = ferrule::ReadSettingsText(std::string_view(reinterpret_cast<const char*>(data), size), defaults);
+    // Values are 16-bit quantities: positions signed, intervals unsigned.
+    for (const auto* p : {&v.mainWindow, &v.keybWindow, &v.ramNormal, &v.ramSource, &v.vdu, &v.tlight})
+        if (p->top < -32768 || p->top > 32767 || p->width < -32768 || p->width > 32767) __builtin_trap();
+    if (v.cpuInterval > 65535 || v.hwInterval > 65535) __builtin_trap();
+    return 0;
+}
