@@ -1,0 +1,6 @@
+MOV AL,BL
+JMP NOWHERE
+"unclosed
+1ABC:
+loop:
+LOOP:
