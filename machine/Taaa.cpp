@@ -121,6 +121,7 @@ int16_t Taaa::CodeByte(int k) const { return ReadRam((reg[IP] & 0xFF) + k); }
 void Taaa::ClearTokens() {
     ram.fill(nullptr);
     tokens.clear();
+    labelIndex_.clear();
     tokenHead = nullptr;
     chain_.clear();
 }
@@ -155,6 +156,7 @@ std::string Taaa::StatusCaption(const std::string& text) {
 }
 
 void Taaa::ShowStatus(const std::string& text, StatusColour back, StatusColour fore) {
+    statusText_ = text.size() > static_cast<size_t>(kMaxText) ? text.substr(0, kMaxText) : text;
     statusCaption_ = StatusCaption(text);
     display_->showStatus(statusCaption_, back, fore);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "devices/DeviceBank.h"
@@ -81,6 +82,8 @@ public:
     void ShowStatus(const std::string& text, StatusColour back, StatusColour fore);
     [[nodiscard]] static std::string StatusCaption(const std::string& text);
     [[nodiscard]] const std::string& statusCaption() const { return statusCaption_; }
+    // The last status text as given (cut to 255 characters), before the caption's shortening.
+    [[nodiscard]] const std::string& statusText() const { return statusText_; }
 
     // Run control that does not depend on a window.
     void StopRun();                 // running := false, runningBeforeKey := false, editor back to editing
@@ -143,6 +146,10 @@ private:
     MachineDisplay* display_;
     std::deque<tokNode> chain_; // owns every tokNode; tokenHead/next link them newest first
     std::string statusCaption_;
+    std::string statusText_;
+    // Labels defined in this parse: upper-case name without its colon -> its record. The first
+    // definition of a name stays; it answers DefineLabel's duplicate test and CalculateJumps' search.
+    std::unordered_map<std::string, tokNode*> labelIndex_;
 };
 
 } // namespace ferrule

@@ -1,0 +1,288 @@
+// ferrule-cli: assembles a source file and, on request, runs it, without any window.
+//   ferrule-cli list FILE
+//   ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N] [--heater N] [--trace]
+// Exit status: 0 success (list) or ended by HALT/END (run); 1 the assembly failed or there was
+// nothing to assemble; 2 wrong arguments or FILE unreadable; 3 any other end of a run.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/Taaa.h"
+
+using namespace ferrule;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: ferrule-cli list FILE\n"
+    "       ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N] [--heater N] [--trace]\n";
+
+// What the batch run needs to know of the machine's calls to its displays.
+class CliDisplay : public MachineDisplay {
+public:
+    explicit CliDisplay(Taaa& m) : m_(m) {}
+    std::deque<int> keys;
+    bool dividedByZero = false;
+
+    void divideByZero() override { dividedByZero = true; }
+    // IN 00: the next key typed; the run loop makes sure one is left before the IN executes.
+    void waitForKey() override {
+        if (keys.empty()) return; // running stays false: the run ends as stopped
+        const int c = keys.front();
+        keys.pop_front();
+        m_.KeyTyped(c);
+    }
+
+private:
+    Taaa& m_;
+};
+
+struct Options {
+    std::string command;
+    std::string file;
+    long steps = 10000;
+    long timer = 0;
+    long heater = 0;
+    bool trace = false;
+    std::deque<int> keys;
+};
+
+std::optional<long> Number(const std::string& s, long least) {
+    if (s.empty() || s.size() > 9) return std::nullopt;
+    long n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < least) return std::nullopt;
+    return n;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The keys of --keys: \e Esc, \n Enter, \\ a backslash, \xHH any character code.
+std::optional<std::deque<int>> Keys(const std::string& text) {
+    std::deque<int> keys;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c != '\\') {
+            keys.push_back(c);
+            continue;
+        }
+        if (++i >= text.size()) return std::nullopt;
+        switch (text[i]) {
+        case 'e': keys.push_back(27); break;
+        case 'n': keys.push_back(13); break;
+        case '\\': keys.push_back('\\'); break;
+        case 'x': {
+            const int hi = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+            const int lo = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+            if (hi < 0 || lo < 0) return std::nullopt;
+            keys.push_back(hi * 16 + lo);
+            i += 2;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return keys;
+}
+
+std::optional<Options> ParseArguments(int argc, char** argv) {
+    Options o;
+    if (argc < 3) return std::nullopt;
+    o.command = argv[1];
+    if (o.command != "list" && o.command != "run") return std::nullopt;
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (o.command == "run" && a == "--trace") {
+            o.trace = true;
+        } else if (o.command == "run" && (a == "--steps" || a == "--timer" || a == "--heater") && hasValue) {
+            const auto n = Number(argv[++i], a == "--steps" ? 0 : 1);
+            if (!n) return std::nullopt;
+            (a == "--steps" ? o.steps : a == "--timer" ? o.timer : o.heater) = *n;
+        } else if (o.command == "run" && a == "--keys" && hasValue) {
+            auto keys = Keys(argv[++i]);
+            if (!keys) return std::nullopt;
+            o.keys = std::move(*keys);
+        } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            return std::nullopt;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 1) return std::nullopt;
+    o.file = files.front();
+    return o;
+}
+
+struct Source {
+    std::string bytes;   // the first block of the file, as the assembler reads it
+    size_t length = 0;   // the whole file's length, standing for the editor's text
+};
+
+// Reads FILE as the Assemble command reads its saved source; nullopt with a message on failure.
+std::optional<Source> ReadSource(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::fprintf(stderr, "ferrule-cli: cannot read %s: %s\n", path.c_str(), std::strerror(EISDIR));
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "ferrule-cli: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    Source s;
+    s.bytes.assign(kReadBlock, '\0');
+    in.read(s.bytes.data(), static_cast<std::streamsize>(kReadBlock));
+    if (in.bad()) {
+        std::fprintf(stderr, "ferrule-cli: cannot read %s\n", path.c_str());
+        return std::nullopt;
+    }
+    s.bytes.resize(static_cast<size_t>(in.gcount()));
+    s.length = s.bytes.size();
+    if (s.length == kReadBlock && in.peek() != std::char_traits<char>::eof()) {
+        const auto size = std::filesystem::file_size(path, ec);
+        s.length = ec ? kReadBlock + 1 : static_cast<size_t>(size);
+    }
+    return s;
+}
+
+std::string Hex2(int v) {
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02X", v & 0xFF);
+    return buf;
+}
+
+void PrintState(const Taaa& m, const std::string& status, long steps) {
+    std::printf("STATUS %s\n", status.c_str());
+    std::printf("STEPS %ld\n", steps);
+    for (int i = AL; i <= SR; ++i) std::printf("%s\n", Taaa::RegisterLine(i, m.reg[static_cast<size_t>(i)]).c_str());
+    const DeviceBank& d = m.devices;
+    std::printf("LIGHTS %s\n", Hex2(d.lights.lastByte()).c_str());
+    std::printf("SEVSEG %s %s\n", Hex2(d.sevenSeg.leftPattern).c_str(), Hex2(d.sevenSeg.rightPattern).c_str());
+    std::printf("HEATER %s %.2f\n", d.heater.heaterOn ? "ON" : "OFF", d.heater.temperature);
+    std::printf("SNAKE %d %d\n", d.maze.snakeX, d.maze.snakeY);
+    std::printf("STEPPER %d\n", d.stepper.rotorState);
+    for (int row = 0; row < 256; row += 16) {
+        std::string line = Hex2(row) + ":";
+        for (int a = row; a < row + 16; ++a) {
+            const tokNode* cell = m.ram[static_cast<size_t>(a)];
+            line += ' ';
+            line += cell ? cell->hex : "--";
+        }
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+int List(Taaa& m, const Source& src) {
+    const bool ok = m.AssembleSource(src.bytes, src.length);
+    for (const std::string& line : m.listFile) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fprintf(stderr, "%s\n", m.statusText().c_str());
+    return ok ? 0 : 1;
+}
+
+// A continuous run: clock ticks back to back, each one Step; hardware-timer and heater ticks after
+// every N-th instruction.
+int Run(Taaa& m, CliDisplay& display, const Source& src, const Options& o) {
+    if (!m.AssembleSource(src.bytes, src.length)) {
+        PrintState(m, m.statusText(), 0);
+        return 1;
+    }
+    display.keys = o.keys;
+    m.running = m.tokenHead != nullptr && m.noError; // StartRun
+    long steps = 0;
+    std::string status;
+    int exitStatus = 3;
+    while (true) {
+        if (steps >= o.steps) {
+            status = "STEP LIMIT";
+            break;
+        }
+        const int at = m.reg[IP] & 0xFF;
+        const int opcode = m.ReadRam(at) & 0xFF;
+        const bool fits = at <= 0xFD; // IN and OUT are two bytes long
+        const int port = fits ? m.ReadRam(at + 1) & 0xFF : -1;
+        if (opcode == 0xF0 && port == 0x00 && display.keys.empty()) {
+            status = "NO KEY";
+            break;
+        }
+        display.resetRegisterHighlights();
+        m.ExecuteInstruction();
+        ++steps;
+        if (o.trace) {
+            if (opcode == 0xF1 && port >= 0x01 && port <= 0x05)
+                std::printf("OUT %s %s\n", Hex2(port).c_str(), Hex2(m.reg[AL]).c_str());
+            std::printf("T %s", Hex2(at).c_str());
+            for (int i = AL; i <= SR; ++i) std::printf(" %s", Hex2(m.reg[static_cast<size_t>(i)]).c_str());
+            std::printf("\n");
+        }
+        m.ShowCurrentInstruction();
+        if (!m.noError) {
+            status = m.statusText();
+            break;
+        }
+        if (opcode == 0x00) {
+            status = "END  Program has halted.";
+            exitStatus = 0;
+            break;
+        }
+        if (display.dividedByZero) {
+            status = "Divide by zero error.";
+            break;
+        }
+        if (!m.running) {
+            status = "STOPPED";
+            break;
+        }
+        if (o.timer > 0 && steps % o.timer == 0) {
+            const bool taken = m.running && (m.reg[SR] & kFlagI);
+            const int pushed = m.reg[IP] & 0xFF;
+            m.TimerHWTimer();
+            if (taken && o.trace) std::printf("IRQ %s\n", Hex2(pushed).c_str());
+            if (!m.noError) {
+                status = m.statusText();
+                break;
+            }
+        }
+        if (o.heater > 0 && steps % o.heater == 0) m.devices.heater.Timer1Timer();
+    }
+    PrintState(m, status, steps);
+    return exitStatus;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = ParseArguments(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const auto source = ReadSource(options->file);
+    if (!source) return 2;
+    Taaa m;
+    CliDisplay display(m);
+    m.SetDisplay(&display);
+    const int status = options->command == "list" ? List(m, *source) : Run(m, display, *source, *options);
+    std::fflush(stdout);
+    return status;
+}
