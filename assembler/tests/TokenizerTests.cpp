@@ -1,0 +1,143 @@
+// The scanner: token texts, positions and lengths, blank-line tokens, cuts; the token-list helpers.
+
+#include <gtest/gtest.h>
+
+#include "assembler/tests/AsmFixture.h"
+
+using namespace ferrule;
+using ferrule::test::RecordingDisplay;
+
+namespace {
+
+struct Tok {
+    std::string text;
+    int start;
+    int len;
+    bool operator==(const Tok&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Tok& t) {
+    return os << "{\"" << t.text << "\", " << t.start << ", " << t.len << "}";
+}
+
+struct ScanCase {
+    const char* name;
+    std::string source;
+    std::vector<Tok> tokens;
+};
+
+std::ostream& operator<<(std::ostream& os, const ScanCase& c) { return os << c.name; }
+
+std::vector<Tok> Scan(const std::string& source) {
+    Taaa m;
+    m.MakeTokens(source, source.size());
+    std::vector<Tok> out;
+    for (const auto& e : m.tokens) {
+        EXPECT_EQ(e.text, e.node->text);
+        out.push_back({e.node->text, e.node->srcStart, e.node->srcLen});
+    }
+    return out;
+}
+
+class ScannerTable : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScannerTable, GivesTheseTokens) { EXPECT_EQ(Scan(GetParam().source), GetParam().tokens); }
+
+const std::string k300(300, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScannerTable,
+    ::testing::Values(
+        ScanCase{"lowerCaseInstruction", "mov al,bl", {{"MOV", 0, 3}, {"AL", 4, 2}, {",", 6, 1}, {"BL", 7, 2}}},
+        ScanCase{"blanksAroundSeparators",
+                 "MOV AL , [ 50 ]",
+                 {{"MOV", 0, 3}, {"AL", 4, 2}, {",", 7, 1}, {"[", 9, 1}, {"50", 11, 2}, {"]", 14, 1}}},
+        ScanCase{"fullLineComment", "; Hello", {{"# Hello", 0, 7}}},
+        ScanCase{"commentAfterStatement", "NOP ; Hello", {{"NOP", 0, 3}, {"; Hello", 4, 7}}},
+        ScanCase{"indentedComment", "  ;x,y \"z\"", {{";x,y \"z\"", 2, 8}}},
+        ScanCase{"commentAtLineStartAfterBreak", "NOP\r\n;Ab", {{"NOP", 0, 3}, {"#Ab", 5, 3}}},
+        ScanCase{"stringKeepsSeparators", "DB \"Hi, there;\"", {{"DB", 0, 2}, {"\"HI, THERE;\"", 3, 11}}},
+        ScanCase{"unclosedStringAtEnd", "DB \"AB", {{"DB", 0, 2}, {"\"AB", 3, 3}}},
+        ScanCase{"unclosedStringAtBreak", "DB \"ab\r\nNOP", {{"DB", 0, 2}, {"\"AB", 3, 3}, {"NOP", 8, 3}}},
+        ScanCase{"wordThenString", "ABC\"DEF\"", {{"ABC", 0, 3}, {"\"DEF\"", 3, 4}}},
+        ScanCase{"emptyLinesCrLf", "NOP\r\n\r\n\r\nHALT", {{"NOP", 0, 3}, {"#", 0, 0}, {"#", 0, 0}, {"HALT", 9, 4}}},
+        ScanCase{"lineOfBlanksIsNoBlankLine", "NOP\r\n  \r\n\r\nHALT", {{"NOP", 0, 3}, {"#", 0, 0}, {"HALT", 11, 4}}},
+        ScanCase{"breakAfterSeparatorFindsNothingPending", "A,\r\n\r\n\r\nB", {{"A", 0, 1}, {",", 1, 1}, {"#", 1, 0}, {"#", 1, 0}, {"B", 8, 1}}},
+        ScanCase{"emptyFirstLine", "\r\nNOP", {{"NOP", 2, 3}}},
+        ScanCase{"lfOnlyBreaksMakeNoBlankLines", "NOP\n\n\nHALT", {{"NOP", 0, 3}, {"HALT", 6, 4}}},
+        ScanCase{"crOnlyBreaks", "NOP\r\r\rHALT", {{"NOP", 0, 3}, {"#", 0, 0}, {"HALT", 6, 4}}},
+        ScanCase{"labelGluedToMnemonic", "START:MOV", {{"START:MOV", 0, 9}}},
+        ScanCase{"labelThenMnemonic", "start: mov", {{"START:", 0, 6}, {"MOV", 7, 3}}},
+        ScanCase{"blanksAndBreaksOnly", "  \r\n \t\r\n  \r\n", {}},
+        ScanCase{"empty", "", {}},
+        ScanCase{"hashWordKeepsCase", "#abc x", {{"#abc", 0, 4}, {"X", 5, 1}}},
+        ScanCase{"nulAndHighBytesStayInWords", std::string("a\0b \xE9z", 6), {{std::string("A\0B", 3), 0, 3}, {"\xE9Z", 4, 2}}},
+        ScanCase{"tokenCutAt255CharactersButCountsAll", k300 + " X", {{std::string(255, 'A'), 0, 300}, {"X", 301, 1}}},
+        ScanCase{"separatorEndsWord", "AL]", {{"AL", 0, 2}, {"]", 2, 1}}}));
+
+TEST(MakeTokens, ReportsABlockReadErrorAndTokenizesWhatWasRead) {
+    RecordingDisplay d;
+    Taaa m(&d);
+    m.MakeTokens("NOP", 5);
+    EXPECT_EQ(d.blockReadErrors, 1);
+    ASSERT_EQ(m.tokens.size(), 1u);
+    EXPECT_EQ(m.sourceText, "NOP");
+    m.MakeTokens("NOP", 3);
+    EXPECT_EQ(d.blockReadErrors, 1);
+}
+
+TEST(MakeTokens, ReadsOneBlockOfAtMost32768Bytes) {
+    std::string source(kReadBlock - 1, ' ');
+    source += "ABCDEF"; // only "A" lies inside the block
+    RecordingDisplay d;
+    Taaa m(&d);
+    m.MakeTokens(source, source.size());
+    EXPECT_EQ(d.blockReadErrors, 1);
+    ASSERT_EQ(m.tokens.size(), 1u);
+    EXPECT_EQ(m.tokens[0].text, "A");
+    EXPECT_EQ(m.sourceText.size(), kReadBlock);
+}
+
+TEST(TokenHelpers, FallBackToTheLastTokenAndAreSafeOnAnEmptyList) {
+    Taaa m;
+    m.MakeTokens("", 0);
+    EXPECT_EQ(m.CurrentText(), "");
+    EXPECT_EQ(m.CurrentToken(), nullptr);
+    EXPECT_EQ(m.PreviousToken(), nullptr);
+    EXPECT_FALSE(m.IsComment());
+    EXPECT_FALSE(m.Match("NOP"));
+
+    m.MakeTokens("INC AL", 6);
+    EXPECT_EQ(m.TokenAt(-1), nullptr);
+    EXPECT_EQ(m.TokenAt(2), nullptr);
+    m.tokenCursor = 0;
+    EXPECT_EQ(m.PreviousToken(), m.TokenAt(1)); // index -1 lies outside: the last record
+    m.tokenCursor = 7;
+    EXPECT_EQ(m.CurrentText(), "AL");
+    EXPECT_EQ(m.PreviousToken(), m.TokenAt(1));
+    EXPECT_TRUE(m.Match("AL")); // the last token answers past the end
+    EXPECT_EQ(m.tokenCursor, 8);
+}
+
+TEST(TokenHelpers, ExpectNamesWhatItGotAndMarksIt) {
+    RecordingDisplay d;
+    Taaa m(&d);
+    m.MakeTokens("MOV AL 05", 9);
+    m.tokenCursor = 2;
+    EXPECT_FALSE(m.Expect(","));
+    EXPECT_EQ(m.tokenCursor, 2);
+    EXPECT_EQ(m.statusText(), "Expected ,  Got 05");
+    ASSERT_FALSE(d.selections.empty());
+    EXPECT_EQ(d.selections.back(), std::make_pair(7, 2));
+    EXPECT_TRUE(m.IsComment() == false && m.Expect("05"));
+}
+
+TEST(TokenHelpers, IsCommentTakesAnyTokenBeginningWithSemicolonOrHash) {
+    Taaa m;
+    m.MakeTokens("#x ;y", 5);
+    EXPECT_TRUE(m.IsComment());
+    EXPECT_TRUE(m.IsComment());
+    EXPECT_EQ(m.tokenCursor, 2);
+}
+
+} // namespace
