@@ -1,0 +1,372 @@
+// The GUI-free device models: heater and thermostat, snake and maze, stepper motor, seven-segment
+// displays and traffic lights.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "devices/HeaterModel.h"
+#include "devices/MazeModel.h"
+#include "devices/SevenSegModel.h"
+#include "devices/StepperModel.h"
+#include "devices/TrafficLightsModel.h"
+
+using namespace ferrule;
+
+namespace {
+
+// ---- Heater and thermostat ---------------------------------------------------------------------
+
+HeaterModel AfterTicks(double start, bool on, int ticks) {
+    HeaterModel h;
+    h.temperature = start;
+    h.heaterOn = on;
+    for (int i = 0; i < ticks; ++i) h.Timer1Timer();
+    return h;
+}
+
+TEST(Heater, HeatingFromZeroReachesTheSetPointOnTheThirtySecondTick) {
+    const HeaterModel first = AfterTicks(0.0, true, 1);
+    EXPECT_EQ(first.temperatureText(), "   1.00 C   ");
+    EXPECT_EQ(AfterTicks(0.0, true, 2).temperatureText(), "   1.98 C   ");
+    EXPECT_EQ(AfterTicks(0.0, true, 3).temperatureText(), "   2.93 C   ");
+
+    const HeaterModel t31 = AfterTicks(0.0, true, 31);
+    EXPECT_EQ(t31.temperatureText(), "   21.75 C   ");
+    EXPECT_FALSE(t31.ThermostatOn());
+    EXPECT_EQ(t31.readout(), "10000000");
+
+    const HeaterModel t32 = AfterTicks(0.0, true, 32);
+    EXPECT_EQ(t32.temperatureText(), "   22.21 C   ");
+    EXPECT_TRUE(t32.ThermostatOn());
+    EXPECT_EQ(t32.readout(), "10000001");
+    EXPECT_EQ(t32.mercuryTopY(), 150 - 67); // round(22.21 * 3) = 67
+}
+
+TEST(Heater, CoolingFromFortyDropsBelowTheSetPointOnTheTwentyFourthTick) {
+    const HeaterModel t23 = AfterTicks(40.0, false, 23);
+    EXPECT_TRUE(t23.ThermostatOn());
+    const HeaterModel t24 = AfterTicks(40.0, false, 24);
+    EXPECT_EQ(t24.temperatureText(), "   21.79 C   ");
+    EXPECT_FALSE(t24.ThermostatOn());
+    EXPECT_EQ(t24.readout(), "00000000");
+}
+
+TEST(Heater, TheLimitsAreFixedPoints) {
+    EXPECT_EQ(AfterTicks(40.0, true, 50).temperature, 40.0);
+    EXPECT_EQ(AfterTicks(0.0, false, 50).temperature, 0.0);
+    const HeaterModel idle = AfterTicks(0.0, false, 1);
+    EXPECT_EQ(idle.temperatureText(), "   0.00 C   ");
+    EXPECT_EQ(idle.mercuryTopY(), 150);
+    EXPECT_FALSE(idle.ThermostatOn());
+}
+
+TEST(Heater, AClickSetsTheRoundedTemperatureFromItsHeightAndClamps) {
+    struct Case {
+        int y;
+        double temperature;
+        const char* text;
+        bool thermostat;
+    };
+    for (const Case& c : {Case{83, 22.0, "   22.00 C   ", true}, Case{84, 22.0, "   22.00 C   ", true},
+                          Case{90, 20.0, "   20.00 C   ", false}, Case{20, 40.0, "   40.00 C   ", true},
+                          Case{160, 0.0, "   0.00 C   ", false}, Case{148, 0.0, "   0.00 C   ", false}}) {
+        HeaterModel h;
+        h.Image1MouseDown(c.y);
+        EXPECT_EQ(h.temperature, c.temperature) << c.y;
+        EXPECT_EQ(h.temperatureText(), c.text) << c.y;
+        EXPECT_EQ(h.ThermostatOn(), c.thermostat) << c.y;
+        EXPECT_EQ(h.readout(), c.thermostat ? "00000001" : "00000000") << c.y;
+    }
+    HeaterModel top;
+    top.Image1MouseDown(20);
+    EXPECT_EQ(top.mercuryTopY(), 30);
+}
+
+TEST(Heater, OutSwitchesOnBit7AndShowsAllBitsUntilTheNextTick) {
+    HeaterModel warm;
+    warm.temperature = 25.0;
+    warm.HeaterOut(0x80);
+    EXPECT_TRUE(warm.heaterOn);
+    EXPECT_EQ(warm.onOffText(), "  ON");
+    EXPECT_EQ(warm.readout(), "10000001");
+    EXPECT_FALSE(warm.thermometerDrawn()); // the thermometer waits for the tick
+    warm.Timer1Timer();
+    EXPECT_EQ(warm.readout(), "10000001");
+
+    HeaterModel cold;
+    cold.HeaterOut(0x03);
+    EXPECT_FALSE(cold.heaterOn);
+    EXPECT_EQ(cold.onOffText(), "  OFF");
+    EXPECT_EQ(cold.readout(), "00000011");
+    cold.Timer1Timer();
+    EXPECT_EQ(cold.readout(), "00000000");
+
+    HeaterModel h;
+    h.HeaterOut(0x80);
+    h.HeaterOut(0x7F); // bit 7 clear switches off whatever the other bits
+    EXPECT_FALSE(h.heaterOn);
+    EXPECT_EQ(h.readout(), "01111111");
+}
+
+// ---- Snake and maze ----------------------------------------------------------------------------
+
+std::vector<int> Ys(const std::vector<HeadPos>& walk) {
+    std::vector<int> v;
+    for (const auto& p : walk) v.push_back(p.y);
+    return v;
+}
+std::vector<int> Xs(const std::vector<HeadPos>& walk) {
+    std::vector<int> v;
+    for (const auto& p : walk) v.push_back(p.x);
+    return v;
+}
+
+TEST(Maze, StartsAtTwentyTwentyWithAZeroReadout) {
+    MazeModel maze;
+    EXPECT_EQ(maze.snakeX, 20);
+    EXPECT_EQ(maze.snakeY, 20);
+    EXPECT_EQ(maze.readout(), " 0    0    0    0   0 0 0 0");
+    ASSERT_EQ(maze.trail().size(), 1u);
+}
+
+TEST(Maze, DownTenDrawsElevenCircles) {
+    MazeModel maze;
+    EXPECT_TRUE(maze.MoveSnake(0x4A));
+    EXPECT_EQ(Ys(maze.lastWalk()), (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
+    EXPECT_EQ(Xs(maze.lastWalk()), std::vector<int>(11, 20));
+    EXPECT_EQ(maze.snakeY, 30);
+    EXPECT_EQ(maze.readout(), " 0    1    0    0   1 0 1 0");
+    EXPECT_EQ(maze.trail().size(), 12u); // the trail keeps the start too
+}
+
+TEST(Maze, DistanceZeroRedrawsTheHeadInPlace) {
+    MazeModel maze;
+    EXPECT_TRUE(maze.MoveSnake(0x10));
+    ASSERT_EQ(maze.lastWalk().size(), 1u);
+    EXPECT_EQ(maze.lastWalk()[0].x, 20);
+    EXPECT_EQ(maze.lastWalk()[0].y, 20);
+}
+
+TEST(Maze, EachEdgeStopsTheWalkAtItsLimit) {
+    struct Case {
+        int x, y;
+        uint8_t b;
+        std::vector<int> walked; // the moving coordinate of each circle
+        int x2, y2;
+    };
+    for (const Case& c : {Case{20, 9, 0x85, {9, 8, 7}, 20, 7}, Case{20, 190, 0x4F, {190, 191, 192, 193, 194}, 20, 194},
+                          Case{9, 20, 0x2F, {9, 8, 7}, 7, 20}, Case{190, 20, 0x1F, {190, 191, 192, 193}, 193, 20}}) {
+        MazeModel maze;
+        maze.snakeX = static_cast<int16_t>(c.x);
+        maze.snakeY = static_cast<int16_t>(c.y);
+        EXPECT_FALSE(maze.MoveSnake(c.b)) << int(c.b);
+        const bool vertical = (c.b & 0xC0) != 0;
+        EXPECT_EQ(vertical ? Ys(maze.lastWalk()) : Xs(maze.lastWalk()), c.walked) << int(c.b);
+        EXPECT_EQ(maze.snakeX, c.x2);
+        EXPECT_EQ(maze.snakeY, c.y2);
+    }
+    MazeModel maze;
+    maze.snakeY = 9;
+    maze.MoveSnake(0x85);
+    EXPECT_EQ(maze.readout(), " 1    0    0    0   0 1 0 1");
+}
+
+TEST(Maze, AWalkThatEndsOnTheLimitIsNoEdge) {
+    MazeModel maze;
+    maze.snakeY = 9;
+    EXPECT_TRUE(maze.MoveSnake(0x82)); // 9, 8, 7
+    EXPECT_EQ(maze.snakeY, 7);
+}
+
+TEST(Maze, NoOrSeveralDirectionsMoveNothingButRedrawTheReadout) {
+    for (uint8_t b : {uint8_t(0xC3), uint8_t(0x03), uint8_t(0x35), uint8_t(0xF7)}) {
+        MazeModel maze;
+        EXPECT_TRUE(maze.MoveSnake(b));
+        EXPECT_TRUE(maze.lastWalk().empty()) << int(b);
+        EXPECT_EQ(maze.snakeX, 20);
+        EXPECT_EQ(maze.snakeY, 20);
+        EXPECT_TRUE(maze.readoutOnYellow());
+    }
+    MazeModel maze;
+    maze.MoveSnake(0xC3);
+    EXPECT_EQ(maze.readout(), " 1    1    0    0   0 0 1 1");
+}
+
+TEST(Maze, FFResetsTheMazeAndShowsAllOnes) {
+    MazeModel maze;
+    maze.MoveSnake(0x4F);
+    maze.MoveSnake(0x1F);
+    const unsigned resets = maze.resetCount();
+    EXPECT_TRUE(maze.MoveSnake(0xFF));
+    EXPECT_EQ(maze.resetCount(), resets + 1);
+    EXPECT_EQ(maze.snakeX, 20);
+    EXPECT_EQ(maze.snakeY, 20);
+    EXPECT_EQ(maze.trail().size(), 1u);
+    EXPECT_EQ(maze.readout(), " 1    1    1    1   1 1 1 1");
+}
+
+// ---- Stepper motor -----------------------------------------------------------------------------
+
+TEST(Stepper, TransitionTable) {
+    const std::array<int, 8> order{1, 3, 2, 6, 4, 12, 8, 9};
+    // Row: rotor before; column: pattern written, in the same order. 1 = moves, 0 = stays.
+    const int table[8][8] = {
+        {1, 1, 1, 1, 0, 1, 1, 1}, // 1
+        {1, 1, 1, 1, 0, 0, 0, 1}, // 3
+        {1, 1, 1, 1, 1, 1, 0, 1}, // 2
+        {0, 1, 1, 1, 1, 1, 0, 0}, // 6
+        {0, 1, 1, 1, 1, 1, 1, 1}, // 4
+        {0, 0, 0, 1, 1, 1, 1, 1}, // 12
+        {1, 1, 0, 1, 1, 1, 1, 1}, // 8
+        {1, 1, 0, 0, 0, 1, 1, 1}, // 9
+    };
+    for (size_t r = 0; r < 8; ++r) {
+        for (size_t c = 0; c < 8; ++c) {
+            StepperModel motor;
+            motor.rotorState = order[r];
+            EXPECT_TRUE(motor.StepMotor(static_cast<uint8_t>(order[c])));
+            EXPECT_EQ(motor.rotorState, table[r][c] ? order[c] : order[r])
+                << "from " << order[r] << " writing " << order[c];
+            EXPECT_EQ(motor.previousState(), order[r]);
+        }
+    }
+}
+
+TEST(Stepper, InvalidPatternsNeverMoveAndAskForTheBeep) {
+    for (int p : {0, 5, 7, 10, 11, 13, 14, 15}) {
+        for (int before : {1, 6, 9}) {
+            StepperModel motor;
+            motor.rotorState = before;
+            EXPECT_FALSE(motor.StepMotor(static_cast<uint8_t>(0x50 | p))) << p;
+            EXPECT_EQ(motor.rotorState, before) << p;
+            EXPECT_EQ(motor.lastByte(), 0x50 | p);
+        }
+    }
+}
+
+TEST(Stepper, HalfStepsTurnClockwiseAndTheHighBitsOnlyShow) {
+    StepperModel motor;
+    EXPECT_EQ(motor.rotorState, 1);
+    for (int p : {3, 2, 6, 4, 12, 8, 9, 1}) {
+        motor.StepMotor(static_cast<uint8_t>(p));
+        EXPECT_EQ(motor.rotorState, p);
+    }
+    motor.StepMotor(0xF3);
+    EXPECT_EQ(motor.rotorState, 3);
+    EXPECT_EQ(motor.lastByte(), 0xF3);
+}
+
+TEST(Stepper, OffsetsAndCoilPhases) {
+    const std::vector<std::pair<int, double>> offsets = {{1, 0.0},          {3, -1.0 / 72}, {2, -1.0 / 36},
+                                                         {6, -1.0 / 24},    {4, -1.0 / 18}, {12, -5.0 / 72},
+                                                         {8, -1.0 / 12},    {9, -7.0 / 72}};
+    for (const auto& [p, turns] : offsets) EXPECT_DOUBLE_EQ(StepperModel::OffsetTurns(p), turns) << p;
+    // Coils at 0, 350, 340 and 330 degrees lead to bits 0 to 3.
+    EXPECT_EQ(StepperModel::PhaseMaskOfCoil(0), 0x01);
+    EXPECT_EQ(StepperModel::PhaseMaskOfCoil(35), 0x02);
+    EXPECT_EQ(StepperModel::PhaseMaskOfCoil(34), 0x04);
+    EXPECT_EQ(StepperModel::PhaseMaskOfCoil(33), 0x08);
+    EXPECT_EQ(StepperModel::PhaseMaskOfCoil(4), 0x01);
+    EXPECT_EQ(StepperModel::PhaseMaskOfCoil(1), 0x08);
+}
+
+// ---- Seven-segment displays --------------------------------------------------------------------
+
+TEST(SevenSeg, BitZeroSelectsTheDisplay) {
+    SevenSegModel s;
+    EXPECT_FALSE(s.drawn());
+    s.DrawSevenSegment(0xFA);
+    EXPECT_TRUE(s.drawn());
+    EXPECT_EQ(s.leftPattern, 0xFA);
+    EXPECT_EQ(s.rightPattern, 0x00); // drawn black from its initial pattern
+    s.DrawSevenSegment(0x0B);
+    EXPECT_EQ(s.leftPattern, 0xFA);
+    EXPECT_EQ(s.rightPattern, 0x0B);
+    EXPECT_EQ(s.readout(), "00001011");
+    s.DrawSevenSegment(0x01); // blanks the right display only
+    EXPECT_EQ(s.rightPattern, 0x01);
+    EXPECT_EQ(s.leftPattern, 0xFA);
+    s.DrawSevenSegment(0xFF);
+    EXPECT_EQ(s.rightPattern, 0xFF);
+    EXPECT_EQ(s.leftPattern, 0xFA);
+    EXPECT_EQ(s.readout(), "11111111");
+}
+
+bool SameLine(const PixelLine& a, const PixelLine& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+TEST(SevenSeg, SegmentGeometry) {
+    struct Case {
+        uint8_t mask;
+        int display;
+        size_t count;
+        PixelLine first, last;
+    };
+    for (const Case& c : {Case{0x80, 0, 5, {40, 47, 72, 47}, {44, 51, 68, 51}},      // a
+                          Case{0x40, 0, 5, {38, 49, 38, 79}, {42, 53, 42, 75}},      // f
+                          Case{0x20, 0, 5, {38, 84, 38, 113}, {42, 88, 42, 109}},    // e
+                          Case{0x10, 0, 5, {40, 114, 72, 114}, {44, 110, 68, 110}},  // d
+                          Case{0x08, 0, 5, {73, 84, 73, 113}, {69, 88, 69, 109}},    // c
+                          Case{0x04, 0, 4, {41, 79, 71, 79}, {41, 83, 71, 83}},      // g
+                          Case{0x02, 0, 5, {73, 49, 73, 79}, {69, 53, 69, 75}},      // b
+                          Case{0x80, 1, 5, {124, 47, 156, 47}, {128, 51, 152, 51}},  // a, right display
+                          Case{0x04, 1, 4, {125, 79, 155, 79}, {125, 83, 155, 83}}}) {
+        const auto lines = SevenSegModel::SegmentLines(c.mask, c.display);
+        ASSERT_EQ(lines.size(), c.count) << int(c.mask);
+        EXPECT_TRUE(SameLine(lines.front(), c.first)) << int(c.mask) << " display " << c.display;
+        EXPECT_TRUE(SameLine(lines.back(), c.last)) << int(c.mask) << " display " << c.display;
+    }
+    const auto g = SevenSegModel::SegmentLines(0x04, 0);
+    EXPECT_TRUE(SameLine(g[1], {40, 80, 72, 80}));
+    EXPECT_TRUE(SameLine(g[2], {40, 82, 72, 82}));
+    EXPECT_TRUE(SevenSegModel::SegmentLines(0x01, 0).empty()); // the select bit is no segment
+}
+
+// ---- Traffic lights ----------------------------------------------------------------------------
+
+TEST(TrafficLights, BitsSevenToTwoDriveTheSixLamps) {
+    struct Case {
+        uint8_t b;
+        std::array<bool, 6> lit;
+        const char* readout;
+    };
+    for (const Case& c : {Case{0x84, {true, false, false, false, false, true}, "10000100"},
+                          Case{0x03, {false, false, false, false, false, false}, "00000011"},
+                          Case{0xFC, {true, true, true, true, true, true}, "11111100"},
+                          Case{0x48, {false, true, false, false, true, false}, "01001000"},
+                          Case{0x30, {false, false, true, true, false, false}, "00110000"}}) {
+        TrafficLightsModel t;
+        t.DrawTrafficLights(c.b);
+        EXPECT_EQ(t.readout(), c.readout);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(t.lampLit(i), c.lit[static_cast<size_t>(i)]) << int(c.b) << " lamp " << i;
+            const Rgb expected = c.lit[static_cast<size_t>(i)] ? TrafficLightsModel::Lamps()[static_cast<size_t>(i)].litColour
+                                                               : colours::Black;
+            EXPECT_EQ(t.lampColour(i), expected);
+        }
+    }
+}
+
+TEST(TrafficLights, LampsAreRedYellowGreenTopToBottomInTwoSets) {
+    const auto& lamps = TrafficLightsModel::Lamps();
+    const std::array<uint8_t, 6> masks{0x80, 0x40, 0x20, 0x10, 0x08, 0x04};
+    const std::array<Rgb, 3> colour{Rgb{255, 0, 0}, Rgb{255, 255, 0}, Rgb{0, 255, 0}};
+    const std::array<int, 3> top{24, 45, 66};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(lamps[i].mask, masks[i]);
+        EXPECT_EQ(lamps[i].litColour, colour[i % 3]);
+        EXPECT_EQ(lamps[i].left, i < 3 ? 41 : 132);
+        EXPECT_EQ(lamps[i].top, top[i % 3]);
+        EXPECT_EQ(lamps[i].right - lamps[i].left, 20);
+        EXPECT_EQ(lamps[i].bottom - lamps[i].top, 20);
+    }
+    TrafficLightsModel fresh;
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(fresh.lampLit(i));
+    EXPECT_EQ(fresh.readout(), "00000000");
+}
+
+} // namespace
