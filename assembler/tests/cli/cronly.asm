@@ -1,0 +1,1 @@
+NOPNOP; cr onlyEND

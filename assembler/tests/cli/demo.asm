@@ -1,0 +1,5 @@
+; Demo
+START: MOV AL,5 ; load
+
+JMP START
+END

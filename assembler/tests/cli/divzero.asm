@@ -1,0 +1,4 @@
+MOV AL,7
+MOV BL,0
+DIV AL,BL
+END

@@ -1,0 +1,2 @@
+L: JMP L
+END

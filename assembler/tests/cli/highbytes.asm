@@ -1,0 +1,3 @@
+NOP
+ικ NOP
+END

@@ -1,0 +1,5 @@
+NOP
+
+; lf only
+JMP L
+L: END

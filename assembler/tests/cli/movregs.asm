@@ -1,0 +1,2 @@
+MOV AL,BL
+END
