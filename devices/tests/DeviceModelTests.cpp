@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,28 @@ TEST(Maze, FFResetsTheMazeAndShowsAllOnes) {
     EXPECT_EQ(maze.snakeY, 20);
     EXPECT_EQ(maze.trail().size(), 1u);
     EXPECT_EQ(maze.readout(), " 1    1    1    1   1 1 1 1");
+}
+
+TEST(Maze, TheTrailStaysBoundedAndKeepsTheLastDrawingOfEachPosition) {
+    // A program that drives the head up and down the same column for a long time.
+    MazeModel maze;
+    std::set<std::pair<int, int>> drawn{{20, 20}};
+    for (int i = 0; i < 20000; ++i) {
+        maze.MoveSnake(i % 2 ? 0x8F : 0x4F);
+        for (const auto& p : maze.lastWalk()) drawn.insert({p.x, p.y});
+    }
+    EXPECT_LT(maze.trail().size(), size_t{1} << 16);
+    std::set<std::pair<int, int>> inTrail;
+    for (const auto& p : maze.trail()) inTrail.insert({p.x, p.y});
+    EXPECT_EQ(inTrail, drawn); // every position drawn is still painted
+    // The latest walk is the end of the trail, in its order.
+    const auto& walk = maze.lastWalk();
+    ASSERT_GE(maze.trail().size(), walk.size());
+    const size_t offset = maze.trail().size() - walk.size();
+    for (size_t i = 0; i < walk.size(); ++i) {
+        EXPECT_EQ(maze.trail()[offset + i].x, walk[i].x);
+        EXPECT_EQ(maze.trail()[offset + i].y, walk[i].y);
+    }
 }
 
 // ---- Stepper motor -----------------------------------------------------------------------------
