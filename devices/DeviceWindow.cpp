@@ -1,0 +1,77 @@
+#include "devices/DeviceWindow.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace ferrule {
+
+QFont CourierFont(int pixelSize, bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setKerning(false);
+    return f;
+}
+
+QFont SansFont(int pixelSize, bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QFont PictureDefaultFont() { return SansFont(11); }
+
+Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable) {
+    Qt::WindowFlags flags = Qt::Tool;
+    if (!resizable)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    // A tool window stays above its parent; without one it has to ask the window manager.
+    if (parent == nullptr) flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back) {
+    const QFontMetrics fm(p.font());
+    p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), back);
+    p.setPen(fore);
+    p.drawText(x, y + fm.ascent(), text);
+}
+
+DeviceWindow::DeviceWindow(QWidget* parent, const QString& caption, QSize client, QColor background,
+                           QSize pictureSize, int helpTopic)
+    : QWidget(parent, ToolWindowFlags(parent, false)),
+      picture_(pictureSize, QImage::Format_RGB32),
+      helpTopic_(helpTopic) {
+    setWindowTitle(caption);
+    setFixedSize(client);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background);
+    setPalette(pal);
+    picture_.fill(background);
+    // Shown by the program, not by the user: the keyboard focus stays in the main window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void DeviceWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, picture_);
+}
+
+void DeviceWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        if (onHelp) onHelp(helpTopic_);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace ferrule

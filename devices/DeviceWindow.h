@@ -1,0 +1,51 @@
+#pragma once
+// What the device windows have in common: a client area of fixed size that shows a kept off-screen
+// picture, a place on top of the program's other windows, a close box that only hides the window,
+// and F1 opening the window's help topic.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "devices/Rgb.h"
+
+namespace ferrule {
+
+[[nodiscard]] inline QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+// "Courier New" maps to a metric-compatible monospace font (Liberation Mono) through fontconfig.
+[[nodiscard]] QFont CourierFont(int pixelSize, bool bold = false);
+// The sans-serif font of labels and picture texts ("MS Sans Serif" on the original platform).
+[[nodiscard]] QFont SansFont(int pixelSize, bool bold = false);
+// The font a picture's canvas draws text with when nothing else is chosen.
+[[nodiscard]] QFont PictureDefaultFont();
+
+// Window flags of a tool window on top of the main window: resizable ones get an ordinary title
+// bar, fixed ones only the close box.
+[[nodiscard]] Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable);
+
+// Draws text with its top left corner at (x, y) on an opaque background, as a canvas's text output
+// does: the background rectangle is the text's advance by the font's height.
+void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back);
+
+class DeviceWindow : public QWidget {
+    Q_OBJECT
+public:
+    DeviceWindow(QWidget* parent, const QString& caption, QSize client, QColor background, QSize pictureSize,
+                 int helpTopic);
+
+    [[nodiscard]] const QImage& picture() const { return picture_; }
+    [[nodiscard]] int helpTopic() const { return helpTopic_; }
+    std::function<void(int topic)> onHelp; // F1 while the window is active
+
+protected:
+    QImage picture_;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int helpTopic_;
+};
+
+} // namespace ferrule

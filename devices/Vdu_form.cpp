@@ -1,0 +1,113 @@
+#include "devices/Vdu_form.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "devices/DeviceWindow.h"
+#include "machine/Taaa.h"
+
+namespace ferrule {
+
+namespace {
+
+// The character of a cell: its value's low 8 bits, as a Latin-1 glyph; -1 for an empty cell.
+int CodeAt(const Taaa& m, int address) {
+    const tokNode* cell = m.ram[static_cast<size_t>(address)];
+    return cell == nullptr ? -1 : (cell->value & 0xFF);
+}
+
+void DrawChar(QPainter& p, int code, int x, int y) {
+    TextOut(p, x, y, QString(QChar(static_cast<char16_t>(code))), Qt::white, Qt::black);
+}
+
+} // namespace
+
+QFont TformVdu::VduFont() { return CourierFont(13); }
+
+TformVdu::TformVdu(const Taaa& machine, QWidget* parent)
+    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), font_(VduFont()) {
+    setObjectName(QStringLiteral("formVdu"));
+    setWindowTitle(QStringLiteral("VDU C0..FF"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(200, 90);
+    ClearVdu();
+}
+
+void TformVdu::paint(QPainter& p, const Taaa& machine, int cellWidth, int cellHeight) {
+    p.save();
+    p.setFont(VduFont());
+    for (int m = 0; m < 16; ++m)
+        for (int n = 0; n < 4; ++n) {
+            const int code = CodeAt(machine, kFirstAddress + 16 * n + m);
+            if (code >= 0) DrawChar(p, code, cellWidth * m, cellHeight * n);
+        }
+    p.restore();
+}
+
+void TformVdu::ClearVdu() {
+    const QSize client = size();
+    if (screen_.size() != client) screen_ = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    screen_.fill(Qt::black);
+    cellWidth = static_cast<int16_t>(client.width() / 16);
+    cellHeight = static_cast<int16_t>(client.height() / 4);
+    shown_.fill(-1);
+}
+
+void TformVdu::DrawRow(QPainter& p, int row) {
+    // A whole row in column order, so that a glyph wider than its cell is covered by the next one.
+    for (int m = 0; m < 16; ++m) {
+        const int i = 16 * row + m;
+        const int code = CodeAt(machine_, kFirstAddress + i);
+        if (code < 0) continue;
+        DrawChar(p, code, cellWidth * m, cellHeight * row);
+        shown_[static_cast<size_t>(i)] = code;
+    }
+}
+
+void TformVdu::Refresh() {
+    QPainter p(&screen_);
+    p.setFont(font_);
+    for (int n = 0; n < 4; ++n) {
+        bool changed = false;
+        for (int m = 0; m < 16 && !changed; ++m) {
+            const int code = CodeAt(machine_, kFirstAddress + 16 * n + m);
+            changed = code >= 0 && code != shown_[static_cast<size_t>(16 * n + m)];
+        }
+        if (changed) DrawRow(p, n);
+    }
+}
+
+void TformVdu::PaintVdu() {
+    Refresh();
+    update();
+}
+
+void TformVdu::paintEvent(QPaintEvent*) {
+    Refresh();
+    QPainter p(this);
+    p.drawImage(0, 0, screen_);
+}
+
+void TformVdu::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ClearVdu();
+    update();
+}
+
+void TformVdu::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ClearVdu();
+    QWidget::changeEvent(event);
+}
+
+void TformVdu::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        if (onHelp) onHelp(kHelpTopic);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace ferrule

@@ -1,0 +1,52 @@
+#pragma once
+// The VDU: the RAM bytes C0..FF shown as 4 rows of 16 characters, white on black. The screen has
+// no memory of its own; it always shows the current RAM.
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QPainter;
+
+namespace ferrule {
+
+class Taaa;
+
+class TformVdu : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 4;
+    static constexpr int kFirstAddress = 0xC0;
+
+    explicit TformVdu(const Taaa& machine, QWidget* parent = nullptr);
+
+    int16_t cellWidth = 0;  // client width div 16
+    int16_t cellHeight = 0; // client height div 4
+
+    // Draws the 64 characters of C0..FF at their cells, column by column; empty cells are skipped.
+    static void paint(QPainter& p, const Taaa& machine, int cellWidth, int cellHeight);
+    [[nodiscard]] static QFont VduFont();
+
+    void ClearVdu(); // black screen, cell size from the client size
+    void PaintVdu(); // the characters that changed since they were last drawn, then a repaint
+
+    [[nodiscard]] const QImage& picture() const { return screen_; }
+    std::function<void(int topic)> onHelp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    const Taaa& machine_;
+    QImage screen_;
+    QFont font_;
+    std::array<int, 64> shown_{}; // code drawn at each cell, -1 when not drawn since the last clear
+    void DrawRow(QPainter& p, int row);
+    void Refresh();
+};
+
+} // namespace ferrule

@@ -1,0 +1,247 @@
+#include "devices/ramHex.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QPainter>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include "devices/DeviceWindow.h"
+#include "machine/Taaa.h"
+
+namespace ferrule {
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kBlue(0, 0, 255);
+const char kHexDigits[] = "0123456789ABCDEF";
+
+QColor Fore(CellColour c) { return c == CellColour::Normal ? QColor(Qt::black) : kYellow; }
+QColor Back(CellColour c) {
+    switch (c) {
+    case CellColour::IP: return kRed;
+    case CellColour::SP: return kBlue;
+    default: return Qt::white;
+    }
+}
+
+// Cell texts are 8-bit text of the source or of the machine: one character per byte.
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+void DrawHeadingsAt(QPainter& p, int cellWidth, int cellHeight) {
+    for (int i = 0; i < 16; ++i) {
+        const QString col = QStringLiteral(" ") + QChar(kHexDigits[i]);
+        TextOut(p, cellWidth * (i + 1), 0, col, kRed, Qt::white);
+    }
+    for (int j = 0; j < 16; ++j) {
+        const QString row = QString(QChar(kHexDigits[j])) + QChar('0');
+        TextOut(p, 0, cellHeight * (j + 1), row, kRed, Qt::white);
+    }
+}
+
+} // namespace
+
+QString TFormRamHex::Caption(RamView view) {
+    switch (view) {
+    case RamView::Ascii: return QStringLiteral("RAM ASCII View");
+    case RamView::Source: return QStringLiteral("RAM SourceCode View");
+    default: return QStringLiteral("RAM Hexadecimal View");
+    }
+}
+
+std::string TFormRamHex::CellText(const tokNode& cell, RamView view) {
+    switch (view) {
+    case RamView::Ascii: return std::string{' ', static_cast<char>(cell.value & 0xFF), ' '};
+    case RamView::Source: return cell.text;
+    default: return cell.hex;
+    }
+}
+
+CellColour TFormRamHex::ColourAt(const Taaa& machine, int address) {
+    // When IP and SP point at the same cell it shows as the IP cell.
+    if (address == (machine.reg[IP] & 0xFF)) return CellColour::IP;
+    if (address == (machine.reg[SP] & 0xFF)) return CellColour::SP;
+    return CellColour::Normal;
+}
+
+QFont TFormRamHex::RamFont() { return CourierFont(11); }
+
+void TFormRamHex::paint(QPainter& p, const Taaa& machine, RamView view, int cellWidth, int cellHeight) {
+    p.save();
+    QFont heading = RamFont();
+    heading.setBold(true);
+    p.setFont(heading);
+    DrawHeadingsAt(p, cellWidth, cellHeight);
+    p.setFont(RamFont());
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const int a = 16 * j + i;
+            const tokNode* cell = machine.ram[static_cast<size_t>(a)];
+            if (cell == nullptr) continue;
+            const CellColour c = ColourAt(machine, a);
+            TextOut(p, cellWidth * (i + 1), cellHeight * (j + 1), Latin1(CellText(*cell, view)), Fore(c), Back(c));
+        }
+    p.restore();
+}
+
+TFormRamHex::TFormRamHex(const Taaa& machine, QWidget* parent)
+    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), font_(RamFont()), headingFont_(RamFont()) {
+    setObjectName(QStringLiteral("FormRamHex"));
+    headingFont_.setBold(true);
+    setWindowTitle(Caption(RamView::Hex));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(false);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setAutoFillBackground(true);
+    const QFont buttonFont = CourierFont(13);
+    auto button = [&](const char* name, const char* caption, QRect r) {
+        auto* b = new QRadioButton(QString::fromLatin1(caption), Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(buttonFont);
+        b->setGeometry(r);
+        return b;
+    };
+    RadioButtonHex = button("RadioButtonHex", "&X Hexadecimal", QRect(7, 7, 135, 17));
+    RadioButtonASCII = button("RadioButtonASCII", "&Y ASCII", QRect(149, 7, 87, 17));
+    RadioButtonSource = button("RadioButtonSource", "&Z Source", QRect(244, 7, 95, 17));
+    RadioButtonHex->setChecked(true);
+    connect(RadioButtonHex, &QRadioButton::clicked, this, [this] { SelectView(RamView::Hex); });
+    connect(RadioButtonASCII, &QRadioButton::clicked, this, [this] { SelectView(RamView::Ascii); });
+    connect(RadioButtonSource, &QRadioButton::clicked, this, [this] { SelectView(RamView::Source); });
+
+    // Picks up a move of the window (which raises no resize) and repaints everything.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &TFormRamHex::FormResize);
+    Timer1->start();
+
+    resize(375, 301);
+    Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+    ClearRamView();
+}
+
+WindowBounds TFormRamHex::currentBounds() const {
+    return {static_cast<int16_t>(y()), static_cast<int16_t>(x()), static_cast<int16_t>(width()),
+            static_cast<int16_t>(height())};
+}
+
+void TFormRamHex::applyBounds(const WindowBounds& b) {
+    const WindowBounds target = b; // read all four values before any is applied
+    move(target.left, target.top);
+    resize(target.width, target.height);
+}
+
+void TFormRamHex::ClearRamView() {
+    const QSize client = size().expandedTo(QSize(1, 1));
+    if (grid_.size() != client) grid_ = QImage(client, QImage::Format_RGB32);
+    grid_.fill(Qt::white);
+    cellWidth = static_cast<int16_t>(width() / 17);
+    cellHeight = static_cast<int16_t>((height() - kPanelHeight) / 17);
+    for (Shown& s : shown_) s.drawn = false;
+    headingsDrawn_ = false;
+}
+
+void TFormRamHex::DrawHeadings(QPainter& p) {
+    p.setFont(headingFont_);
+    DrawHeadingsAt(p, cellWidth, cellHeight);
+    p.setFont(font_);
+    headingsDrawn_ = true;
+}
+
+int TFormRamHex::DrawRowFrom(QPainter& p, int row, int column) {
+    // Start at the leftmost cell whose text reaches into the changed one: the grid is drawn from
+    // left to right and each text covers what the texts to its left spilt into its place.
+    const QFontMetrics fm(font_);
+    int start = column;
+    while (start > 0) {
+        const Shown& left = shown_[static_cast<size_t>(16 * row + start - 1)];
+        if (!left.drawn || cellWidth * start + fm.horizontalAdvance(Latin1(left.text)) <= cellWidth * (start + 1)) break;
+        --start;
+    }
+    for (int i = start; i < 16; ++i) {
+        const int a = 16 * row + i;
+        const tokNode* cell = machine_.ram[static_cast<size_t>(a)];
+        if (cell == nullptr) continue;
+        Shown& s = shown_[static_cast<size_t>(a)];
+        s.text = CellText(*cell, view_);
+        s.colour = ColourAt(machine_, a);
+        s.drawn = true;
+        TextOut(p, cellWidth * (i + 1), cellHeight * (row + 1), Latin1(s.text), Fore(s.colour), Back(s.colour));
+    }
+    return start;
+}
+
+void TFormRamHex::Refresh() {
+    QPainter p(&grid_);
+    p.setFont(font_);
+    if (!headingsDrawn_) DrawHeadings(p);
+    rowsRedrawn_ = 0;
+    for (int j = 0; j < 16; ++j) {
+        int first = -1;
+        for (int i = 0; i < 16 && first < 0; ++i) {
+            const int a = 16 * j + i;
+            const tokNode* cell = machine_.ram[static_cast<size_t>(a)];
+            if (cell == nullptr) continue;
+            const Shown& s = shown_[static_cast<size_t>(a)];
+            if (!s.drawn || s.colour != ColourAt(machine_, a) || s.text != CellText(*cell, view_)) first = i;
+        }
+        if (first < 0) continue;
+        DrawRowFrom(p, j, first);
+        ++rowsRedrawn_;
+    }
+}
+
+void TFormRamHex::PaintRamView() {
+    Refresh();
+    if (rowsRedrawn_ > 0) update();
+}
+
+void TFormRamHex::FormResize() {
+    if (view_ == RamView::Source)
+        sourceBounds = currentBounds();
+    else
+        normalBounds = currentBounds();
+    ClearRamView();
+    PaintRamView();
+    update();
+}
+
+void TFormRamHex::SelectView(RamView view) {
+    view_ = view;
+    applyBounds(view == RamView::Source ? sourceBounds : normalBounds);
+    setWindowTitle(Caption(view));
+    ClearRamView();
+    PaintRamView();
+    update();
+}
+
+void TFormRamHex::setRamView(RamView view) {
+    QRadioButton* b = view == RamView::Source  ? RadioButtonSource
+                      : view == RamView::Ascii ? RadioButtonASCII
+                                               : RadioButtonHex;
+    b->setChecked(true);
+    SelectView(view);
+}
+
+void TFormRamHex::paintEvent(QPaintEvent*) {
+    Refresh();
+    QPainter p(this);
+    p.drawImage(0, 0, grid_);
+}
+
+void TFormRamHex::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+    FormResize();
+}
+
+} // namespace ferrule

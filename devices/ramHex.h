@@ -1,0 +1,97 @@
+#pragma once
+// The RAM window: the 256 RAM cells as a 16 by 16 grid with row and column headings, in the
+// hexadecimal, ASCII or source view, with the cells at IP and SP highlighted.
+// The grid is kept in an off-screen picture; a repaint after an instruction redraws only the rows
+// whose cells changed text or colour, so a continuous run stays cheap.
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "devices/PeripheralWindows.h"
+
+class QPainter;
+class QRadioButton;
+class QTimer;
+class QFrame;
+
+namespace ferrule {
+
+class Taaa;
+struct tokNode;
+
+// Top, left, width and height of the window: the frame's place on the screen and the client size.
+struct WindowBounds {
+    int16_t top = 0, left = 0, width = 0, height = 0;
+    friend bool operator==(const WindowBounds&, const WindowBounds&) = default;
+};
+
+enum class CellColour : uint8_t { Normal, IP, SP };
+
+class TFormRamHex : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPanelHeight = 28;
+
+    explicit TFormRamHex(const Taaa& machine, QWidget* parent = nullptr);
+
+    int16_t cellWidth = 0;  // client width div 17
+    int16_t cellHeight = 0; // (client height - Panel1 height) div 17
+    WindowBounds normalBounds{134, 265, 375, 300};
+    WindowBounds sourceBounds{134, 0, 640, 300};
+
+    [[nodiscard]] RamView view() const { return view_; }
+    [[nodiscard]] static QString Caption(RamView view);
+    // The text of a cell in a view, and the colours of the cell at an address.
+    [[nodiscard]] static std::string CellText(const tokNode& cell, RamView view); // Latin-1 bytes
+    [[nodiscard]] static CellColour ColourAt(const Taaa& machine, int address);
+    [[nodiscard]] static QFont RamFont();
+
+    // The whole grid: headings, then the 256 cells column by column (empty cells skipped).
+    static void paint(QPainter& p, const Taaa& machine, RamView view, int cellWidth, int cellHeight);
+
+    void ClearRamView();
+    void PaintRamView(); // redraws the rows that changed since they were last drawn, then a repaint
+    void FormResize();   // save the placement of the current view, clear, repaint all
+    void SelectView(RamView view);
+    void setRamView(RamView view); // Alt+X, Alt+Y, Alt+Z of the main window: check the button, select
+
+    [[nodiscard]] WindowBounds currentBounds() const;
+    void applyBounds(const WindowBounds& b);
+
+    [[nodiscard]] const QImage& picture() const { return grid_; }
+    [[nodiscard]] int rowsRedrawn() const { return rowsRedrawn_; } // by the last PaintRamView
+
+    QFrame* Panel1;
+    QRadioButton* RadioButtonHex;
+    QRadioButton* RadioButtonASCII;
+    QRadioButton* RadioButtonSource;
+    QTimer* Timer1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Shown {
+        std::string text;
+        CellColour colour = CellColour::Normal;
+        bool drawn = false;
+    };
+    const Taaa& machine_;
+    RamView view_ = RamView::Hex;
+    QImage grid_;
+    QFont font_;
+    QFont headingFont_;
+    bool headingsDrawn_ = false;
+    int rowsRedrawn_ = 0;
+    std::array<Shown, 256> shown_;
+
+    void DrawHeadings(QPainter& p);
+    int DrawRowFrom(QPainter& p, int row, int column); // returns the first column drawn
+    void Refresh();
+};
+
+} // namespace ferrule
