@@ -1,7 +1,9 @@
 #pragma once
 // Context help: the keyword table and the help viewer (our own window over the ".HLP" file).
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -12,6 +14,24 @@ namespace ferrule {
 QString KeywordTopic(const QString& trimmed);
 // Trim blanks and TABs at the end, then at the start, of at most the first 255 characters.
 QString TrimSelection(const QString& selected);
+
+// The help file of an executable: its full path with the extension replaced by ".HLP".
+QString HelpFileNameFor(const QString& executablePath);
+
+// The help file is UTF-8 text made of topics. A line "#topic NAME [NAME...]" begins a topic that
+// answers to each of the names (context strings such as "MOV" or topic numbers such as "3",
+// compared without regard to the case of A..Z); an optional "#title TEXT" line gives its heading;
+// lines beginning with "#--" are comments; everything else is the topic's body, in the HTML that
+// Qt's rich text understands. In a body, [[NAME]] links to the topic NAME under its title and
+// [[NAME|text]] under the given text. Lines before the first topic are ignored.
+struct HelpTopic {
+    QStringList names;
+    QString title;
+    QString body;
+};
+QList<HelpTopic> ParseHelpText(const QString& text);
+// The targets of the [[...]] links of a topic body, in order.
+QStringList HelpLinks(const QString& body);
 
 class HelpViewer {
 public:
@@ -25,7 +45,7 @@ public:
     // A help jump: first the contents, then, only if accepted, the topic.
     void HelpJump(const QString& context);
     [[nodiscard]] QWidget* window() const;
-    [[nodiscard]] QString currentTopic() const;  // for tests
+    [[nodiscard]] QString currentTopic() const;  // first name of the topic shown; empty for a note
 
 private:
     struct Impl;

@@ -50,4 +50,10 @@ std::string HardwareTimerCaption(unsigned intervalMs);
 unsigned ReduceInterval(unsigned ms);   // -1000 when at least 2000
 unsigned IncreaseInterval(unsigned ms); // +1000 when at most 9000
 
+// The settings file's name for an executable: its file name without the directory, the extension
+// replaced by ".INI" ("/usr/bin/ferrule" gives "ferrule.INI").
+std::string IniFileNameFor(const std::string& executablePath);
+// The error box text when the file cannot be written: iniFileName + " could not be updated.  It may be read only."
+std::string SettingsErrorText(const std::string& iniFileName);
+
 } // namespace ferrule

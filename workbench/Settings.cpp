@@ -1,0 +1,260 @@
+// The settings file, read and written through SimpleIni's case-insensitive store (CSimpleIniA:
+// section and key names compare with A..Z folded to a..z; CSimpleIniA would compare them exactly).
+// This file uses the standard library only (no Qt), so the reader can be fuzzed on its own.
+
+#include "workbench/Settings.h"
+
+// Bytes are kept as they are: no UTF-8 conversion, so no conversion library is needed.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION // the template bodies are compiled here; no library to link
+#include <SimpleIni.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ferrule {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A value read from the file: whole decimal numbers only, with an optional sign. Anything else (an
+// empty value, "12px", "0x10", a number beyond 32 bits) counts as missing.
+bool ParseWholeNumber(const char* text, long long& out) {
+    if (text == nullptr) return false;
+    const char* p = text;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = (*p++ == '-');
+    if (*p < '0' || *p > '9') return false;
+    long long v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > 0x7FFFFFFFLL + 1) return false;
+    }
+    if (*p != '\0') return false;
+    v = negative ? -v : v;
+    if (v < -0x80000000LL || v > 0x7FFFFFFFLL) return false;
+    out = v;
+    return true;
+}
+
+// Positions and sizes are signed 16-bit quantities: the low 16 bits of the number.
+int ReadPosition(const CSimpleIniA& ini, const char* section, const char* key, int def) {
+    long long v = 0;
+    if (!ParseWholeNumber(ini.GetValue(section, key, nullptr), v)) return def;
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long long>(v) & 0xFFFFu));
+}
+
+// Timer intervals are unsigned 16-bit milliseconds.
+unsigned ReadInterval(const CSimpleIniA& ini, const char* section, const char* key, unsigned def) {
+    long long v = 0;
+    if (!ParseWholeNumber(ini.GetValue(section, key, nullptr), v)) return def;
+    return static_cast<unsigned>(static_cast<unsigned long long>(v) & 0xFFFFu);
+}
+
+bool ReadFlag(const CSimpleIniA& ini, const char* section, const char* key, bool def) {
+    long long v = 0;
+    if (!ParseWholeNumber(ini.GetValue(section, key, nullptr), v)) return def;
+    return v != 0;
+}
+
+void ReadPlace(const CSimpleIniA& ini, const char* section, const char* const keys[4], WindowPlace& place) {
+    place.top = ReadPosition(ini, section, keys[0], place.top);
+    place.left = ReadPosition(ini, section, keys[1], place.left);
+    place.width = ReadPosition(ini, section, keys[2], place.width);
+    place.height = ReadPosition(ini, section, keys[3], place.height);
+}
+
+void ReadTopLeft(const CSimpleIniA& ini, const char* section, WindowPlace& place) {
+    place.top = ReadPosition(ini, section, "Top", place.top);
+    place.left = ReadPosition(ini, section, "Left", place.left);
+}
+
+constexpr const char* kPlaceKeys[4] = {"Top", "Left", "Width", "Height"};
+constexpr const char* kNormalKeys[4] = {"normalT", "normalL", "normalW", "normalH"};
+constexpr const char* kSourceKeys[4] = {"sourceT", "sourceL", "sourceW", "sourceH"};
+
+SettingsValues ReadFrom(const CSimpleIniA& ini, const SettingsValues& defaults) {
+    SettingsValues v = defaults;
+    ReadPlace(ini, "MainWindow", kPlaceKeys, v.mainWindow);
+    ReadPlace(ini, "KeybWindow", kPlaceKeys, v.keybWindow);
+    ReadPlace(ini, "RamHexWindow", kNormalKeys, v.ramNormal);
+    ReadPlace(ini, "RamHexWindow", kSourceKeys, v.ramSource);
+    ReadPlace(ini, "Vdu", kPlaceKeys, v.vdu);
+    ReadTopLeft(ini, "TLight", v.tlight);
+    ReadTopLeft(ini, "SevSeg", v.sevSeg);
+    ReadTopLeft(ini, "Stepper", v.stepper);
+    ReadTopLeft(ini, "Maze", v.maze);
+    ReadTopLeft(ini, "Heat", v.heat);
+    v.cpuInterval = ReadInterval(ini, "CPU_Clock", "Interval", defaults.cpuInterval);
+    v.oneWindowAtATime = ReadFlag(ini, "OneWindowAtATime", "Show", defaults.oneWindowAtATime);
+    v.printPause = ReadFlag(ini, "PrintPause", "Pause", defaults.printPause);
+    v.hwInterval = ReadInterval(ini, "HW_Timer", "Interval", defaults.hwInterval);
+    return v;
+}
+
+bool Set(CSimpleIniA& ini, const char* section, const char* key, long value) {
+    return ini.SetLongValue(section, key, value) >= 0;
+}
+
+bool WritePlace(CSimpleIniA& ini, const char* section, const char* const keys[4], const WindowPlace& p) {
+    return Set(ini, section, keys[0], p.top) && Set(ini, section, keys[1], p.left) &&
+           Set(ini, section, keys[2], p.width) && Set(ini, section, keys[3], p.height);
+}
+
+bool WriteTopLeft(CSimpleIniA& ini, const char* section, const WindowPlace& p) {
+    return Set(ini, section, "Top", p.top) && Set(ini, section, "Left", p.left);
+}
+
+// Every key in the file's order; a new file gets its sections in this order too, since SimpleIni
+// keeps the order of insertion. Keys that already exist (in any case) are updated where they stand.
+bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
+    return WritePlace(ini, "MainWindow", kPlaceKeys, v.mainWindow) &&
+           WritePlace(ini, "KeybWindow", kPlaceKeys, v.keybWindow) &&
+           WritePlace(ini, "RamHexWindow", kNormalKeys, v.ramNormal) &&
+           WritePlace(ini, "RamHexWindow", kSourceKeys, v.ramSource) &&
+           WritePlace(ini, "Vdu", kPlaceKeys, v.vdu) && WriteTopLeft(ini, "TLight", v.tlight) &&
+           WriteTopLeft(ini, "SevSeg", v.sevSeg) && WriteTopLeft(ini, "Stepper", v.stepper) &&
+           WriteTopLeft(ini, "Maze", v.maze) && WriteTopLeft(ini, "Heat", v.heat) &&
+           Set(ini, "CPU_Clock", "Interval", static_cast<long>(v.cpuInterval)) &&
+           Set(ini, "HW_Timer", "Interval", static_cast<long>(v.hwInterval)) &&
+           Set(ini, "OneWindowAtATime", "Show", v.oneWindowAtATime ? 1 : 0) &&
+           Set(ini, "PrintPause", "Pause", v.printPause ? 1 : 0);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return false;
+    out = s.str();
+    return true;
+}
+
+// A file counts as read-only when nobody may write it by its permission bits (the read-only
+// attribute); the check does not depend on who runs the program.
+bool IsReadOnlyFile(const fs::path& path) {
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (ec || !fs::is_regular_file(st)) return false;
+    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (st.permissions() & writable) == fs::perms::none;
+}
+
+bool WriteAllBytes(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes data into a new file beside target and renames it over target: a crash leaves either
+// the old file or the new one, never half of one.
+bool ReplaceFile(const fs::path& target, const std::string& data, mode_t mode) {
+    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    if (target.parent_path().empty()) temp = "." + target.filename().string() + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = WriteAllBytes(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+} // namespace
+
+SettingsValues SettingsDefaults(OuterSize tlight, OuterSize sevSeg, OuterSize stepper, OuterSize maze,
+                                OuterSize heat) {
+    SettingsValues v;
+    // The fixed-size device windows start with their lower right corner at (640, 480).
+    auto corner = [](OuterSize s) { return WindowPlace{480 - s.height, 640 - s.width, s.width, s.height}; };
+    v.tlight = corner(tlight);
+    v.sevSeg = corner(sevSeg);
+    v.stepper = corner(stepper);
+    v.maze = corner(maze);
+    v.heat = corner(heat);
+    return v;
+}
+
+SettingsValues ReadSettingsText(std::string_view text, const SettingsValues& defaults) {
+    CSimpleIniA ini;
+    if (ini.LoadData(text.data(), text.size()) < 0) return defaults;
+    return ReadFrom(ini, defaults);
+}
+
+SettingsValues ReadSettingsFile(const std::string& path, const SettingsValues& defaults) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) return defaults;
+    return ReadSettingsText(text, defaults);
+}
+
+WriteResult WriteSettingsFile(const std::string& path, const SettingsValues& values) {
+    std::error_code ec;
+    fs::path target(path);
+    // Write through a symbolic link to the file it names, so the link stays a link.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    if (IsReadOnlyFile(target)) return WriteResult::ReadOnly;
+
+    CSimpleIniA ini;
+    ini.SetSpaces(false); // "Key=Value"
+    mode_t mode = 0644;
+    const bool exists = fs::exists(target, ec);
+    if (exists) {
+        std::string old;
+        if (!ReadWholeFile(target.string(), old)) return WriteResult::Failed;
+        if (ini.LoadData(old.data(), old.size()) < 0) return WriteResult::Failed;
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (!WriteAll(ini, values)) return WriteResult::Failed;
+    std::string data;
+    if (ini.Save(data) < 0) return WriteResult::Failed;
+    return ReplaceFile(target, data, mode) ? WriteResult::Ok : WriteResult::Failed;
+}
+
+std::string HardwareTimerCaption(unsigned intervalMs) {
+    return "Hardware Timer Interval = " + std::to_string(intervalMs / 1000) + " Seconds";
+}
+
+unsigned ReduceInterval(unsigned ms) { return ms >= 2000 ? ms - 1000 : ms; }
+
+unsigned IncreaseInterval(unsigned ms) { return ms <= 9000 ? ms + 1000 : ms; }
+
+std::string IniFileNameFor(const std::string& executablePath) {
+    fs::path name = fs::path(executablePath).filename();
+    name.replace_extension(".INI");
+    return name.string();
+}
+
+std::string SettingsErrorText(const std::string& iniFileName) {
+    return iniFileName + " could not be updated.  It may be read only.";
+}
+
+} // namespace ferrule

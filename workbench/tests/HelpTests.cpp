@@ -1,0 +1,244 @@
+// Context help: the keyword table, the trimming of a selection, the help file's topics (every
+// context string and topic number, every link, every opcode mentioned in its instruction's topic)
+// and the help viewer.
+
+#include "workbench/Help.h"
+
+#include "machine/Opcodes.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ferrule;
+
+namespace {
+
+QString HelpText() {
+    QFile f(QStringLiteral(FERRULE_HELP_FILE));
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+const HelpTopic* FindTopic(const QList<HelpTopic>& topics, const QString& name) {
+    for (const auto& t : topics)
+        for (const auto& n : t.names)
+            if (n.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+QStringList RequiredTopics() {
+    QStringList names{QStringLiteral("Contents001"), QStringLiteral("Default")};
+    for (const char* key : {"AL", "CPU", ";", "[", "RAM", "ADD", "AND", "CALL", "RET", "CLI", "STI", "CLO", "CMP",
+                            "DB", "DEC", "INC", "DIV", "MOD", "END", "HALT", "IN", "OUT", "INT", "IRET", "JMP", "JNO",
+                            "JNS", "JNZ", "JO", "JS", "JZ", "MOV", "MUL", "NOP", "NOT", "OR", "ORG", "POP", "PUSH",
+                            "POPF", "PUSHF", "ROL", "ROR", "SHL", "SHR", "SUB", "XOR"})
+        names.append(KeywordTopic(QString::fromLatin1(key)));
+    for (int n = 2; n <= 8; ++n) names.append(QString::number(n));
+    names.removeDuplicates();
+    return names;
+}
+
+QTextBrowser* Browser(const HelpViewer& viewer) {
+    return viewer.window() ? viewer.window()->findChild<QTextBrowser*>() : nullptr;
+}
+
+} // namespace
+
+class HelpTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keywordTable_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("topic");
+        const QList<QPair<QString, QString>> rows{
+            {"AL", "CPU"},   {"bl", "CPU"},     {"Cl", "CPU"},    {"dL", "CPU"},     {"cpu", "CPU"},
+            {";", "Semicolon"}, {"[", "RAMADDRESS"}, {"Ram", "RAMADDRESS"},
+            {"add", "ADD"},  {"AND", "AND"},    {"CALL", "CALL"}, {"ret", "CALL"},   {"CLI", "CLI"},
+            {"sti", "CLI"},  {"CLO", "CLO"},    {"cmp", "CMP"},   {"DB", "DB"},      {"dec", "INC"},
+            {"INC", "INC"},  {"DIV", "DIV"},    {"mod", "DIV"},   {"End", "END"},    {"halt", "HALT"},
+            {"in", "IN"},    {"Out", "IN"},     {"INT", "INT"},   {"iret", "INT"},   {"JMP", "JMP"},
+            {"jno", "JNO"},  {"JNS", "JNS"},    {"jnz", "JNZ"},   {"JO", "JO"},      {"js", "JS"},
+            {"JZ", "JZ"},    {"mov", "MOV"},    {"MUL", "MUL"},   {"Nop", "NOP"},    {"NOT", "NOT"},
+            {"or", "OR"},    {"ORG", "ORG"},    {"pop", "PUSH"},  {"PUSH", "PUSH"},  {"popf", "PUSHF"},
+            {"PUSHF", "PUSHF"}, {"rol", "ROL"}, {"ROR", "ROL"},   {"shl", "SHL"},    {"shr", "SHL"},
+            {"SUB", "SUB"},  {"xor", "XOR"},
+            // Anything else, including near misses, opens "Default".
+            {"", "Default"}, {"]", "Default"}, {"MOV AL", "Default"}, {"MOVE", "Default"}, {"MO", "Default"},
+            {" MOV", "Default"}, {"[50]", "Default"}, {"IP", "Default"}, {"SP", "Default"}, {"START:", "Default"},
+            // Only A..Z fold: a long s or a dotless i is no S or I.
+            {QString::fromUtf8("\u017Fhl"), "Default"}, {QString::fromUtf8("\u0131n"), "Default"},
+            {QString::fromUtf8("MOV\u00A0"), "Default"}};
+        for (const auto& [text, topic] : rows) QTest::newRow(qPrintable(text.isEmpty() ? "(empty)" : text)) << text << topic;
+    }
+    void keywordTable() {
+        QFETCH(QString, text);
+        QFETCH(QString, topic);
+        QCOMPARE(KeywordTopic(text), topic);
+    }
+
+    void trimSelection_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("blanks and tabs around") << QStringLiteral(" \t mov\t  ") << QStringLiteral("mov");
+        QTest::newRow("inside stays") << QStringLiteral("\tMOV \tAL ") << QStringLiteral("MOV \tAL");
+        QTest::newRow("line break is no blank") << QStringLiteral("MOV\n") << QStringLiteral("MOV\n");
+        QTest::newRow("only blanks") << QStringLiteral(" \t ") << QString();
+        QTest::newRow("first 255 only") << (QStringLiteral("RET") + QString(252, QLatin1Char(' ')) + QStringLiteral("X"))
+                                        << QStringLiteral("RET");
+        QTest::newRow("cut inside a word") << (QString(250, QLatin1Char(' ')) + QStringLiteral("PUSHF"))
+                                           << QStringLiteral("PUSHF");
+        QTest::newRow("cut at 255") << (QString(252, QLatin1Char(' ')) + QStringLiteral("PUSHF")) << QStringLiteral("PUS");
+    }
+    void trimSelection() {
+        QFETCH(QString, selected);
+        QFETCH(QString, trimmed);
+        QCOMPARE(TrimSelection(selected), trimmed);
+    }
+
+    void helpFileName() {
+        QCOMPARE(HelpFileNameFor(QStringLiteral("/work/main/build/app/ferrule")),
+                 QStringLiteral("/work/main/build/app/ferrule.HLP"));
+        QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/v1.2/Ferrule.exe")), QStringLiteral("/opt/v1.2/Ferrule.HLP"));
+        QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/v1.2/ferrule")), QStringLiteral("/opt/v1.2/ferrule.HLP"));
+    }
+
+    void parseHelpText() {
+        const auto topics = ParseHelpText(QStringLiteral("ignored\n#topic A 3\n#title First\n#-- comment\nbody [[B]]\n"
+                                                         "#topic B\r\nsecond [[A|back]] [[ C ]]\r\n"));
+        QCOMPARE(topics.size(), 2);
+        QCOMPARE(topics[0].names, (QStringList{"A", "3"}));
+        QCOMPARE(topics[0].title, QStringLiteral("First"));
+        QCOMPARE(topics[0].body, QStringLiteral("body [[B]]\n"));
+        QCOMPARE(HelpLinks(topics[1].body), (QStringList{"A", "C"}));
+    }
+
+    void everyContextStringAndTopicNumberHasATopic() {
+        const auto topics = ParseHelpText(HelpText());
+        QVERIFY2(!topics.isEmpty(), FERRULE_HELP_FILE);
+        for (const QString& name : RequiredTopics()) {
+            const HelpTopic* t = FindTopic(topics, name);
+            QVERIFY2(t, qPrintable(name));
+            QVERIFY2(!t->title.isEmpty() && t->body.trimmed().size() > 80, qPrintable(name));
+        }
+    }
+
+    void namesAreUniqueLinksResolveAndTheContentsReachEveryTopic() {
+        const auto topics = ParseHelpText(HelpText());
+        QStringList seen;
+        for (const auto& t : topics)
+            for (const auto& n : t.names) {
+                QVERIFY2(!seen.contains(n, Qt::CaseInsensitive), qPrintable("twice: " + n));
+                seen.append(n);
+            }
+        for (const auto& t : topics)
+            for (const QString& link : HelpLinks(t.body))
+                QVERIFY2(FindTopic(topics, link), qPrintable(t.names.value(0) + " links to missing " + link));
+        const HelpTopic* contents = FindTopic(topics, QStringLiteral("Contents001"));
+        QVERIFY(contents);
+        const QStringList fromContents = HelpLinks(contents->body);
+        for (const auto& t : topics) {
+            if (t.names.contains(QStringLiteral("Contents001"))) continue;
+            bool linked = false;
+            for (const auto& n : t.names) linked = linked || fromContents.contains(n, Qt::CaseInsensitive);
+            QVERIFY2(linked, qPrintable("not in the contents: " + t.names.value(0)));
+        }
+    }
+
+    // Each opcode of the instruction set is named, as two hexadecimal digits, in its mnemonic's topic.
+    void everyOpcodeIsInItsInstructionsTopic() {
+        const auto topics = ParseHelpText(HelpText());
+        for (const auto& op : kOpcodes) {
+            const QString mnemonic = QString::fromLatin1(op.mnemonic.data(), qsizetype(op.mnemonic.size()));
+            const HelpTopic* t = FindTopic(topics, KeywordTopic(mnemonic));
+            QVERIFY2(t, qPrintable(mnemonic));
+            const QString hex = QStringLiteral("%1").arg(op.code, 2, 16, QLatin1Char('0')).toUpper();
+            QVERIFY2(t->body.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(hex))),
+                     qPrintable(mnemonic + " topic lacks " + hex));
+        }
+    }
+
+    void buildPutsTheHelpFileBesideTheExecutable() {
+        QFile built(QStringLiteral(FERRULE_BUILT_HELP_FILE));
+        QVERIFY2(built.open(QIODevice::ReadOnly), FERRULE_BUILT_HELP_FILE);
+        QCOMPARE(QString::fromUtf8(built.readAll()), HelpText());
+    }
+
+    void viewerShowsContentsTopicsNumbersAndFollowsLinks() {
+        QWidget owner;
+        HelpViewer viewer(&owner);
+        viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
+        QCOMPARE(viewer.helpFile(), QStringLiteral(FERRULE_HELP_FILE));
+        QVERIFY(viewer.ShowContents());
+        QVERIFY(viewer.window() && viewer.window()->isVisible());
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("Contents001"));
+        QVERIFY(viewer.JumpToContext(QStringLiteral("mov")));
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("MOV"));
+        QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("D0")));
+        for (int n = 2; n <= 8; ++n) {
+            QVERIFY(viewer.ShowTopicNumber(n));
+            QCOMPARE(viewer.currentTopic(), QString::number(n));
+        }
+        viewer.HelpJump(KeywordTopic(QStringLiteral("RET")));
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("CALL"));
+
+        // A link in the text leads to its topic; Back returns.
+        emit Browser(viewer)->anchorClicked(QUrl(QStringLiteral("topic:PUSH")));
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("PUSH"));
+        QPushButton* back = nullptr;
+        for (auto* b : viewer.window()->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Back")) back = b;
+        QVERIFY(back && back->isEnabled());
+        back->click();
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("CALL"));
+
+        // The rendered links of the contents are real anchors to topics.
+        QVERIFY(viewer.ShowContents());
+        QVERIFY(Browser(viewer)->toHtml().contains(QStringLiteral("topic:MOV")));
+    }
+
+    void missingTopicOrFileGivesANoteInTheViewer() {
+        QWidget owner;
+        HelpViewer viewer(&owner);
+        viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
+        QVERIFY(!viewer.JumpToContext(QStringLiteral("NoSuchTopic")));
+        QCOMPARE(viewer.currentTopic(), QString());
+        QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("NoSuchTopic")));
+        QVERIFY(!viewer.ShowTopicNumber(99));
+
+        QTemporaryDir dir;
+        viewer.setHelpFile(dir.filePath(QStringLiteral("missing.HLP")));
+        QVERIFY(!viewer.ShowContents());
+        QVERIFY(viewer.window()->isVisible());
+        QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("could not be read")));
+        viewer.HelpJump(QStringLiteral("MOV")); // the contents fail, so there is no jump
+        QCOMPARE(viewer.currentTopic(), QString());
+        QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("could not be read")));
+
+        // A help file with no contents topic: the contents request fails, the jump is not made.
+        QFile f(dir.filePath(QStringLiteral("small.HLP")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#topic MOV\n#title MOV\nmoves\n");
+        f.close();
+        viewer.setHelpFile(f.fileName());
+        viewer.HelpJump(QStringLiteral("MOV"));
+        QCOMPARE(viewer.currentTopic(), QString());
+        QVERIFY(viewer.JumpToContext(QStringLiteral("MOV")));
+    }
+
+    void viewerDiesWithItsOwner() {
+        auto* owner = new QWidget;
+        HelpViewer viewer(owner);
+        viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
+        viewer.ShowContents();
+        delete owner;
+        QCOMPARE(viewer.window(), nullptr);
+    }
+};
+
+QTEST_MAIN(HelpTests)
+#include "HelpTests.moc"

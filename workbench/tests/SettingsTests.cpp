@@ -1,0 +1,269 @@
+// The settings file: defaults, reading, the order and form of a written file, keeping what else the
+// file holds, the read-only file and a failed write, and the hardware-timer interval buttons.
+
+#include "workbench/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace ferrule;
+
+namespace {
+
+SettingsValues Defaults() { return SettingsDefaults({206, 228}, {205, 234}, {206, 247}, {206, 300}, {206, 229}); }
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ferrule_settings_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = dir / "ferrule.INI";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir, path;
+};
+
+// SimpleIni separates sections by two empty lines.
+const char* const kNewFile =
+    "[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480\n\n\n"
+    "[KeybWindow]\nTop=18\nLeft=204\nWidth=436\nHeight=66\n\n\n"
+    "[RamHexWindow]\nnormalT=134\nnormalL=265\nnormalW=375\nnormalH=300\n"
+    "sourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n\n\n"
+    "[Vdu]\nTop=390\nLeft=440\nWidth=200\nHeight=90\n\n\n"
+    "[TLight]\nTop=252\nLeft=434\n\n\n"
+    "[SevSeg]\nTop=246\nLeft=435\n\n\n"
+    "[Stepper]\nTop=233\nLeft=434\n\n\n"
+    "[Maze]\nTop=180\nLeft=434\n\n\n"
+    "[Heat]\nTop=251\nLeft=434\n\n\n"
+    "[CPU_Clock]\nInterval=1000\n\n\n"
+    "[HW_Timer]\nInterval=5000\n\n\n"
+    "[OneWindowAtATime]\nShow=1\n\n\n"
+    "[PrintPause]\nPause=0\n";
+
+} // namespace
+
+TEST(Settings, DefaultsPutTheDeviceWindowsLowerRightCornerAt640By480) {
+    const SettingsValues v = Defaults();
+    // Outer sizes are width, height: the traffic lights 206 by 228, the maze 206 by 300.
+    EXPECT_EQ(v.tlight.top, 480 - 228);
+    EXPECT_EQ(v.tlight.left, 640 - 206);
+    EXPECT_EQ(v.maze.top, 180);
+    EXPECT_EQ(v.maze.left, 434);
+    EXPECT_EQ(v.mainWindow.width, 640);
+    EXPECT_EQ(v.keybWindow.left, 204);
+    EXPECT_EQ(v.ramSource.width, 640);
+    EXPECT_EQ(v.vdu.top, 390);
+    EXPECT_EQ(v.cpuInterval, 1000u);
+    EXPECT_EQ(v.hwInterval, 5000u);
+    EXPECT_TRUE(v.oneWindowAtATime);
+    EXPECT_FALSE(v.printPause);
+}
+
+TEST(Settings, ReadingTakesEveryKeyAndCaseDoesNotMatter) {
+    const std::string text =
+        "[mainwindow]\ntop=11\nLEFT=-12\nWidth=800\nHeight=600\n"
+        "[RAMHEXWINDOW]\nNormalT=1\nnormall=2\nnormalW=3\nnormalH=4\nSOURCET=5\nsourceL=6\nsourceW=7\nsourceH=8\n"
+        "[heat]\nTop=9\nLeft=10\n[cpu_clock]\ninterval=64\n[Hw_Timer]\nInterval=1500\n"
+        "[onewindowatatime]\nshow=0\n[PRINTPAUSE]\npause=7\n";
+    const SettingsValues v = ReadSettingsText(text, Defaults());
+    EXPECT_EQ(v.mainWindow.top, 11);
+    EXPECT_EQ(v.mainWindow.left, -12);
+    EXPECT_EQ(v.mainWindow.width, 800);
+    EXPECT_EQ(v.ramNormal.top, 1);
+    EXPECT_EQ(v.ramNormal.left, 2);
+    EXPECT_EQ(v.ramNormal.height, 4);
+    EXPECT_EQ(v.ramSource.top, 5);
+    EXPECT_EQ(v.ramSource.height, 8);
+    EXPECT_EQ(v.heat.top, 9);
+    EXPECT_EQ(v.heat.left, 10);
+    EXPECT_EQ(v.cpuInterval, 64u);
+    EXPECT_EQ(v.hwInterval, 1500u);
+    EXPECT_FALSE(v.oneWindowAtATime);
+    EXPECT_TRUE(v.printPause); // any number but 0 is true
+    // Keys not in the text keep their defaults.
+    EXPECT_EQ(v.keybWindow.top, 18);
+    EXPECT_EQ(v.tlight.top, 252);
+}
+
+struct ValueCase {
+    const char* value;
+    int position;       // as read for MainWindow Top (default 0)
+    unsigned interval;  // as read for HW_Timer Interval (default 5000)
+};
+
+class SettingsValueForms : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(SettingsValueForms, WholeNumbersOnlyAs16BitQuantities) {
+    const ValueCase c = GetParam();
+    const std::string text = std::string("[MainWindow]\nTop=") + c.value + "\n[HW_Timer]\nInterval=" + c.value + "\n";
+    const SettingsValues v = ReadSettingsText(text, Defaults());
+    EXPECT_EQ(v.mainWindow.top, c.position) << c.value;
+    EXPECT_EQ(v.hwInterval, c.interval) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SettingsValueForms,
+                         ::testing::Values(ValueCase{"250", 250, 250}, ValueCase{"  42  ", 42, 42},
+                                           ValueCase{"+7", 7, 7}, ValueCase{"-1", -1, 65535},
+                                           ValueCase{"65535", -1, 65535}, ValueCase{"32768", -32768, 32768},
+                                           ValueCase{"65536", 0, 0}, ValueCase{"70000", 4464, 4464},
+                                           ValueCase{"abc", 0, 5000}, ValueCase{"12px", 0, 5000},
+                                           ValueCase{"0x10", 0, 5000}, ValueCase{"", 0, 5000},
+                                           ValueCase{"-", 0, 5000}, ValueCase{"1.5", 0, 5000},
+                                           ValueCase{"99999999999", 0, 5000}));
+
+TEST(Settings, GarbageGivesTheDefaults) {
+    const std::string garbage("\xEF\xBB\xBF[\0\xff\n=\n[[MainWindow]]\nTop\n;Top=5\n\x01\x02=3", 28);
+    const SettingsValues v = ReadSettingsText(garbage, Defaults());
+    EXPECT_EQ(v.mainWindow.top, 0);
+    EXPECT_EQ(v.hwInterval, 5000u);
+    EXPECT_TRUE(v.oneWindowAtATime);
+}
+
+TEST_F(SettingsFile, MissingFileGivesDefaultsAndANewFileHasEveryKeyInOrder) {
+    const SettingsValues v = ReadSettingsFile(path.string(), Defaults());
+    EXPECT_EQ(v.hwInterval, 5000u);
+    EXPECT_EQ(v.tlight.left, 434);
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    EXPECT_EQ(ReadAll(path), kNewFile);
+}
+
+TEST_F(SettingsFile, RoundTripOfEveryValue) {
+    SettingsValues v = Defaults();
+    v.mainWindow = {-5, 7, 1024, 768};
+    v.keybWindow = {1, 2, 3, 4};
+    v.ramNormal = {10, 20, 30, 40};
+    v.ramSource = {50, 60, 70, 80};
+    v.vdu = {90, 100, 110, 120};
+    v.tlight = {11, 12, 0, 0};
+    v.sevSeg = {13, 14, 0, 0};
+    v.stepper = {15, 16, 0, 0};
+    v.maze = {17, 18, 0, 0};
+    v.heat = {19, 20, 0, 0};
+    v.cpuInterval = 2;
+    v.hwInterval = 10000;
+    v.oneWindowAtATime = false;
+    v.printPause = true;
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    const SettingsValues r = ReadSettingsFile(path.string(), Defaults());
+    auto same = [](const WindowPlace& a, const WindowPlace& b) {
+        return a.top == b.top && a.left == b.left && a.width == b.width && a.height == b.height;
+    };
+    EXPECT_TRUE(same(r.mainWindow, v.mainWindow));
+    EXPECT_TRUE(same(r.keybWindow, v.keybWindow));
+    EXPECT_TRUE(same(r.ramNormal, v.ramNormal));
+    EXPECT_TRUE(same(r.ramSource, v.ramSource));
+    EXPECT_TRUE(same(r.vdu, v.vdu));
+    for (auto [got, want] : {std::pair{r.tlight, v.tlight}, std::pair{r.sevSeg, v.sevSeg}, std::pair{r.stepper, v.stepper},
+                             std::pair{r.maze, v.maze}, std::pair{r.heat, v.heat}}) {
+        EXPECT_EQ(got.top, want.top);
+        EXPECT_EQ(got.left, want.left);
+    }
+    EXPECT_EQ(r.cpuInterval, 2u);
+    EXPECT_EQ(r.hwInterval, 10000u);
+    EXPECT_FALSE(r.oneWindowAtATime);
+    EXPECT_TRUE(r.printPause);
+}
+
+TEST_F(SettingsFile, OtherSectionsKeysAndCommentsStayAndKeysInAnotherCaseAreUpdatedInPlace) {
+    WriteText(path, "; kept comment\n\n[Teacher]\nName=Smith\n\n[hw_timer]\nINTERVAL=3000\nExtra=yes\n");
+    SettingsValues v = Defaults();
+    v.hwInterval = 7000;
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    const std::string text = ReadAll(path);
+    EXPECT_NE(text.find("; kept comment"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Teacher]\nName=Smith\n"), std::string::npos) << text;
+    // The existing section and key keep their spelling and place; the value changes; nothing doubles.
+    EXPECT_NE(text.find("[hw_timer]\nINTERVAL=7000\nExtra=yes\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[HW_Timer]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Interval=5000"), std::string::npos) << text;
+    EXPECT_LT(text.find("[Teacher]"), text.find("[MainWindow]"));
+    EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).hwInterval, 7000u);
+    // A second write changes nothing more.
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    EXPECT_EQ(ReadAll(path), text);
+}
+
+TEST_F(SettingsFile, ReadOnlyFileIsNotTouched) {
+    const std::string old = "[HW_Timer]\nInterval=3000\n";
+    WriteText(path, old);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    SettingsValues v = Defaults();
+    v.hwInterval = 9000;
+    EXPECT_EQ(WriteSettingsFile(path.string(), v), WriteResult::ReadOnly);
+    EXPECT_EQ(ReadAll(path), old);
+    // Every attempt gives the same answer.
+    EXPECT_EQ(WriteSettingsFile(path.string(), v), WriteResult::ReadOnly);
+    EXPECT_EQ(SettingsErrorText("FERRULE.INI"), "FERRULE.INI could not be updated.  It may be read only.");
+}
+
+TEST_F(SettingsFile, DirectoryThatRefusesTheWriteFailsAndLeavesTheFileWhole) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
+    const std::string old = "[HW_Timer]\nInterval=3000\n";
+    WriteText(path, old);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(WriteSettingsFile(path.string(), Defaults()), WriteResult::Failed);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
+}
+
+TEST_F(SettingsFile, PathThatCannotBeCreatedFails) {
+    EXPECT_EQ(WriteSettingsFile((dir / "missing" / "ferrule.INI").string(), Defaults()), WriteResult::Failed);
+}
+
+TEST_F(SettingsFile, WritingLeavesNoTemporaryFileAndKeepsThePermissions) {
+    WriteText(path, "[X]\na=1\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(WriteSettingsFile(path.string(), Defaults()), WriteResult::Ok);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(Settings, HardwareTimerCaptionAndButtons) {
+    EXPECT_EQ(HardwareTimerCaption(5000), "Hardware Timer Interval = 5 Seconds");
+    EXPECT_EQ(HardwareTimerCaption(1500), "Hardware Timer Interval = 1 Seconds");
+    EXPECT_EQ(HardwareTimerCaption(0), "Hardware Timer Interval = 0 Seconds");
+    EXPECT_EQ(ReduceInterval(1500), 1500u);
+    EXPECT_EQ(IncreaseInterval(1500), 2500u);
+    EXPECT_EQ(HardwareTimerCaption(IncreaseInterval(1500)), "Hardware Timer Interval = 2 Seconds");
+    EXPECT_EQ(IncreaseInterval(10000), 10000u);
+    EXPECT_EQ(IncreaseInterval(9000), 10000u);
+    EXPECT_EQ(ReduceInterval(1000), 1000u);
+    EXPECT_EQ(ReduceInterval(2000), 1000u);
+    EXPECT_EQ(IncreaseInterval(0), 1000u);
+    EXPECT_EQ(ReduceInterval(0), 0u);
+    EXPECT_EQ(ReduceInterval(65535), 64535u);
+}
+
+TEST(Settings, IniFileNameIsTheExecutablesNameWithIniInTheCurrentDirectory) {
+    EXPECT_EQ(IniFileNameFor("/work/main/build/app/ferrule"), "ferrule.INI");
+    EXPECT_EQ(IniFileNameFor("/opt/x/Ferrule.exe"), "Ferrule.INI");
+    EXPECT_EQ(IniFileNameFor("ferrule"), "ferrule.INI");
+}
