@@ -142,7 +142,6 @@ void Taaa::MakeTokens(std::string_view bytes, size_t editorLength) {
     if (bytes.size() > kReadBlock) bytes = bytes.substr(0, kReadBlock); // one block at most
     sourceText.assign(bytes);
     if (bytes.size() != editorLength) display_->blockReadError();
-    tokens.reserve(bytes.size() / 3 + 1);
     Scanner(*this).Run(bytes);
     display_->selectSource(0, 0); // caret at the start, no selection
 }
