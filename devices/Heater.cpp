@@ -61,7 +61,7 @@ void PaintThermostat(QPainter& p) {
     p.drawPolygon(QPolygon({QPoint(kTubeLeft - 1, y), QPoint(kTubeLeft - 7, y - 4), QPoint(kTubeLeft - 7, y + 4)}));
     p.setFont(SansFont(9, true));
     p.setPen(Qt::white);
-    p.drawText(QRect(104, y - 14, 60, 12), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Thermostat"));
+    p.drawText(QRect(100, y - 14, 60, 12), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Thermostat"));
 }
 
 } // namespace
@@ -76,7 +76,7 @@ TformHeat::TformHeat(HeaterModel& model, QWidget* parent)
     labelIO = new QLabel(QStringLiteral("00000000"), this);
     labelIO->setObjectName(QStringLiteral("labelIO"));
     labelIO->setGeometry(59, 144, 64, 16);
-    labelIO->setFont(CourierFont(14, true));
+    labelIO->setFont(CourierFont(13, true)); // eight digits within the label's 64 pixels
     labelIO->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: rgb(0,128,128);"));
 
     labelOnOff = new QLabel(this);

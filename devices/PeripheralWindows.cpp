@@ -112,29 +112,39 @@ bool PeripheralWindows::isVisible(Peripheral w) const {
 
 void PeripheralWindows::deviceChanged(Peripheral w) {
     switch (w) {
-    case Peripheral::TrafficLights: d->lights->DrawTrafficLights(); break;
-    case Peripheral::SevenSegment: d->sevenSeg->DrawSevenSegment(); break;
-    case Peripheral::Heater: d->heater->HeaterOut(); break;
-    case Peripheral::Maze: d->maze->MoveSnake(); break;
-    case Peripheral::Stepper: d->stepper->StepMotor(); break;
+    case Peripheral::TrafficLights:
+        if (d->lights) d->lights->DrawTrafficLights();
+        break;
+    case Peripheral::SevenSegment:
+        if (d->sevenSeg) d->sevenSeg->DrawSevenSegment();
+        break;
+    case Peripheral::Heater:
+        if (d->heater) d->heater->HeaterOut();
+        break;
+    case Peripheral::Maze:
+        if (d->maze) d->maze->MoveSnake();
+        break;
+    case Peripheral::Stepper:
+        if (d->stepper) d->stepper->StepMotor();
+        break;
     case Peripheral::Vdu:
-        if (d->vdu->isVisible()) d->vdu->PaintVdu();
-        break;
-    case Peripheral::Ram:
-        if (d->ram->isVisible()) d->ram->PaintRamView();
-        break;
+    case Peripheral::Ram: RefreshMemoryViews(); break;
     case Peripheral::None: break;
     }
 }
 
 void PeripheralWindows::RefreshMemoryViews() {
-    if (d->vdu->isVisible()) d->vdu->PaintVdu();
-    if (d->ram->isVisible()) d->ram->PaintRamView();
+    if (d->vdu && d->vdu->isVisible()) d->vdu->PaintVdu();
+    if (d->ram && d->ram->isVisible()) d->ram->PaintRamView();
 }
 
-void PeripheralWindows::waitForKey() { d->keyboard->WaitForKey(); }
+void PeripheralWindows::waitForKey() {
+    if (d->keyboard) d->keyboard->WaitForKey();
+}
 
-void PeripheralWindows::setRamView(RamView view) { d->ram->setRamView(view); }
+void PeripheralWindows::setRamView(RamView view) {
+    if (d->ram) d->ram->setRamView(view);
+}
 
 TFormKeybIn* PeripheralWindows::keyboard() const { return d->keyboard; }
 TFormRamHex* PeripheralWindows::ram() const { return d->ram; }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kPanelTop = 150;  // the dark terminal board along the bottom edge
 constexpr int kTerminalY = 163; // centre line of the eight terminals
-constexpr int kGroundTop = 128;
+constexpr int kGroundTop = 122;
 
 // Terminal of bit k (7 = MSB, leftmost): one above each digit of the readout.
 int TerminalX(int bit) { return 68 + 8 * (7 - bit); }
@@ -22,9 +22,9 @@ void PaintHousing(QPainter& p, int left, int poleX) {
     // The pole, with its foot on the ground.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(70, 70, 70));
-    p.drawRect(poleX, 94, 9, 44);
+    p.drawRect(poleX, 94, 9, 36);
     p.setBrush(QColor(40, 40, 40));
-    p.drawRect(poleX - 5, 136, 19, 5);
+    p.drawRect(poleX - 5, 128, 19, 4);
     // The housing with a visor over each lamp.
     p.setBrush(QColor(15, 15, 15));
     p.setPen(QPen(QColor(90, 90, 90), 1));
@@ -76,13 +76,13 @@ void TformTlight::paintScene(QPainter& p) {
 
     // Wires first, so that the poles and housings hide their upper ends. Bits 7, 6, 5 go to the
     // left set, bits 4, 3, 2 to the right set; bits 1 and 0 are not connected.
-    const QColor red(200, 30, 30), amber(230, 190, 0), green(20, 170, 40);
-    PaintWire(p, red, 7, 146, 49);
-    PaintWire(p, amber, 6, 142, 51);
-    PaintWire(p, green, 5, 138, 53);
-    PaintWire(p, red, 4, 138, 140);
-    PaintWire(p, amber, 3, 142, 142);
-    PaintWire(p, green, 2, 146, 144);
+    const QColor red(230, 40, 40), amber(250, 210, 0), green(150, 255, 150);
+    PaintWire(p, red, 7, 145, 49);
+    PaintWire(p, amber, 6, 141, 51);
+    PaintWire(p, green, 5, 137, 53);
+    PaintWire(p, red, 4, 137, 140);
+    PaintWire(p, amber, 3, 141, 142);
+    PaintWire(p, green, 2, 145, 144);
     PaintHousing(p, 33, 46);
     PaintHousing(p, 124, 137);
     for (const LampBox& box : TrafficLightsModel::Lamps()) {
