@@ -163,6 +163,12 @@ std::optional<Source> ReadSource(const std::string& path) {
     return s;
 }
 
+// A line of bytes as they are (source text may hold NUL bytes), ended by LF.
+void PutLine(std::FILE* f, const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fputc('\n', f);
+}
+
 std::string Hex2(int v) {
     char buf[4];
     std::snprintf(buf, sizeof buf, "%02X", v & 0xFF);
@@ -170,7 +176,7 @@ std::string Hex2(int v) {
 }
 
 void PrintState(const Taaa& m, const std::string& status, long steps) {
-    std::printf("STATUS %s\n", status.c_str());
+    PutLine(stdout, "STATUS " + status);
     std::printf("STEPS %ld\n", steps);
     for (int i = AL; i <= SR; ++i) std::printf("%s\n", Taaa::RegisterLine(i, m.reg[static_cast<size_t>(i)]).c_str());
     const DeviceBank& d = m.devices;
@@ -192,11 +198,8 @@ void PrintState(const Taaa& m, const std::string& status, long steps) {
 
 int List(Taaa& m, const Source& src) {
     const bool ok = m.AssembleSource(src.bytes, src.length);
-    for (const std::string& line : m.listFile) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-    }
-    std::fprintf(stderr, "%s\n", m.statusText().c_str());
+    for (const std::string& line : m.listFile) PutLine(stdout, line);
+    PutLine(stderr, m.statusText());
     return ok ? 0 : 1;
 }
 
