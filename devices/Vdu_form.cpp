@@ -23,7 +23,12 @@ void DrawChar(QPainter& p, int code, int x, int y) {
 
 } // namespace
 
-QFont TformVdu::VduFont() { return CourierFont(13); }
+QFont TformVdu::VduFont() {
+    // Crisp glyphs, so that a character drawn again over itself leaves the same pixels.
+    QFont f = CourierFont(13);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
 
 TformVdu::TformVdu(const Taaa& machine, QWidget* parent)
     : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), font_(VduFont()) {

@@ -31,18 +31,50 @@ QColor Back(CellColour c) {
 // Cell texts are 8-bit text of the source or of the machine: one character per byte.
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-void DrawHeadingsAt(QPainter& p, int cellWidth, int cellHeight) {
+int Key(CellColour c) { return static_cast<int>(c); }
+
+// Draws a cell's text at (x, y); returns the x just past it.
+int DrawCell(QPainter& p, TextStamps& stamps, int x, int y, const QString& text, CellColour c) {
+    const QImage& stamp = stamps.get(text, Fore(c), Back(c), Key(c));
+    p.drawImage(x, y, stamp);
+    return x + stamp.width();
+}
+
+void DrawHeadingsAt(QPainter& p, TextStamps& stamps, int cellWidth, int cellHeight) {
     for (int i = 0; i < 16; ++i) {
         const QString col = QStringLiteral(" ") + QChar(kHexDigits[i]);
-        TextOut(p, cellWidth * (i + 1), 0, col, kRed, Qt::white);
+        p.drawImage(cellWidth * (i + 1), 0, stamps.get(col, kRed, Qt::white, 3));
     }
     for (int j = 0; j < 16; ++j) {
         const QString row = QString(QChar(kHexDigits[j])) + QChar('0');
-        TextOut(p, 0, cellHeight * (j + 1), row, kRed, Qt::white);
+        p.drawImage(0, cellHeight * (j + 1), stamps.get(row, kRed, Qt::white, 3));
     }
 }
 
 } // namespace
+
+TextStamps::TextStamps(const QFont& font) : font_(font) {
+    const QFontMetrics fm(font_);
+    ascent_ = fm.ascent();
+    height_ = fm.height();
+}
+
+const QImage& TextStamps::get(const QString& text, const QColor& fore, const QColor& back, int colourKey) {
+    auto& cache = cache_[static_cast<size_t>(colourKey)];
+    auto it = cache.constFind(text);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() > 4096) cache.clear(); // source texts are many; keep the cache bounded
+    const int w = QFontMetrics(font_).horizontalAdvance(text);
+    QImage stamp(qMax(w, 0), height_, QImage::Format_RGB32);
+    stamp.fill(back);
+    if (w > 0) {
+        QPainter p(&stamp);
+        p.setFont(font_);
+        p.setPen(fore);
+        p.drawText(0, ascent_, text);
+    }
+    return *cache.insert(text, stamp);
+}
 
 QString TFormRamHex::Caption(RamView view) {
     switch (view) {
@@ -67,30 +99,40 @@ CellColour TFormRamHex::ColourAt(const Taaa& machine, int address) {
     return CellColour::Normal;
 }
 
-QFont TFormRamHex::RamFont() { return CourierFont(11); }
+QFont TFormRamHex::RamFont() {
+    // Crisp glyphs: a text drawn again over itself (nothing is cleared between repaints) leaves
+    // the same pixels.
+    QFont f = CourierFont(11);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
 
 void TFormRamHex::paint(QPainter& p, const Taaa& machine, RamView view, int cellWidth, int cellHeight) {
-    p.save();
     QFont heading = RamFont();
     heading.setBold(true);
-    p.setFont(heading);
-    DrawHeadingsAt(p, cellWidth, cellHeight);
-    p.setFont(RamFont());
+    TextStamps headings(heading), cells(RamFont());
+    DrawHeadingsAt(p, headings, cellWidth, cellHeight);
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
             const int a = 16 * j + i;
             const tokNode* cell = machine.ram[static_cast<size_t>(a)];
             if (cell == nullptr) continue;
-            const CellColour c = ColourAt(machine, a);
-            TextOut(p, cellWidth * (i + 1), cellHeight * (j + 1), Latin1(CellText(*cell, view)), Fore(c), Back(c));
+            DrawCell(p, cells, cellWidth * (i + 1), cellHeight * (j + 1), Latin1(CellText(*cell, view)),
+                     ColourAt(machine, a));
         }
-    p.restore();
 }
 
 TFormRamHex::TFormRamHex(const Taaa& machine, QWidget* parent)
-    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), font_(RamFont()), headingFont_(RamFont()) {
+    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine),
+      font_(RamFont()),
+      headingFont_([] {
+          QFont f = RamFont();
+          f.setBold(true);
+          return f;
+      }()),
+      stamps_(font_),
+      headingStamps_(headingFont_) {
     setObjectName(QStringLiteral("FormRamHex"));
-    headingFont_.setBold(true);
     setWindowTitle(Caption(RamView::Hex));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -129,15 +171,16 @@ TFormRamHex::TFormRamHex(const Taaa& machine, QWidget* parent)
     ClearRamView();
 }
 
+// The client area's geometry both ways, so that saving and applying never drift by the frame.
 WindowBounds TFormRamHex::currentBounds() const {
-    return {static_cast<int16_t>(y()), static_cast<int16_t>(x()), static_cast<int16_t>(width()),
-            static_cast<int16_t>(height())};
+    const QRect g = geometry();
+    return {static_cast<int16_t>(g.top()), static_cast<int16_t>(g.left()), static_cast<int16_t>(g.width()),
+            static_cast<int16_t>(g.height())};
 }
 
 void TFormRamHex::applyBounds(const WindowBounds& b) {
     const WindowBounds target = b; // read all four values before any is applied
-    move(target.left, target.top);
-    resize(target.width, target.height);
+    setGeometry(target.left, target.top, target.width, target.height);
 }
 
 void TFormRamHex::ClearRamView() {
@@ -151,21 +194,17 @@ void TFormRamHex::ClearRamView() {
 }
 
 void TFormRamHex::DrawHeadings(QPainter& p) {
-    p.setFont(headingFont_);
-    DrawHeadingsAt(p, cellWidth, cellHeight);
-    p.setFont(font_);
+    DrawHeadingsAt(p, headingStamps_, cellWidth, cellHeight);
     headingsDrawn_ = true;
 }
 
 int TFormRamHex::DrawRowFrom(QPainter& p, int row, int column) {
     // Start at the leftmost cell whose text reaches into the changed one: the grid is drawn from
-    // left to right and each text covers what the texts to its left spilt into its place.
-    const QFontMetrics fm(font_);
+    // left to right without clearing, and each text covers what texts to its left spilt into its place.
     int start = column;
-    while (start > 0) {
-        const Shown& left = shown_[static_cast<size_t>(16 * row + start - 1)];
-        if (!left.drawn || cellWidth * start + fm.horizontalAdvance(Latin1(left.text)) <= cellWidth * (start + 1)) break;
-        --start;
+    for (int k = column - 1; k >= 0; --k) {
+        const Shown& left = shown_[static_cast<size_t>(16 * row + k)];
+        if (left.drawn && left.right > cellWidth * (column + 1)) start = k;
     }
     for (int i = start; i < 16; ++i) {
         const int a = 16 * row + i;
@@ -175,16 +214,17 @@ int TFormRamHex::DrawRowFrom(QPainter& p, int row, int column) {
         s.text = CellText(*cell, view_);
         s.colour = ColourAt(machine_, a);
         s.drawn = true;
-        TextOut(p, cellWidth * (i + 1), cellHeight * (row + 1), Latin1(s.text), Fore(s.colour), Back(s.colour));
+        s.right = DrawCell(p, stamps_, cellWidth * (i + 1), cellHeight * (row + 1), Latin1(s.text), s.colour);
     }
     return start;
 }
 
 void TFormRamHex::Refresh() {
     QPainter p(&grid_);
-    p.setFont(font_);
     if (!headingsDrawn_) DrawHeadings(p);
     rowsRedrawn_ = 0;
+    dirty_ = QRect();
+    const int lineHeight = QFontMetrics(font_).height();
     for (int j = 0; j < 16; ++j) {
         int first = -1;
         for (int i = 0; i < 16 && first < 0; ++i) {
@@ -196,13 +236,14 @@ void TFormRamHex::Refresh() {
         }
         if (first < 0) continue;
         DrawRowFrom(p, j, first);
+        dirty_ |= QRect(0, cellHeight * (j + 1), width(), lineHeight);
         ++rowsRedrawn_;
     }
 }
 
 void TFormRamHex::PaintRamView() {
     Refresh();
-    if (rowsRedrawn_ > 0) update();
+    if (rowsRedrawn_ > 0) update(dirty_);
 }
 
 void TFormRamHex::FormResize() {

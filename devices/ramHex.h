@@ -4,7 +4,10 @@
 // The grid is kept in an off-screen picture; a repaint after an instruction redraws only the rows
 // whose cells changed text or colour, so a continuous run stays cheap.
 
+#include <QFont>
+#include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -22,7 +25,23 @@ namespace ferrule {
 class Taaa;
 struct tokNode;
 
-// Top, left, width and height of the window: the frame's place on the screen and the client size.
+// Rendered cell texts, by colour: drawing a cell is then one copy of a small picture. A text is
+// stamped as a canvas draws it, with an opaque background as wide as the text's advance.
+class TextStamps {
+public:
+    explicit TextStamps(const QFont& font);
+    const QImage& get(const QString& text, const QColor& fore, const QColor& back, int colourKey);
+    [[nodiscard]] int width(const QImage& stamp) const { return stamp.width(); }
+
+private:
+    QFont font_;
+    int ascent_, height_;
+    std::array<QHash<QString, QImage>, 4> cache_;
+};
+
+// Top, left, width and height of the window's client area on the screen. The settings apply the
+// hexadecimal placement with applyBounds and then take currentBounds() as normalBounds; the source
+// placement is only stored into sourceBounds.
 struct WindowBounds {
     int16_t top = 0, left = 0, width = 0, height = 0;
     friend bool operator==(const WindowBounds&, const WindowBounds&) = default;
@@ -79,14 +98,18 @@ private:
         std::string text;
         CellColour colour = CellColour::Normal;
         bool drawn = false;
+        int right = 0; // x just past the drawn text
     };
     const Taaa& machine_;
     RamView view_ = RamView::Hex;
     QImage grid_;
     QFont font_;
     QFont headingFont_;
+    TextStamps stamps_;
+    TextStamps headingStamps_;
     bool headingsDrawn_ = false;
     int rowsRedrawn_ = 0;
+    QRect dirty_; // of the grid, by the last Refresh
     std::array<Shown, 256> shown_;
 
     void DrawHeadings(QPainter& p);
