@@ -5,8 +5,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "devices/Rgb.h"
@@ -28,6 +30,20 @@ namespace ferrule {
 // Draws text with its top left corner at (x, y) on an opaque background, as a canvas's text output
 // does: the background rectangle is the text's advance by the font's height.
 void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back);
+
+// Rendered short texts, by colour: drawing one is then a copy of a small picture. A text is
+// stamped as a canvas draws it, with an opaque background as wide as the text's advance.
+class TextStamps {
+public:
+    static constexpr int kColourKeys = 4;
+    explicit TextStamps(const QFont& font);
+    const QImage& get(const QString& text, const QColor& fore, const QColor& back, int colourKey);
+
+private:
+    QFont font_;
+    int ascent_, height_;
+    std::array<QHash<QString, QImage>, kColourKeys> cache_;
+};
 
 class DeviceWindow : public QWidget {
     Q_OBJECT

@@ -17,8 +17,8 @@ int CodeAt(const Taaa& m, int address) {
     return cell == nullptr ? -1 : (cell->value & 0xFF);
 }
 
-void DrawChar(QPainter& p, int code, int x, int y) {
-    TextOut(p, x, y, QString(QChar(static_cast<char16_t>(code))), Qt::white, Qt::black);
+void DrawChar(QPainter& p, TextStamps& stamps, int code, int x, int y) {
+    p.drawImage(x, y, stamps.get(QString(QChar(static_cast<char16_t>(code))), Qt::white, Qt::black, 0));
 }
 
 } // namespace
@@ -31,7 +31,7 @@ QFont TformVdu::VduFont() {
 }
 
 TformVdu::TformVdu(const Taaa& machine, QWidget* parent)
-    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), font_(VduFont()) {
+    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), stamps_(VduFont()) {
     setObjectName(QStringLiteral("formVdu"));
     setWindowTitle(QStringLiteral("VDU C0..FF"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -41,14 +41,12 @@ TformVdu::TformVdu(const Taaa& machine, QWidget* parent)
 }
 
 void TformVdu::paint(QPainter& p, const Taaa& machine, int cellWidth, int cellHeight) {
-    p.save();
-    p.setFont(VduFont());
+    TextStamps stamps(VduFont());
     for (int m = 0; m < 16; ++m)
         for (int n = 0; n < 4; ++n) {
             const int code = CodeAt(machine, kFirstAddress + 16 * n + m);
-            if (code >= 0) DrawChar(p, code, cellWidth * m, cellHeight * n);
+            if (code >= 0) DrawChar(p, stamps, code, cellWidth * m, cellHeight * n);
         }
-    p.restore();
 }
 
 void TformVdu::ClearVdu() {
@@ -66,14 +64,13 @@ void TformVdu::DrawRow(QPainter& p, int row) {
         const int i = 16 * row + m;
         const int code = CodeAt(machine_, kFirstAddress + i);
         if (code < 0) continue;
-        DrawChar(p, code, cellWidth * m, cellHeight * row);
+        DrawChar(p, stamps_, code, cellWidth * m, cellHeight * row);
         shown_[static_cast<size_t>(i)] = code;
     }
 }
 
 void TformVdu::Refresh() {
     QPainter p(&screen_);
-    p.setFont(font_);
     for (int n = 0; n < 4; ++n) {
         bool changed = false;
         for (int m = 0; m < 16 && !changed; ++m) {

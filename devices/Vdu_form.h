@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+#include "devices/DeviceWindow.h"
+
 class QPainter;
 
 namespace ferrule {
@@ -43,7 +45,7 @@ protected:
 private:
     const Taaa& machine_;
     QImage screen_;
-    QFont font_;
+    TextStamps stamps_; // one rendered glyph per character code
     std::array<int, 64> shown_{}; // code drawn at each cell, -1 when not drawn since the last clear
     void DrawRow(QPainter& p, int row);
     void Refresh();

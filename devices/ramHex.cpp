@@ -53,29 +53,6 @@ void DrawHeadingsAt(QPainter& p, TextStamps& stamps, int cellWidth, int cellHeig
 
 } // namespace
 
-TextStamps::TextStamps(const QFont& font) : font_(font) {
-    const QFontMetrics fm(font_);
-    ascent_ = fm.ascent();
-    height_ = fm.height();
-}
-
-const QImage& TextStamps::get(const QString& text, const QColor& fore, const QColor& back, int colourKey) {
-    auto& cache = cache_[static_cast<size_t>(colourKey)];
-    auto it = cache.constFind(text);
-    if (it != cache.constEnd()) return *it;
-    if (cache.size() > 4096) cache.clear(); // source texts are many; keep the cache bounded
-    const int w = QFontMetrics(font_).horizontalAdvance(text);
-    QImage stamp(qMax(w, 0), height_, QImage::Format_RGB32);
-    stamp.fill(back);
-    if (w > 0) {
-        QPainter p(&stamp);
-        p.setFont(font_);
-        p.setPen(fore);
-        p.drawText(0, ascent_, text);
-    }
-    return *cache.insert(text, stamp);
-}
-
 QString TFormRamHex::Caption(RamView view) {
     switch (view) {
     case RamView::Ascii: return QStringLiteral("RAM ASCII View");

@@ -4,8 +4,6 @@
 // The grid is kept in an off-screen picture; a repaint after an instruction redraws only the rows
 // whose cells changed text or colour, so a continuous run stays cheap.
 
-#include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -13,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "devices/DeviceWindow.h"
 #include "devices/PeripheralWindows.h"
 
 class QPainter;
@@ -25,19 +24,6 @@ namespace ferrule {
 class Taaa;
 struct tokNode;
 
-// Rendered cell texts, by colour: drawing a cell is then one copy of a small picture. A text is
-// stamped as a canvas draws it, with an opaque background as wide as the text's advance.
-class TextStamps {
-public:
-    explicit TextStamps(const QFont& font);
-    const QImage& get(const QString& text, const QColor& fore, const QColor& back, int colourKey);
-    [[nodiscard]] int width(const QImage& stamp) const { return stamp.width(); }
-
-private:
-    QFont font_;
-    int ascent_, height_;
-    std::array<QHash<QString, QImage>, 4> cache_;
-};
 
 // Top, left, width and height of the window's client area on the screen. The settings apply the
 // hexadecimal placement with applyBounds and then take currentBounds() as normalBounds; the source
