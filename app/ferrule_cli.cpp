@@ -47,16 +47,16 @@ private:
 struct Options {
     std::string command;
     std::string file;
-    long steps = 10000;
-    long timer = 0;
-    long heater = 0;
+    long long steps = 10000;
+    long long timer = 0;
+    long long heater = 0;
     bool trace = false;
     std::deque<int> keys;
 };
 
-std::optional<long> Number(const std::string& s, long least) {
-    if (s.empty() || s.size() > 9) return std::nullopt;
-    long n = 0;
+std::optional<long long> Number(const std::string& s, long long least) {
+    if (s.empty() || s.size() > 18) return std::nullopt;
+    long long n = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return std::nullopt;
         n = n * 10 + (c - '0');
@@ -175,9 +175,9 @@ std::string Hex2(int v) {
     return buf;
 }
 
-void PrintState(const Taaa& m, const std::string& status, long steps) {
+void PrintState(const Taaa& m, const std::string& status, long long steps) {
     PutLine(stdout, "STATUS " + status);
-    std::printf("STEPS %ld\n", steps);
+    std::printf("STEPS %lld\n", steps);
     for (int i = AL; i <= SR; ++i) std::printf("%s\n", Taaa::RegisterLine(i, m.reg[static_cast<size_t>(i)]).c_str());
     const DeviceBank& d = m.devices;
     std::printf("LIGHTS %s\n", Hex2(d.lights.lastByte()).c_str());
@@ -212,7 +212,7 @@ int Run(Taaa& m, CliDisplay& display, const Source& src, const Options& o) {
     }
     display.keys = o.keys;
     m.running = m.tokenHead != nullptr && m.noError; // StartRun
-    long steps = 0;
+    long long steps = 0;
     std::string status;
     int exitStatus = 3;
     while (true) {
