@@ -56,6 +56,8 @@ Result RunCli(const fs::path& dir, const std::vector<std::string>& args) {
     r.err = ReadFile(err);
     fs::remove(out);
     fs::remove(err);
+    std::error_code ec;
+    fs::remove(scratch, ec); // empty again unless another run of this process is under way
     return r;
 }
 
