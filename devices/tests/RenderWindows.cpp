@@ -1,8 +1,13 @@
 // Renders every device window, the keyboard window, the VDU and the RAM window into PNG files, for
-// looking at them: render-windows DIR. Each device is first driven into a typical state.
+// looking at them.
+//   render-windows DIR               each device driven into a typical state
+//   render-windows DIR FILE STEPS    FILE assembled and run for STEPS instructions (IN 00 gets "A"),
+//                                    then every window the program opened
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <cstdlib>
 #include <QPixmap>
 #include <QTimer>
 
@@ -27,11 +32,45 @@ void Save(QWidget* w, const QString& dir, const char* name) {
     w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
+// The machine's calls, forwarded to the windows as the workbench does.
+class WindowsDisplay : public MachineDisplay {
+public:
+    PeripheralWindows* windows = nullptr;
+    Taaa* machine = nullptr;
+    void showPeripheral(Peripheral w) override { windows->ShowPeripheral(w); }
+    void deviceChanged(Peripheral w) override { windows->deviceChanged(w); }
+    void waitForKey() override { machine->KeyTyped('A'); }
+};
+
+int RunProgram(const QString& dir, const char* file, long steps) {
+    WindowsDisplay display;
+    Taaa machine(&display);
+    PeripheralWindows windows(machine, nullptr);
+    display.windows = &windows;
+    display.machine = &machine;
+    const auto bytes = Taaa::ReadSourceBlock(file);
+    if (!bytes || !machine.AssembleSource(*bytes, bytes->size())) return 1;
+    windows.ShowPeripheral(Peripheral::Ram);
+    machine.running = true;
+    for (long i = 0; i < steps && machine.noError; ++i) {
+        machine.ExecuteInstruction();
+        windows.RefreshMemoryViews();
+        if (i % 8 == 0) windows.heater()->Timer1Timer(); // a warm-up: the clock is much faster here
+    }
+    const QString base = QFileInfo(QString::fromLocal8Bit(file)).baseName();
+    for (Peripheral w : {Peripheral::TrafficLights, Peripheral::SevenSegment, Peripheral::Stepper, Peripheral::Maze,
+                         Peripheral::Heater, Peripheral::Vdu, Peripheral::Ram})
+        if (windows.isVisible(w))
+            Save(windows.window(w), dir, qPrintable(base + QStringLiteral("-") + windows.window(w)->objectName()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    if (argc > 3) return RunProgram(dir, argv[2], std::atol(argv[3]));
     Taaa machine;
     PeripheralWindows windows(machine, nullptr);
     windows.oneWindowAtATime = false;
