@@ -1,0 +1,261 @@
+#pragma once
+// The main window: register lines, command buttons, status line, the source editor, the list file
+// and the configuration, the main menu, and everything driven from them: run control, files,
+// settings, printing and help. It is also the machine's display.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QPrinter>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+#include "machine/MachineDisplay.h"
+#include "workbench/SourceText.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace ferrule {
+
+class Dialogs;
+class HelpViewer;
+class PeripheralWindows;
+class Taaa;
+class TformAboutBox;
+struct SettingsValues;
+
+enum class SaveOutcome { Written, Cancelled, Failed };
+
+class TFormMain : public QMainWindow, public MachineDisplay {
+    Q_OBJECT
+public:
+    static constexpr int kMaxSourceBytes = 1 << 20; // larger files are refused
+
+    // FormCreate. args are the program's command-line arguments (without the program name).
+    TFormMain(Dialogs& dialogs, QStringList args, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // The machine object, its hardware timer and the peripheral windows, created after this window.
+    void AttachMachine(Taaa& machine, QTimer& timerHW, PeripheralWindows& windows);
+    void DetachMachine(); // before the machine and the windows go
+    void CreateAboutBox();
+
+    // ---- Controls ---------------------------------------------------------------------------
+    QFrame* PanelTop;
+    QFrame* Bevel1;
+    QFrame* Bevel2;
+    QLabel* LabelAL;
+    QLabel* LabelBL;
+    QLabel* LabelCL;
+    QLabel* LabelDL;
+    QLabel* LabelIP;
+    QLabel* LabelSP;
+    QLabel* LabelSR;
+    QLabel* LabelSOZ;
+    std::array<QLabel*, 7> registerLabels{}; // by register index
+    QToolButton* GlyphFileOpen;
+    QToolButton* GlyphFileSave;
+    QToolButton* GlyphFileNew;
+    QToolButton* GlyphShowVdu;
+    QToolButton* GlyphShowTlight;
+    QToolButton* GlyphShowSevSeg;
+    QToolButton* GlyphShowHeater;
+    QToolButton* GlyphShowMaze;
+    QToolButton* GlyphShowStepperMotor;
+    QPushButton* ButtonEdit;
+    QPushButton* ButtonAssemble;
+    QPushButton* ButtonStep;
+    QPushButton* ButtonRun;
+    QPushButton* ButtonSlow;
+    QPushButton* ButtonFast;
+    QPushButton* ButtonStop;
+    QPushButton* ButtonContinuous;
+    QPushButton* ButtonReset;
+    QPushButton* ButtonShowRam;
+    QPushButton* ButtonShowRamHex;
+    QPushButton* ButtonShowRamASCII;
+    QPushButton* ButtonShowRamSource;
+    QLabel* LabelCurrInstr;
+    QTabWidget* TabbedNotebook;
+    QPlainTextEdit* memoSource;
+    QPlainTextEdit* MemoList;
+    QWidget* PageConfiguration;
+    QGroupBox* GroupBoxHWT;
+    QPushButton* ButtonIntervalReduce;
+    QPushButton* ButtonIntervalIncrease;
+    QCheckBox* CheckBoxCLO;
+    QCheckBox* CheckBoxPrintPause;
+    QMenu* MenuFile;
+    QMenu* MenuEdit;
+    QMenu* MenuView;
+    QMenu* MenuHelp;
+    QAction* MenuFileNew;
+    QAction* MenuFileOpen;
+    QAction* MenuFileSave;
+    QAction* MenuFileSaveAs;
+    QAction* MenuFilePrintSource;
+    QAction* MenuFilePrintListFile;
+    QAction* MenuFilePrintSetup;
+    QAction* MenuFileExit;
+    QAction* MenuEditCopy;
+    QAction* MenuEditCut;
+    QAction* MenuEditPaste;
+    QAction* MenuViewVDU;
+    QAction* MenuViewTrafficLights;
+    QAction* MenuViewSevenSegmentDisplays;
+    QAction* MenuViewHeaterandThermostat;
+    QAction* MenuViewMaze;
+    QAction* MenuViewStepperMotor;
+    QAction* MenuViewRam;
+    QAction* MenuHelpContents;
+    QAction* MenuHelpAbout;
+    QTimer* TimerCPU;
+    QTimer* TimerStatusClear;
+    TformAboutBox* formAboutBox = nullptr;
+
+    // ---- Fields -----------------------------------------------------------------------------
+    int16_t statusTicks = 0;
+    bool firstActivation = true;
+    bool oneWindowAtATime = true;
+    bool printPause = false;
+    QString helpFileName;
+    QString iniFileName;
+
+    [[nodiscard]] QString currentFileName() const { return fileName_; }
+    [[nodiscard]] QString openDialogName() const { return openName_; }
+    [[nodiscard]] bool editorLocked() const { return locked_; }
+    [[nodiscard]] HelpViewer& help() const { return *help_; }
+    [[nodiscard]] QString editorText() const; // the source with '\n' between lines
+    [[nodiscard]] QString statusText() const;  // the status line's caption
+    [[nodiscard]] Taaa& machine() const { return *machine_; }
+
+    // ---- Handlers ---------------------------------------------------------------------------
+    void FormActivate();
+    void FormResize();
+    bool FormKeyDown(int key); // true when the key was one of the main window's own
+    void TabbedNotebookClick();
+    void TimerStatusClearTimer();
+    void ButtonEditClick();
+    void ButtonAssembleClick();
+    void ButtonStepClick() { Step(); }
+    void ButtonRunClick() { Run(); }
+    void ButtonContinuousClick() { Continue(); }
+    void ButtonStopClick();
+    void ButtonResetClick() { CpuReset(); }
+    void ButtonSlowClick();
+    void ButtonFastClick();
+    void TimerCPUTimer();
+    void MenuFileNewClick();
+    void MenuFileOpenClick();
+    void MenuFileSaveClick();
+    void MenuFileSaveAsClick() { SaveSourceAs(); }
+    void MenuFilePrintSourceClick();
+    void MenuFilePrintListFileClick();
+    void MenuFilePrintSetupClick();
+    void MenuFileExitClick() { close(); }
+    void MenuEditCopyClick();
+    void MenuEditCutClick();
+    void MenuEditPasteClick();
+    void MenuHelpContentsClick();
+    void MenuHelpAboutClick();
+    void ButtonIntervalReduceClick();
+    void ButtonIntervalIncreaseClick();
+    void CheckBoxCLOClick();
+    void CheckBoxPrintPauseClick();
+    void ShowHelpForSelection(); // F1
+
+    // ---- Run control ------------------------------------------------------------------------
+    void Step();
+    void Run();
+    void Continue();
+    void StartRun();
+    void CpuReset();
+    void RefreshMemoryViews();
+    void LockEditor();              // read-only, button face
+    void SetEditorEditing();        // writable, window colour
+
+    // ---- Files ------------------------------------------------------------------------------
+    bool OpenSourceFile();
+    bool SaveSource();
+    bool SaveSourceAs();
+    void LoadCommandLineFile();
+    bool FormCloseQuery();          // true when the window may close
+    void FormClose();
+
+    // ---- Settings ---------------------------------------------------------------------------
+    void LoadSettings();
+    void SaveSettings();
+
+    // ---- MachineDisplay ---------------------------------------------------------------------
+    void registerChanged(int index, int16_t value) override;
+    void resetRegisterHighlights() override;
+    void showStatus(const std::string& caption, StatusColour back, StatusColour fore) override;
+    void selectSource(int srcStart, int srcLen) override;
+    void showSourcePage() override;
+    void runStopped() override;
+    void showPeripheral(Peripheral which) override;
+    void deviceChanged(Peripheral which) override;
+    void divideByZero() override;
+    void waitForKey() override;
+    void beep() override;
+    void blockReadError() override;
+    void listChanged() override;
+
+    void RefreshListFile(); // MemoList from the machine's list file, when it changed
+
+signals:
+    void formClosed();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    Dialogs& dialogs_;
+    QStringList args_;
+    Taaa* machine_ = nullptr;
+    QTimer* timerHW_ = nullptr;
+    PeripheralWindows* windows_ = nullptr;
+    std::unique_ptr<HelpViewer> help_;
+    QPrinter printer_;
+    QString fileName_ = QStringLiteral("Untitled"); // the name Save writes under
+    QString openName_ = QStringLiteral("Untitled"); // the name the open dialog proposes
+    SourcePositions positions_;
+    bool locked_ = false;
+    bool listDirty_ = false;
+    std::array<bool, 7> highlighted_{};
+    QTimer* listTimer_;
+
+    void CreatePanelTop();
+    void CreateNotebook();
+    void CreateMenu();
+    void CreateConfiguration();
+    void ShowSourceTab();
+    void SetEditorLook(bool locked);
+    void ApplyEditorBase(const QColor& base);
+    void SetHWInterval(int ms);
+    void SetCpuInterval(int ms);
+    void ShowHWCaption();
+    SaveOutcome SaveSourceOutcome();
+    SaveOutcome SaveAsOutcome();
+    bool WriteSourceFile(const QString& name);
+    bool LoadSourceFile(const QString& name); // with the error boxes; false leaves everything as it was
+    void SourceLoaded(const QString& name);
+    void ShowSaved(const QString& name);
+    [[nodiscard]] bool SourceTabShowing() const;
+    void SetRegisterBackground(int index, bool highlight);
+    [[nodiscard]] SettingsValues CurrentSettings() const;
+};
+
+} // namespace ferrule

@@ -1,0 +1,170 @@
+// The Assemble command and run control: Step, Run, Continue, CPU Reset, the CPU clock, and what the
+// machine asks of the main window while it runs.
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "devices/PeripheralWindows.h"
+#include "machine/Taaa.h"
+#include "workbench/Dialogs.h"
+#include "workbench/Mainform.h"
+
+namespace ferrule {
+
+void TFormMain::ButtonAssembleClick() {
+    if (!machine_) return;
+    Taaa& m = *machine_;
+    windows_->hide(Peripheral::Ram);
+    m.StopRun();
+    const QString text = editorText();
+    std::string bytes;
+    if (SaveSourceOutcome() == SaveOutcome::Written) {
+        // The assembler reads the file that has just been written.
+        const std::optional<std::string> block = Taaa::ReadSourceBlock(QFile::encodeName(fileName_).toStdString());
+        if (!block) {
+            dialogs_.message(this, BoxKind::Error, fileName_ + QStringLiteral(" : File could not be read."),
+                             BoxButtons::Ok);
+            // Nothing of the previous program may run as if it were this source.
+            m.ClearTokens();
+            m.ResetRegisters();
+            ShowSourceTab();
+            SetEditorEditing();
+            RefreshMemoryViews();
+            return;
+        }
+        bytes = *block;
+    } else {
+        // No file holds the text (the naming was declined or the write failed): assemble the editor's
+        // text exactly as it would have been saved.
+        const QByteArray saved = FileBytes(text);
+        bytes.assign(saved.constData(), static_cast<size_t>(qMin<qsizetype>(saved.size(), kReadBlock)));
+    }
+    ShowSourceTab();
+    memoSource->setReadOnly(true); // during the assembly; the colour stays
+    positions_.Build(bytes);
+    m.AssembleSource(bytes, static_cast<size_t>(SavedLength(text)));
+    memoSource->setFocus();
+    memoSource->setReadOnly(false);
+    locked_ = false;
+    RefreshListFile();
+    RefreshMemoryViews();
+}
+
+void TFormMain::Step() {
+    if (!machine_) return;
+    Taaa& m = *machine_;
+    if (m.sourceChanged) ButtonAssembleClick();
+    if (m.tokenHead == nullptr) return; // nothing assembled
+    LockEditor();
+    resetRegisterHighlights();
+    if (!windows_->isVisible(Peripheral::Ram)) windows_->ShowPeripheral(Peripheral::Ram);
+    if (!m.noError) return; // after an error stop nothing executes until a successful assembly
+    m.ExecuteInstruction();
+    m.ShowCurrentInstruction();
+    RefreshMemoryViews();
+    if (listDirty_) RefreshListFile();
+}
+
+void TFormMain::Run() {
+    if (!machine_) return;
+    machine_->ResetRegisters();
+    LockEditor();
+    if (machine_->sourceChanged) ButtonAssembleClick();
+    StartRun();
+}
+
+void TFormMain::Continue() {
+    if (!machine_) return;
+    LockEditor();
+    if (machine_->sourceChanged) ButtonAssembleClick();
+    StartRun();
+}
+
+void TFormMain::StartRun() {
+    if (machine_->tokenHead == nullptr || !machine_->noError) return;
+    LockEditor();
+    machine_->running = true; // the first instruction executes at the next tick of TimerCPU
+}
+
+void TFormMain::CpuReset() {
+    if (!machine_) return;
+    machine_->StopRun();
+    machine_->ResetRegisters();
+    machine_->ShowCurrentInstruction();
+    RefreshMemoryViews();
+}
+
+void TFormMain::TimerCPUTimer() {
+    if (machine_ && machine_->running) Step();
+}
+
+void TFormMain::SetCpuInterval(int ms) {
+    TimerCPU->setInterval(ms);
+    if (ms > 0) TimerCPU->start();
+    else TimerCPU->stop(); // an interval of 0 never ticks
+}
+
+void TFormMain::ButtonSlowClick() { SetCpuInterval(qMin(TimerCPU->interval() * 2, 4096)); }
+
+void TFormMain::ButtonFastClick() { SetCpuInterval(qMax(TimerCPU->interval() / 2, 2)); }
+
+void TFormMain::RefreshMemoryViews() {
+    if (windows_) windows_->RefreshMemoryViews();
+}
+
+// ---- What the machine asks of the window ----------------------------------------------------------
+
+void TFormMain::selectSource(int srcStart, int srcLen) {
+    const int last = memoSource->document()->characterCount() - 1;
+    const int from = qBound(0, positions_.ToEditor(srcStart), last);
+    const int to = qBound(from, positions_.ToEditor(srcStart + qMax(srcLen, 0)), last);
+    QTextCursor c = memoSource->textCursor();
+    if (c.anchor() == from && c.position() == to) return;
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    memoSource->setTextCursor(c);
+    memoSource->ensureCursorVisible();
+}
+
+void TFormMain::showSourcePage() { ShowSourceTab(); }
+
+void TFormMain::showPeripheral(Peripheral which) {
+    if (windows_) windows_->ShowPeripheral(which);
+}
+
+void TFormMain::deviceChanged(Peripheral which) {
+    if (windows_) windows_->deviceChanged(which);
+}
+
+void TFormMain::divideByZero() {
+    dialogs_.message(this, BoxKind::Error, QStringLiteral("Divide by zero error."), BoxButtons::Ok);
+}
+
+void TFormMain::waitForKey() {
+    if (windows_) windows_->waitForKey();
+}
+
+void TFormMain::beep() { QApplication::beep(); }
+
+void TFormMain::blockReadError() {
+    dialogs_.message(this, BoxKind::Error, QStringLiteral("Block read error"), BoxButtons::Ok);
+}
+
+void TFormMain::listChanged() {
+    // Many lines arrive during an assembly; the view is rewritten once they are all there.
+    listDirty_ = true;
+    if (!listTimer_->isActive()) listTimer_->start();
+}
+
+void TFormMain::RefreshListFile() {
+    listTimer_->stop();
+    if (!listDirty_ || !machine_) return;
+    listDirty_ = false;
+    const std::string text = machine_->ListText("\n");
+    MemoList->setPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+} // namespace ferrule

@@ -1,0 +1,48 @@
+#pragma once
+// Dialogs answered from a script: each question takes the next queued answer (Cancel when none is
+// queued), each file dialog the next queued name (cancelled when none). Everything asked is recorded.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "workbench/Dialogs.h"
+
+namespace ferrule {
+
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Asked {
+        BoxKind kind;
+        QString text;
+        BoxButtons buttons;
+    };
+    QList<BoxAnswer> answers;
+    QStringList openNames, saveNames;
+    QList<Asked> asked;
+    QStringList openProposals, saveProposals; // the names the dialogs were started with
+
+    BoxAnswer message(QWidget*, BoxKind kind, const QString& text, BoxButtons buttons) override {
+        asked.append({kind, text, buttons});
+        if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
+        return answers.isEmpty() ? BoxAnswer::Cancel : answers.takeFirst();
+    }
+    QString openFileName(QWidget*, const QString& initial) override {
+        openProposals.append(initial);
+        return openNames.isEmpty() ? QString() : openNames.takeFirst();
+    }
+    QString saveFileName(QWidget*, const QString& initial) override {
+        saveProposals.append(initial);
+        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+    bool printDialog(QWidget*, QPrinter&) override { return false; }
+    bool printSetupDialog(QWidget*, QPrinter&) override { return false; }
+
+    [[nodiscard]] QStringList texts() const {
+        QStringList t;
+        for (const Asked& a : asked) t.append(a.text);
+        return t;
+    }
+};
+
+} // namespace ferrule

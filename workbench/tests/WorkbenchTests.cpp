@@ -1,0 +1,461 @@
+// The main window driven as a user drives it: typing, Assemble, Step, Run, keys, clock speed,
+// the status line and the configuration tab.
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include "WorkbenchFixture.h"
+#include "devices/Keybin.h"
+#include "devices/ramHex.h"
+#include "workbench/Help.h"
+#include "workbench/formAbt.h"
+
+using namespace ferrule;
+
+namespace {
+
+const QColor kRed(255, 0, 0), kYellow(255, 255, 0), kGreen(0, 128, 0), kBlack(0, 0, 0);
+QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+QColor WindowColour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
+
+const QStringList kAddProgram{"MOV AL,5", "ADD BL,AL", "HALT", "END"};
+const QString kSuccess = QStringLiteral(" Make tokens.  Parse tokens.  Calculate jumps.  Success.");
+const QString kHalted = QStringLiteral(" END  Program has halted.");
+
+} // namespace
+
+class WorkbenchTests : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    Bench b;
+
+private slots:
+    void initTestCase() {
+        // The settings file is read and written in the current directory.
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir::setCurrent(dir_.path()));
+    }
+    void init() { b.dialogs = ScriptedDialogs(); }
+    void cleanup() { b.stop(); }
+
+    void startUpLayout() {
+        b.start();
+        TFormMain& f = b.form();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
+        const QStringList lines{"AL 00000000 00 +000", "BL 00000000 00 +000", "CL 00000000 00 +000",
+                                "DL 00000000 00 +000", "IP 00000000 00 +000", "SP 10111111 BF -065",
+                                "SR 00000000 00 +000"};
+        for (int i = 0; i < 7; ++i) QCOMPARE(b.reg(i), lines[i]);
+        QCOMPARE(f.LabelSOZ->text(), QStringLiteral("      ISOZ"));
+        QCOMPARE(f.LabelSR->geometry(), QRect(146, 37, 77, 15));
+        QCOMPARE(f.PanelTop->height(), 92);
+        QCOMPARE(f.LabelCurrInstr->width(), f.PanelTop->width() - 2);
+        // Without a settings file the CPU clock ticks every second, on a precise timer.
+        QCOMPARE(f.TimerCPU->interval(), 1000);
+        QCOMPARE(f.TimerCPU->timerType(), Qt::PreciseTimer);
+        QVERIFY(f.TimerCPU->isActive());
+        QCOMPARE(f.TimerStatusClear->interval(), 1000);
+        QCOMPARE(b.wb->TimerHW.interval(), 5000);
+        QCOMPARE(f.GroupBoxHWT->title(), QStringLiteral("Hardware Timer Interval = 5 Seconds"));
+        QVERIFY(f.CheckBoxCLO->isChecked());
+        QVERIFY(!f.CheckBoxPrintPause->isChecked());
+        QCOMPARE(f.TabbedNotebook->currentWidget(), f.memoSource);
+        QCOMPARE(QApplication::focusWidget(), f.memoSource);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.TabbedNotebook->tabText(i), QStringList({"So&urce", "L&ist File", "Confi&guration"})[i]);
+        for (Peripheral p : {Peripheral::TrafficLights, Peripheral::SevenSegment, Peripheral::Stepper,
+                             Peripheral::Maze, Peripheral::Heater, Peripheral::Vdu, Peripheral::Ram})
+            QVERIFY(!b.wb->windows.isVisible(p));
+        QVERIFY(f.formAboutBox != nullptr);
+        QVERIFY(!f.formAboutBox->isVisible());
+        QCOMPARE(f.formAboutBox->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(f.formAboutBox->ProductName->text(), QStringLiteral("Ferrule - Version 2.1"));
+        QVERIFY(f.formAboutBox->OKButton->isDefault());
+        // A second activation loads nothing.
+        f.memoSource->setPlainText("kept");
+        f.FormActivate();
+        QCOMPARE(f.editorText(), QStringLiteral("kept"));
+    }
+
+    void buttonsAndMenus_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("edit") << "ButtonEdit" << "E&dit" << "EDIT SOURCE CODE" << QRect(361, 3, 60, 23);
+        QTest::newRow("assemble") << "ButtonAssemble" << "&Assemble" << "TRANSLATE SOURCE CODE TO MACHINE CODE"
+                                  << QRect(361, 26, 60, 23);
+        QTest::newRow("step") << "ButtonStep" << "Ste&p" << "SINGLE STEP PROGRAM" << QRect(361, 49, 60, 23);
+        QTest::newRow("run") << "ButtonRun" << "&Run F9" << "CONTINUOUS PROGRAM RUN" << QRect(422, 3, 69, 23);
+        QTest::newRow("slow") << "ButtonSlow" << "S&low" << "SLOW DOWN CPU CLOCK" << QRect(422, 26, 34, 23);
+        QTest::newRow("fast") << "ButtonFast" << "Fas&t" << "SPEED UP CPU CLOCK" << QRect(456, 26, 35, 23);
+        QTest::newRow("stop") << "ButtonStop" << "St&op" << "STOP CONTINUOUS RUN" << QRect(422, 49, 69, 23);
+        QTest::newRow("continue") << "ButtonContinuous" << "Co&ntinue" << "RESUME CONTINUOUS RUN"
+                                  << QRect(492, 3, 68, 23);
+        QTest::newRow("reset") << "ButtonReset" << "&CPU Reset" << "RESET THE CPU" << QRect(492, 26, 68, 23);
+        QTest::newRow("ram") << "ButtonShowRam" << "Show Ra&m" << "SHOW RAM CONTENTS" << QRect(492, 49, 68, 23);
+    }
+    void buttonsAndMenus() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        QFETCH(QRect, place);
+        b.start();
+        auto* button = b.form().PanelTop->findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->toolTip(), hint);
+        QCOMPARE(button->geometry(), place);
+    }
+
+    void menuItemsAndPictureHints() {
+        b.start();
+        TFormMain& f = b.form();
+        const auto captions = [](QMenu* menu) {
+            QStringList t;
+            for (QAction* a : menu->actions()) t << (a->isSeparator() ? "-" : a->text());
+            return t;
+        };
+        QCOMPARE(captions(f.MenuFile), QStringList({"&New", "-", "&Open", "&Save", "Save &As", "-", "&Print Source Code",
+                                                    "Print &List File", "Print S&etup", "-", "E&xit"}));
+        QCOMPARE(captions(f.MenuEdit), QStringList({"&Copy", "Cu&t", "&Paste"}));
+        QCOMPARE(captions(f.MenuView), QStringList({"&VDU", "&Traffic Lights", "Seven Segment &Displays",
+                                                    "&Heater and Thermostat", "&Maze", "&Stepper Motor", "&Ram"}));
+        QCOMPARE(captions(f.MenuHelp), QStringList({"&Contents", "-", "&About"}));
+        QCOMPARE(f.MenuFileOpen->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(f.MenuFileSave->shortcut(), QKeySequence("Ctrl+S"));
+        QCOMPARE(f.MenuEditCut->shortcut(), QKeySequence("Ctrl+X"));
+        const QStringList hints{"FILE OPEN   CTRL+O", "FILE SAVE   CTRL+S", "FILE NEW", "SHOW VDU SCREEN",
+                                "SHOW TRAFFIC LIGHTS", "SHOW SEVEN SEGMENT DISPLAYS", "SHOW HEATER AND THERMOSTAT",
+                                "SHOW MAZE", "SHOW STEPPER MOTOR"};
+        const QList<QToolButton*> glyphs{f.GlyphFileOpen, f.GlyphFileSave, f.GlyphFileNew, f.GlyphShowVdu,
+                                         f.GlyphShowTlight, f.GlyphShowSevSeg, f.GlyphShowHeater, f.GlyphShowMaze,
+                                         f.GlyphShowStepperMotor};
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(glyphs[i]->toolTip(), hints[i]);
+            QCOMPARE(glyphs[i]->geometry(), QRect(288 + 24 * (i % 3), 3 + 23 * (i / 3), 23, 23));
+        }
+        // The maze picture button shows the maze; with one window at a time, the VDU then closes it.
+        QTest::mouseClick(f.GlyphShowMaze, Qt::LeftButton);
+        QVERIFY(b.wb->windows.isVisible(Peripheral::Maze));
+        f.MenuViewVDU->trigger();
+        QVERIFY(b.wb->windows.isVisible(Peripheral::Vdu));
+        QVERIFY(!b.wb->windows.isVisible(Peripheral::Maze));
+    }
+
+    void typeAssembleAndStep() {
+        b.start();
+        TFormMain& f = b.form();
+        b.type(kAddProgram);
+        QVERIFY(b.m().sourceChanged);
+        QVERIFY(f.memoSource->document()->isModified());
+        Bench::click(f.ButtonAssemble); // the save dialog is cancelled: the editor's text is assembled
+        QCOMPARE(b.dialogs.saveProposals, QStringList{"Untitled"});
+        QCOMPARE(b.status(), kSuccess);
+        QCOMPARE(BackgroundOf(f.LabelCurrInstr), kGreen);
+        QCOMPARE(TextColourOf(f.LabelCurrInstr), kYellow);
+        QVERIFY(b.m().noError);
+        QVERIFY(!b.m().sourceChanged);
+        QVERIFY(f.memoSource->document()->isModified()); // nothing was saved
+        QCOMPARE(b.selected(), QStringLiteral("MOV AL,5"));
+        QVERIFY(!f.memoSource->isReadOnly());
+        QVERIFY(f.MemoList->toPlainText().contains("\tMOV\tAL,5\t; [00]  D0 00 05"));
+        QVERIFY(f.MemoList->toPlainText().contains("; SUCCESS : No errors found."));
+
+        Bench::click(f.ButtonStep);
+        QCOMPARE(b.reg(AL), QStringLiteral("AL 00000101 05 +005"));
+        QCOMPARE(b.reg(IP), QStringLiteral("IP 00000011 03 +003"));
+        QCOMPARE(BackgroundOf(f.LabelAL), kYellow);
+        QCOMPARE(BackgroundOf(f.LabelBL), ButtonFace());
+        QCOMPARE(b.selected(), QStringLiteral("ADD BL,AL")); // on the second line: CR LF counted right
+        QCOMPARE(b.status(), QStringLiteral(" ADD BL,AL"));
+        QCOMPARE(BackgroundOf(f.LabelCurrInstr), ButtonFace());
+        QCOMPARE(TextColourOf(f.LabelCurrInstr), kBlack);
+        QVERIFY(f.memoSource->isReadOnly());
+        QCOMPARE(EditorBase(f.memoSource), ButtonFace());
+        QVERIFY(b.wb->windows.isVisible(Peripheral::Ram));
+
+        Bench::click(f.ButtonStep);
+        QCOMPARE(b.reg(BL), QStringLiteral("BL 00000101 05 +005"));
+        QCOMPARE(BackgroundOf(f.LabelAL), ButtonFace()); // back to neutral at each step
+        QCOMPARE(BackgroundOf(f.LabelBL), kYellow);
+        QCOMPARE(BackgroundOf(f.LabelSR), kYellow);
+        QCOMPARE(b.status(), QStringLiteral(" HALT"));
+        Bench::click(f.ButtonStep);
+        QCOMPARE(b.status(), kHalted);
+        QCOMPARE(BackgroundOf(f.LabelCurrInstr), kYellow);
+        QCOMPARE(TextColourOf(f.LabelCurrInstr), kRed);
+        Bench::click(f.ButtonStep);
+        QCOMPARE(b.status(), kHalted);
+        QCOMPARE(b.reg(IP), QStringLiteral("IP 00000110 06 +006"));
+        QCOMPARE(b.dialogs.saveProposals.size(), 1); // assembled once only
+    }
+
+    // Every selection lands on its instruction, whatever the lines before it hold.
+    void selectionFollowsEachInstruction() {
+        b.start();
+        b.type({"; counts", "", "START:\tMOV CL,3\t; three", "AGAIN:  DEC CL", "\tJNZ AGAIN", "\tHALT", "END"});
+        const QStringList expected{"MOV CL,3", "DEC CL", "JNZ AGAIN", "DEC CL", "JNZ AGAIN", "DEC CL", "JNZ AGAIN",
+                                   "HALT"};
+        Bench::click(b.form().ButtonAssemble);
+        QCOMPARE(b.selected(), expected[0]);
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            Bench::click(b.form().ButtonStep);
+            QCOMPARE(b.selected(), expected[i]);
+        }
+        QCOMPARE(b.reg(CL), QStringLiteral("CL 00000000 00 +000"));
+    }
+
+    void stepAssemblesFirstAndErrorsStop() {
+        b.start();
+        TFormMain& f = b.form();
+        // Step on an empty source: only "Nothing to assemble.".
+        Bench::click(f.ButtonStep);
+        QCOMPARE(b.status(), QStringLiteral(" Nothing to assemble."));
+        QCOMPARE(BackgroundOf(f.LabelCurrInstr), kRed);
+        QVERIFY(!f.memoSource->isReadOnly());
+        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram));
+
+        // Step right after typing assembles and executes the first instruction in the same click.
+        b.type({"MOV AL,7", "FOO", "END"});
+        Bench::click(f.ButtonStep);
+        QVERIFY(b.status().startsWith(" Expected a comment, label or machine instruction.  Got FOO"));
+        QCOMPARE(BackgroundOf(f.LabelCurrInstr), kRed);
+        QCOMPARE(TextColourOf(f.LabelCurrInstr), kYellow);
+        QCOMPARE(b.selected(), QStringLiteral("FOO"));
+        QVERIFY(f.MemoList->toPlainText().contains("; Expected a comment"));
+        // After the error, without an edit, a Step assembles again and executes nothing.
+        Bench::click(f.ButtonStep);
+        QCOMPARE(b.reg(IP), QStringLiteral("IP 00000000 00 +000"));
+        QCOMPARE(b.reg(AL), QStringLiteral("AL 00000000 00 +000"));
+
+        QVERIFY(f.memoSource->isReadOnly());
+        // Edit, fix the source: Step now assembles and executes MOV AL,7 at once.
+        Bench::click(f.ButtonEdit);
+        f.memoSource->selectAll();
+        b.type({"MOV AL,7", "END"});
+        Bench::click(f.ButtonStep);
+        QCOMPARE(b.reg(AL), QStringLiteral("AL 00000111 07 +007"));
+        QCOMPARE(b.status(), QStringLiteral(" END"));
+    }
+
+    void runAndKeys() {
+        b.start();
+        TFormMain& f = b.form();
+        for (int i = 0; i < 10; ++i) Bench::click(f.ButtonFast);
+        QCOMPARE(f.TimerCPU->interval(), 2);
+        b.type(kAddProgram);
+        QTest::keyClick(f.memoSource, Qt::Key_F9);
+        QVERIFY(f.memoSource->isReadOnly());
+        QTRY_COMPARE(b.status(), kHalted);
+        QVERIFY(!b.m().running);
+        QCOMPARE(b.reg(BL), QStringLiteral("BL 00000101 05 +005"));
+        QVERIFY(!f.memoSource->isReadOnly()); // HALT stopped the run
+
+        // F9 from the list tab restarts at 00 with the registers reset; Esc from a button stops the run.
+        f.memoSource->selectAll();
+        b.type({"START: INC AL", "JMP START", "END"});
+        f.TabbedNotebook->setCurrentWidget(f.MemoList);
+        QCOMPARE(QApplication::focusWidget(), f.MemoList);
+        QTest::keyClick(f.MemoList, Qt::Key_F9);
+        QVERIFY(b.m().running);
+        QTRY_VERIFY(b.m().reg[AL] > 3);
+        f.ButtonSlow->setFocus();
+        QTest::keyClick(f.ButtonSlow, Qt::Key_Escape);
+        QVERIFY(!b.m().running);
+        QVERIFY(!f.memoSource->isReadOnly());
+        QCOMPARE(EditorBase(f.memoSource), WindowColour());
+        const int16_t al = b.m().reg[AL];
+        QTest::qWait(20);
+        QCOMPARE(b.m().reg[AL], al);
+
+        // Continue resumes at the current IP; Run starts again from 00.
+        Bench::click(f.ButtonContinuous);
+        QTRY_VERIFY(b.m().reg[AL] > al + 2);
+        Bench::click(f.ButtonStop);
+        Bench::click(f.ButtonRun);
+        QCOMPARE(b.m().reg[AL], 0);
+        QCOMPARE(b.m().reg[IP], 0);
+        QTRY_VERIFY(b.m().reg[AL] > 0);
+
+        // Opening a menu ends the run before it drops down; the unsaved-edits mark stays.
+        f.MenuView->popup(f.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(!b.m().running);
+        f.MenuView->close();
+        QVERIFY(f.memoSource->document()->isModified());
+
+        // CPU Reset during a run stops it, resets IP and SP and selects the instruction at 00.
+        Bench::click(f.ButtonRun);
+        QTRY_VERIFY(b.m().reg[IP] != 0);
+        Bench::click(f.ButtonReset);
+        QVERIFY(!b.m().running);
+        QCOMPARE(b.reg(IP), QStringLiteral("IP 00000000 00 +000"));
+        QCOMPARE(b.reg(SP), QStringLiteral("SP 10111111 BF -065"));
+        QCOMPARE(b.selected(), QStringLiteral("INC AL"));
+    }
+
+    void slowAndFast() {
+        b.start();
+        TFormMain& f = b.form();
+        QList<int> slow, fast;
+        for (int i = 0; i < 4; ++i) {
+            Bench::click(f.ButtonSlow);
+            slow << f.TimerCPU->interval();
+        }
+        QCOMPARE(slow, QList<int>({2000, 4000, 4096, 4096}));
+        f.TimerCPU->setInterval(1000);
+        for (int i = 0; i < 10; ++i) {
+            Bench::click(f.ButtonFast);
+            fast << f.TimerCPU->interval();
+        }
+        QCOMPARE(fast, QList<int>({500, 250, 125, 62, 31, 15, 7, 3, 2, 2}));
+    }
+
+    void editButtonAfterStep() {
+        b.start();
+        TFormMain& f = b.form();
+        b.type(kAddProgram);
+        Bench::click(f.ButtonStep);
+        f.TabbedNotebook->setCurrentIndex(2);
+        QVERIFY(b.wb->windows.isVisible(Peripheral::Ram));
+        Bench::click(f.ButtonEdit);
+        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram));
+        QCOMPARE(f.TabbedNotebook->currentWidget(), f.memoSource);
+        QVERIFY(!f.memoSource->isReadOnly());
+        QCOMPARE(EditorBase(f.memoSource), WindowColour());
+        QVERIFY(!f.memoSource->textCursor().hasSelection());
+        QCOMPARE(f.memoSource->textCursor().position(), 9); // where "ADD BL,AL" begins
+    }
+
+    void statusLine() {
+        b.start();
+        TFormMain& f = b.form();
+        // Before any message the clearing timer changes nothing.
+        f.TimerStatusClearTimer();
+        QCOMPARE(b.status(), QString());
+        const std::string s76(76, 'x');
+        std::string s77 = std::string(37, 'a') + std::string(6, 'b') + std::string(34, 'c');
+        b.m().ShowStatus(s76, StatusColour::Green, StatusColour::Yellow);
+        QCOMPARE(b.status(), " " + QString::fromStdString(s76));
+        b.m().ShowStatus(s77, StatusColour::Green, StatusColour::Yellow);
+        QCOMPARE(b.status(), " " + QString(37, 'a') + " ... " + QString(34, 'c'));
+        for (int i = 0; i < 9; ++i) f.TimerStatusClearTimer();
+        QCOMPARE(b.status().size(), 77);
+        f.TimerStatusClearTimer();
+        QCOMPARE(b.status(), QStringLiteral(" "));
+        QCOMPARE(BackgroundOf(f.LabelCurrInstr), ButtonFace());
+        QCOMPARE(f.statusTicks, 10); // the clearing re-arms itself
+    }
+
+    void keyboardWaitOfIn00() {
+        b.start();
+        b.type({"IN 00", "HALT", "END"});
+        // The keyboard window is modal: answer it with a key once it is up.
+        QTimer::singleShot(50, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) QTest::keyClick(w, Qt::Key_A, Qt::NoModifier);
+        });
+        QTimer::singleShot(2000, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->hide(); // never hang the test
+        });
+        Bench::click(b.form().ButtonStep);
+        QCOMPARE(b.reg(AL), QStringLiteral("AL 01100001 61 +097"));
+        QCOMPARE(b.status(), QStringLiteral(" HALT"));
+    }
+
+    void divideByZeroBox() {
+        b.start();
+        b.type({"MOV AL,7", "MOV BL,0", "DIV AL,BL", "END"});
+        Bench::click(b.form().ButtonRun);
+        for (int i = 0; i < 3; ++i) Bench::click(b.form().ButtonStep);
+        QCOMPARE(b.dialogs.asked.size(), 1);
+        QCOMPARE(b.dialogs.asked[0].text, QStringLiteral("Divide by zero error."));
+        QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
+        QVERIFY(!b.m().running);
+        QCOMPARE(b.reg(IP), QStringLiteral("IP 00000110 06 +006")); // the next step meets it again
+    }
+
+    void clipboardFollowsTheTab() {
+        b.start();
+        TFormMain& f = b.form();
+        b.type({"MOV AL,5", "END"});
+        Bench::click(f.ButtonAssemble);
+        QApplication::clipboard()->setText("before");
+        // On the list tab, Ctrl+C copies nothing, also inside the list view.
+        f.TabbedNotebook->setCurrentWidget(f.MemoList);
+        f.MemoList->selectAll();
+        QTest::keyClick(f.MemoList, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        f.MenuEditCopy->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        // On the source tab it copies the selection; Cut on a locked editor removes nothing.
+        f.TabbedNotebook->setCurrentWidget(f.memoSource);
+        QCOMPARE(b.selected(), QStringLiteral("MOV AL,5"));
+        QTest::keyClick(f.memoSource, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("MOV AL,5"));
+        Bench::click(f.ButtonStep);
+        f.memoSource->selectAll();
+        QTest::keyClick(f.memoSource, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nEND"));
+        // Writable again, Cut copies then deletes; Paste inserts at the caret.
+        Bench::click(f.ButtonEdit);
+        f.memoSource->selectAll();
+        f.MenuEditCut->trigger();
+        QCOMPARE(f.editorText(), QString());
+        f.MenuEditPaste->trigger();
+        f.MenuEditPaste->trigger();
+        QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nENDMOV AL,5\nEND"));
+    }
+
+    void ramViewKeysAndConfiguration() {
+        b.start();
+        TFormMain& f = b.form();
+        // A button's Alt key clicks it (after its short press animation).
+        QTest::keyClick(f.memoSource, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(b.status(), QStringLiteral(" Nothing to assemble."));
+        QTest::keyClick(f.memoSource, Qt::Key_Z, Qt::AltModifier);
+        QTRY_COMPARE(int(b.wb->windows.ram()->view()), int(RamView::Source));
+        QTest::keyClick(f.memoSource, Qt::Key_Y, Qt::AltModifier);
+        QTRY_COMPARE(int(b.wb->windows.ram()->view()), int(RamView::Ascii));
+        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram)); // they only prepare the view
+
+        Bench::click(f.ButtonIntervalIncrease);
+        QCOMPARE(b.m().hwTimerInterval, 6000);
+        QCOMPARE(b.wb->TimerHW.interval(), 6000);
+        QCOMPARE(f.GroupBoxHWT->title(), QStringLiteral("Hardware Timer Interval = 6 Seconds"));
+        for (int i = 0; i < 8; ++i) Bench::click(f.ButtonIntervalReduce);
+        QCOMPARE(b.m().hwTimerInterval, 1000);
+        QTest::mouseClick(f.CheckBoxCLO, Qt::LeftButton, {}, QPoint(5, 8));
+        QVERIFY(!f.oneWindowAtATime);
+        QVERIFY(!b.wb->windows.oneWindowAtATime);
+        f.MenuViewMaze->trigger();
+        f.MenuViewHeaterandThermostat->trigger();
+        QVERIFY(b.wb->windows.isVisible(Peripheral::Maze));
+        QVERIFY(b.wb->windows.isVisible(Peripheral::Heater));
+    }
+
+    void helpKeyUsesTheSelection() {
+        b.start();
+        TFormMain& f = b.form();
+        f.help().setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
+        b.type({"\tmov AL,1", "END"});
+        QTextCursor c = f.memoSource->textCursor();
+        c.setPosition(0);
+        c.setPosition(5, QTextCursor::KeepAnchor); // TAB and "mov" and a blank
+        f.memoSource->setTextCursor(c);
+        f.TabbedNotebook->setCurrentWidget(f.MemoList);
+        QTest::keyClick(f.MemoList, Qt::Key_F1);
+        QCOMPARE(f.help().currentTopic(), QStringLiteral("MOV"));
+        QVERIFY(!f.memoSource->textCursor().hasSelection());
+        QCOMPARE(f.memoSource->textCursor().position(), 0);
+        QTest::keyClick(f.MemoList, Qt::Key_F1);
+        QCOMPARE(f.help().currentTopic(), QStringLiteral("Contents001"));
+    }
+};
+
+QTEST_MAIN(WorkbenchTests)
+#include "WorkbenchTests.moc"
