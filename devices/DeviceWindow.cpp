@@ -81,6 +81,7 @@ DeviceWindow::DeviceWindow(QWidget* parent, const QString& caption, QSize client
     picture_.fill(background);
     // Shown by the program, not by the user: the keyboard focus stays in the main window.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::ClickFocus); // a click makes the window take F1
 }
 
 void DeviceWindow::paintEvent(QPaintEvent*) {

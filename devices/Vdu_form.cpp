@@ -36,6 +36,7 @@ TformVdu::TformVdu(const Taaa& machine, QWidget* parent)
     setWindowTitle(QStringLiteral("VDU C0..FF"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::ClickFocus); // a click makes the window take F1
     resize(200, 90);
     ClearVdu();
 }

@@ -58,6 +58,7 @@ private slots:
     void vduCharactersAtTheirCells();
     void vduSpacingFollowsTheWindowSize();
     void repaintCost();
+    void runWithBothViewsVisible();
 };
 
 void MemoryViewTests::ipAndSpCells_data() {
@@ -343,6 +344,35 @@ void MemoryViewTests::repaintCost() {
         vdu.PaintVdu();
     }
     qInfo("VDU: repaint after a write %.1f us", double(t.nsecsElapsed()) / kRounds / 1000.0);
+}
+
+void MemoryViewTests::runWithBothViewsVisible() {
+    // A program that writes the screen and moves IP and SP all the time, run with the RAM window
+    // and the VDU visible: each instruction, then both repaints and the window system's painting.
+    const std::string source =
+        "START:\r\n MOV BL,C0\r\nNEXT:\r\n PUSH BL\r\n POP AL\r\n MOV [BL],AL\r\n INC BL\r\n"
+        " JNZ NEXT\r\n JMP START\r\n END\r\n";
+    Taaa m;
+    QVERIFY(m.AssembleSource(source, source.size()));
+    TFormRamHex ram(m);
+    TformVdu vdu(m);
+    ram.show();
+    vdu.show();
+    QCoreApplication::processEvents();
+    constexpr int kInstructions = 5000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kInstructions; ++i) {
+        m.ExecuteInstruction();
+        vdu.PaintVdu();
+        ram.PaintRamView();
+        QCoreApplication::processEvents(); // the repaints reach the screen as between two clock ticks
+    }
+    const double us = double(t.nsecsElapsed()) / kInstructions / 1000.0;
+    qInfo("run with RAM and VDU visible: %.1f us per instruction (the fastest clock allows 2000 us)", us);
+    QVERIFY(m.noError);
+    QCOMPARE(m.ram[0xC5]->value & 0xFF, 0xC5); // the program did write the screen
+    QVERIFY(us < 2000.0);
 }
 
 QTEST_MAIN(MemoryViewTests)
