@@ -1,0 +1,288 @@
+// Source files through the main window: New, Open, Save, Save As, the command-line file, the prompts
+// that protect unsaved edits, failing reads and writes, and the bytes that reach the disk.
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <QToolButton>
+
+#include "WorkbenchFixture.h"
+#include "workbench/SourceText.h"
+
+using namespace ferrule;
+
+namespace {
+
+QByteArray ReadAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+const QString kSaveNow = QStringLiteral("Save source code now?");
+
+} // namespace
+
+class FilesTests : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    Bench b;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir::setCurrent(dir_.path()));
+    }
+    void init() { b.dialogs = ScriptedDialogs(); }
+    void cleanup() { b.stop(); }
+
+    void bytesAndPositions() {
+        // Every byte but CR and LF survives a load and a save; line ends of any kind come back as CR LF.
+        QByteArray all;
+        for (int c = 0; c < 256; ++c)
+            if (c != '\r' && c != '\n') all.append(static_cast<char>(c));
+        QCOMPARE(FileBytes(EditorText(all)), all);
+        QCOMPARE(FileBytes(EditorText("A\nB\rC\r\nD\n")), QByteArray("A\r\nB\r\nC\r\nD\r\n"));
+        QCOMPARE(FileBytes(QStringLiteral("x\u20ACy")), QByteArray("x?y"));
+        QCOMPARE(SavedLength(QStringLiteral("ab\ncd\n")), 8);
+        SourcePositions p;
+        p.Build("ab\r\ncd\r\n\r\nef");
+        const QList<std::pair<int, int>> cases{{0, 0}, {2, 2}, {4, 3}, {5, 4}, {8, 6}, {10, 7}, {12, 9}};
+        for (const auto& [file, editor] : cases) QCOMPARE(p.ToEditor(file), editor);
+    }
+
+    void saveAsksForAName() {
+        b.start();
+        TFormMain& f = b.form();
+        b.type({"MOV AL,5", "END"});
+        // Cancelled dialog: nothing changes.
+        f.MenuFileSave->trigger();
+        QCOMPARE(b.dialogs.saveProposals, QStringList{"Untitled"});
+        QVERIFY(f.memoSource->document()->isModified());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
+        // Named: written with CR LF, title and status follow.
+        const QString name = path("first.ASM");
+        b.dialogs.saveNames = {name};
+        f.MenuFileSave->trigger();
+        QCOMPARE(ReadAll(name), QByteArray("MOV AL,5\r\nEND"));
+        QCOMPARE(f.windowTitle(), name);
+        QVERIFY(!f.memoSource->document()->isModified());
+        QCOMPARE(b.status(), " Saved " + name);
+        QCOMPARE(BackgroundOf(f.LabelCurrInstr), QColor(0, 128, 0));
+        // A named source is saved again without a dialog, also by the picture button.
+        QTest::keyClick(f.memoSource, Qt::Key_End, Qt::ControlModifier);
+        b.type({"", ""});
+        QTest::mouseClick(f.GlyphFileSave, Qt::LeftButton);
+        QCOMPARE(b.dialogs.saveProposals.size(), 2);
+        QCOMPARE(ReadAll(name), QByteArray("MOV AL,5\r\nEND\r\n"));
+        // Save As proposes the current name.
+        const QString other = path("second.ASM");
+        b.dialogs.saveNames = {other};
+        f.MenuFileSaveAs->trigger();
+        QCOMPARE(b.dialogs.saveProposals.last(), name);
+        QCOMPARE(f.currentFileName(), other);
+        QCOMPARE(ReadAll(other), ReadAll(name));
+    }
+
+    void failedWriteKeepsTheEdits() {
+        b.start();
+        TFormMain& f = b.form();
+        b.type({"MOV AL,5", "END"});
+        QVERIFY(QDir().mkpath(path("adir")));
+        b.dialogs.saveNames = {path("adir")};
+        f.MenuFileSave->trigger();
+        QCOMPARE(b.dialogs.asked.size(), 1);
+        QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
+        QVERIFY(b.dialogs.asked[0].text.contains(path("adir")));
+        QVERIFY(f.memoSource->document()->isModified());
+        QVERIFY(!b.status().contains("Saved"));
+        QCOMPARE(f.currentFileName(), QStringLiteral("Untitled"));
+        QVERIFY(QFileInfo(path("adir")).isDir());
+        // The quit prompt's Yes with a failing save keeps the program open.
+        b.dialogs.answers = {BoxAnswer::Yes};
+        b.dialogs.saveNames = {path("adir")};
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+    }
+
+    void newAndItsPrompt() {
+        b.start();
+        TFormMain& f = b.form();
+        b.type({"MOV AL,5", "END"});
+        Bench::click(f.ButtonAssemble);
+        QVERIFY(b.m().ram[0] != nullptr);
+        // Cancel keeps the text, but the program is gone.
+        b.dialogs.answers = {BoxAnswer::Cancel};
+        f.MenuFileNew->trigger();
+        QCOMPARE(b.dialogs.texts(), QStringList{kSaveNow});
+        QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Warning));
+        QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nEND"));
+        QVERIFY(b.m().tokenHead == nullptr);
+        QVERIFY(b.m().ram[0] == nullptr);
+        Bench::click(f.ButtonStep); // nothing to run until the next assembly
+        QCOMPARE(b.m().reg[IP], 0);
+        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram));
+        // Yes on an untitled source with the save dialog cancelled: still nothing lost.
+        b.dialogs.answers = {BoxAnswer::Yes};
+        QTest::mouseClick(f.GlyphFileNew, Qt::LeftButton);
+        QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nEND"));
+        // No empties the editor.
+        b.dialogs.answers = {BoxAnswer::No};
+        f.MenuFileNew->trigger();
+        QCOMPARE(f.editorText(), QString());
+        QVERIFY(!f.memoSource->document()->isModified());
+        QVERIFY(b.m().sourceChanged);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
+        // A clean editor is not asked about.
+        const int asked = static_cast<int>(b.dialogs.asked.size());
+        f.MenuFileNew->trigger();
+        QCOMPARE(b.dialogs.asked.size(), asked);
+    }
+
+    void openAndItsPrompt() {
+        const QString name = path("lf.asm");
+        WriteAll(name, "MOV AL,5\nINC AL\nEND\n");
+        b.start();
+        TFormMain& f = b.form();
+        b.type({"DRAFT"});
+        // Yes on an untitled source, save cancelled: no file is opened.
+        b.dialogs.answers = {BoxAnswer::Yes};
+        b.dialogs.openNames = {name};
+        QTest::keyClick(f.memoSource, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(b.dialogs.texts(), QStringList{kSaveNow});
+        QVERIFY(b.dialogs.openProposals.isEmpty());
+        QCOMPARE(f.editorText(), QStringLiteral("DRAFT"));
+        // No: the file is opened, LF-only lines become lines.
+        b.dialogs.answers = {BoxAnswer::No};
+        f.MenuFileOpen->trigger();
+        QCOMPARE(b.dialogs.openProposals, QStringList{"Untitled"});
+        QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nINC AL\nEND\n"));
+        QCOMPARE(f.memoSource->document()->blockCount(), 4);
+        QCOMPARE(f.windowTitle(), name);
+        QVERIFY(!f.memoSource->document()->isModified());
+        QVERIFY(b.m().sourceChanged);
+        // Assemble saves it back with CR LF and assembles what was saved.
+        Bench::click(f.ButtonAssemble);
+        QCOMPARE(ReadAll(name), QByteArray("MOV AL,5\r\nINC AL\r\nEND\r\n"));
+        QVERIFY(b.status().endsWith("Success."));
+        Bench::click(f.ButtonStep);
+        QCOMPARE(b.selected(), QStringLiteral("INC AL"));
+        // New keeps proposing the last file to the open dialog, but saves under a new name.
+        f.MenuFileNew->trigger();
+        QCOMPARE(f.currentFileName(), QStringLiteral("Untitled"));
+        f.MenuFileOpen->trigger(); // cancelled
+        QCOMPARE(b.dialogs.openProposals.last(), name);
+        QCOMPARE(f.editorText(), QString());
+    }
+
+    void everyByteRoundTripsThroughTheEditor() {
+        QByteArray all;
+        for (int c = 0; c < 256; ++c)
+            if (c != '\r' && c != '\n') all.append(static_cast<char>(c));
+        all.append("\r\n\tEND\r\n");
+        const QString name = path("bytes.asm");
+        WriteAll(name, all);
+        b.start();
+        b.dialogs.openNames = {name};
+        b.form().MenuFileOpenClick();
+        QCOMPARE(b.form().editorText().size(), 254 + 6);
+        QTest::keyClick(b.form().memoSource, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(b.form().memoSource, Qt::Key_Space);
+        QTest::keyClick(b.form().memoSource, Qt::Key_Backspace);
+        b.form().MenuFileSaveClick();
+        QCOMPARE(ReadAll(name), all);
+    }
+
+    void unreadableFilesLeaveTheEditorAlone() {
+        const QString big = path("big.asm");
+        WriteAll(big, QByteArray(TFormMain::kMaxSourceBytes + 1, 'A'));
+        QVERIFY(QDir().mkpath(path("folder.asm")));
+        b.start();
+        TFormMain& f = b.form();
+        b.type({"KEEP"});
+        f.memoSource->document()->setModified(false);
+        for (const QString& name : {big, path("folder.asm"), path("missing.asm")}) {
+            b.dialogs.asked.clear();
+            b.dialogs.openNames = {name};
+            f.MenuFileOpenClick();
+            QCOMPARE(b.dialogs.asked.size(), 1);
+            QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
+            QVERIFY2(b.dialogs.asked[0].text.startsWith(name), qPrintable(b.dialogs.asked[0].text));
+            QCOMPARE(f.editorText(), QStringLiteral("KEEP"));
+            QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
+        }
+    }
+
+    void commandLineFile() {
+        // Arguments are joined with blanks to one name.
+        const QString name = path("my prog.asm");
+        WriteAll(name, "HALT\r\nEND");
+        const QStringList parts = name.split(' ');
+        QCOMPARE(parts.size(), 2);
+        b.start(parts);
+        QCOMPARE(b.form().editorText(), QStringLiteral("HALT\nEND"));
+        QCOMPARE(b.form().windowTitle(), name);
+        QCOMPARE(b.form().currentFileName(), name);
+        QVERIFY(!b.form().memoSource->document()->isModified());
+        QVERIFY(b.dialogs.asked.isEmpty());
+        b.stop();
+
+        const QString missing = path("no such.asm");
+        b.start(missing.split(' '));
+        QCOMPARE(b.dialogs.texts(), QStringList{missing + " : File not found."});
+        QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
+        QCOMPARE(b.form().editorText(), QString());
+        QCOMPARE(b.form().windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(b.form().currentFileName(), QStringLiteral("Untitled"));
+    }
+
+    void quitting() {
+        const QString ini = QDir::current().filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI");
+        QFile::remove(ini);
+        b.start();
+        TFormMain& f = b.form();
+        b.type({"MOV AL,5", "END"});
+        Bench::click(f.ButtonRun);
+        Bench::click(f.ButtonStop); // stopping keeps the unsaved-edits mark
+        b.dialogs.answers = {BoxAnswer::Cancel};
+        QVERIFY(!f.close());
+        QCOMPARE(b.dialogs.texts(), QStringList{"Save source code before quitting?"});
+        QVERIFY(QFile::exists(ini)); // the settings are written also when the close is cancelled
+        QVERIFY(ReadAll(ini).contains("[CPU_Clock]"));
+        // Yes saves and closes.
+        const QString name = path("quit.asm");
+        b.dialogs.answers = {BoxAnswer::Yes};
+        b.dialogs.saveNames = {name};
+        QSignalSpy closed(&f, &TFormMain::formClosed);
+        QVERIFY(f.close());
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(ReadAll(name), QByteArray("MOV AL,5\r\nEND"));
+        QVERIFY(b.m().tokenHead == nullptr);
+    }
+
+    void assembleWithoutAFileOnDisk() {
+        // The naming is declined: the editor's text is assembled as it would be saved, no file appears.
+        b.start();
+        TFormMain& f = b.form();
+        const QStringList before = QDir::current().entryList(QDir::Files);
+        b.type({"\tMOV BL,C0", "\tMOV [BL],AL", "\tEND"});
+        Bench::click(f.ButtonAssemble);
+        QCOMPARE(b.status(), QStringLiteral(" Make tokens.  Parse tokens.  Calculate jumps.  Success."));
+        QCOMPARE(QDir::current().entryList(QDir::Files), before);
+        QCOMPARE(b.selected(), QStringLiteral("MOV BL,C0"));
+        Bench::click(f.ButtonStep);
+        QCOMPARE(b.selected(), QStringLiteral("MOV [BL],AL"));
+        Bench::click(f.ButtonStep); // a store into the screen memory shows the VDU
+        QVERIFY(b.wb->windows.isVisible(Peripheral::Vdu));
+    }
+};
+
+QTEST_MAIN(FilesTests)
+#include "FilesTests.moc"
