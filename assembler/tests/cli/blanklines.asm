@@ -1,0 +1,11 @@
+
+
+NOP
+
+  
+	
+
+NOPNOP
+
+
+END

@@ -1,0 +1,5 @@
+NOP
+DB DA
+DB 00
+DB 04
+END

@@ -1,0 +1,4 @@
+NOP
+ORG 00
+MOV AL,1 ; refused
+END
