@@ -471,8 +471,10 @@ void TFormMain::showStatus(const std::string& caption, StatusColour back, Status
         LabelCurrInstr->setText(text);
         changed = true;
     }
-    // Shown at once, so each stage of a long assembly is visible while the next one runs.
-    if (changed && LabelCurrInstr->isVisible()) LabelCurrInstr->repaint();
+    // Shown at once, so each stage of a long assembly is visible while the next one runs. During a
+    // continuous run every tick returns to the event loop, which paints it with the next frame; a
+    // repaint at once would paint and flush the whole window after each instruction.
+    if (changed && LabelCurrInstr->isVisible() && !(machine_ && machine_->running)) LabelCurrInstr->repaint();
 }
 
 QString TFormMain::statusText() const { return LabelCurrInstr->text(); }

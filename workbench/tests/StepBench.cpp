@@ -1,0 +1,100 @@
+// By hand, not a test: how fast the workbench runs a program. Reports the instructions a second a
+// continuous run executes with TimerCPU at 2 ms (nominal 500), and the median cost of one Step with
+// all displays updated (register lines, source selection, status line, RAM window).
+//   StepBench [seconds]     (use a real display or QT_QPA_PLATFORM=offscreen)
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "ScriptedDialogs.h"
+#include "WorkbenchFixture.h"
+
+using namespace ferrule;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    Bench b;
+    b.start();
+    TFormMain& f = b.form();
+    b.type({"; a long loop through registers and RAM", "START:\tMOV BL,40", "AGAIN:\tINC AL", "\tMOV [BL],AL",
+            "\tADD CL,AL", "\tINC BL", "\tCMP BL,A0", "\tJNZ AGAIN", "\tJMP START", "\tEND"});
+    Bench::click(f.ButtonAssemble);
+    if (!b.m().noError) {
+        std::fprintf(stderr, "assembly failed: %s\n", qPrintable(b.status()));
+        return 1;
+    }
+    for (int i = 0; i < 10; ++i) Bench::click(f.ButtonFast); // 2 ms
+
+    long ticks = 0;
+    std::vector<qint64> at; // nanoseconds of each tick, to show the late ones
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(f.TimerCPU, &QTimer::timeout, [&] {
+        if (!b.m().running) return;
+        ++ticks;
+        at.push_back(since.nsecsElapsed());
+    });
+    Bench::click(f.ButtonRun);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double elapsed = clock.elapsed() / 1000.0;
+    Bench::click(f.ButtonStop);
+    const double rate = ticks / elapsed;
+    std::printf("continuous run at %d ms: %ld instructions in %.2f s = %.1f per second (%.1f%% of %d)\n",
+                f.TimerCPU->interval(), ticks, elapsed, rate, 100.0 * rate / (1000.0 / f.TimerCPU->interval()),
+                1000 / f.TimerCPU->interval());
+    int late = 0;
+    qint64 longest = 0;
+    for (size_t i = 1; i < at.size(); ++i) {
+        const qint64 gap = at[i] - at[i - 1];
+        if (gap > 3000000) ++late;
+        longest = std::max(longest, gap);
+    }
+    std::printf("  gaps over 3 ms: %d, longest gap %.1f ms\n", late, longest / 1e6);
+
+    // One Step as a tick of the run performs it (running set), and one Step as a click performs it
+    // (the status line painted at once).
+    for (const bool running : {true, false}) {
+        std::vector<double> costs;
+        for (int i = 0; i < 5000; ++i) {
+            b.m().running = running;
+            QElapsedTimer t;
+            t.start();
+            f.Step();
+            costs.push_back(t.nsecsElapsed() / 1000.0);
+            b.m().running = false;
+            if (i % 10 == 0) QCoreApplication::processEvents(); // the windows paint between ticks
+        }
+        std::sort(costs.begin(), costs.end());
+        std::printf("Step (%s) with all displays: median %.1f us, 90th percentile %.1f us\n",
+                    running ? "tick of a run" : "single step", costs[costs.size() / 2], costs[costs.size() * 9 / 10]);
+    }
+
+    // Where the time of a Step goes.
+    const auto median = [](auto&& body) {
+        std::vector<double> c;
+        for (int i = 0; i < 2000; ++i) {
+            QElapsedTimer t;
+            t.start();
+            body(i);
+            c.push_back(t.nsecsElapsed() / 1000.0);
+            if (i % 50 == 0) QCoreApplication::processEvents();
+        }
+        std::sort(c.begin(), c.end());
+        return c[c.size() / 2];
+    };
+    std::printf("  execute only %.1f us\n", median([&](int) { b.m().ExecuteInstruction(); }));
+    std::printf("  register line %.1f us\n", median([&](int i) { f.registerChanged(AL, int16_t(i & 0x7F)); f.resetRegisterHighlights(); }));
+    std::printf("  status line %.1f us\n", median([&](int i) { f.showStatus(i & 1 ? " INC AL" : " MOV [BL],AL", StatusColour::ButtonFace, StatusColour::Black); }));
+    std::printf("  selection %.1f us\n", median([&](int i) { f.selectSource(i & 1 ? 50 : 60, 6); }));
+    std::printf("  memory views %.1f us\n", median([&](int) { b.m().ExecuteInstruction(); f.RefreshMemoryViews(); }));
+    return 0;
+}
