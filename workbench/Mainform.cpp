@@ -139,7 +139,10 @@ void TFormMain::CreatePanelTop() {
     Bevel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Bevel2->setGeometry(145, 2, 141, 70);
 
-    const QFont registerFont = CourierFont(12);
+    QFont registerFont = CourierFont(12);
+    // Seven pixels a character, as the register lines' widths assume (133 = 19 characters).
+    registerFont.setLetterSpacing(QFont::AbsoluteSpacing,
+                                  7.0 - QFontMetricsF(registerFont).horizontalAdvance(QLatin1Char('0')));
     const QString general = QStringLiteral("General Purpose Register");
     LabelAL = MakeLabel(PanelTop, "LabelAL", {5, 5, 133, 15}, registerFont, general);
     LabelBL = MakeLabel(PanelTop, "LabelBL", {5, 21, 133, 15}, registerFont, general);
@@ -256,6 +259,7 @@ void TFormMain::CreateNotebook() {
     memoSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoSource->setTabChangesFocus(false); // the Tab key inserts a tab
+    memoSource->setTabStopDistance(8 * QFontMetricsF(memoSource->font()).horizontalAdvance(QLatin1Char(' ')));
     connect(memoSource, &QPlainTextEdit::textChanged, this, [this] {
         if (machine_) machine_->sourceChanged = true; // memoSourceChange
     });
@@ -264,6 +268,7 @@ void TFormMain::CreateNotebook() {
     MemoList = new QPlainTextEdit;
     MemoList->setObjectName(QStringLiteral("MemoList"));
     MemoList->setFont(CourierFont(13));
+    MemoList->setTabStopDistance(8 * QFontMetricsF(MemoList->font()).horizontalAdvance(QLatin1Char(' ')));
     MemoList->setReadOnly(true);
     MemoList->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -388,6 +393,11 @@ void TFormMain::CreateAboutBox() { formAboutBox = new TformAboutBox(this); }
 
 bool TFormMain::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) FormActivate();
+    if (e->type() == QEvent::Show && firstActivation) {
+        // Without a window manager the window may never be activated; the start-up work is done
+        // all the same, a moment after the window first shows.
+        QTimer::singleShot(250, this, &TFormMain::FormActivate);
+    }
     return QMainWindow::event(e);
 }
 
