@@ -481,10 +481,10 @@ void TFormMain::showStatus(const std::string& caption, StatusColour back, Status
         LabelCurrInstr->setText(text);
         changed = true;
     }
-    // Shown at once, so each stage of a long assembly is visible while the next one runs. During a
-    // continuous run every tick returns to the event loop, which paints it with the next frame; a
-    // repaint at once would paint and flush the whole window after each instruction.
-    if (changed && LabelCurrInstr->isVisible() && !(machine_ && machine_->running)) LabelCurrInstr->repaint();
+    // Shown at once, so each stage of a long assembly is visible while the next one runs. An
+    // instruction's step returns to the event loop right after, which paints it with the next frame;
+    // painting at once there would paint and flush the whole window after every instruction.
+    if (changed && LabelCurrInstr->isVisible() && !executing_) LabelCurrInstr->repaint();
 }
 
 QString TFormMain::statusText() const { return LabelCurrInstr->text(); }

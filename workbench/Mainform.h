@@ -234,6 +234,7 @@ private:
     SourcePositions positions_;
     bool locked_ = false;
     bool listDirty_ = false;
+    bool executing_ = false; // inside a step's instruction and its displays
     std::array<bool, 7> highlighted_{};
     QTimer* listTimer_;
 

@@ -62,9 +62,11 @@ void TFormMain::Step() {
     resetRegisterHighlights();
     if (!windows_->isVisible(Peripheral::Ram)) windows_->ShowPeripheral(Peripheral::Ram);
     if (!m.noError) return; // after an error stop nothing executes until a successful assembly
+    executing_ = true;
     m.ExecuteInstruction();
     m.ShowCurrentInstruction();
     RefreshMemoryViews();
+    executing_ = false;
     if (listDirty_) RefreshListFile();
 }
 

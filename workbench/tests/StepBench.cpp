@@ -60,8 +60,8 @@ int main(int argc, char* argv[]) {
     }
     std::printf("  gaps over 3 ms: %d, longest gap %.1f ms\n", late, longest / 1e6);
 
-    // One Step as a tick of the run performs it (running set), and one Step as a click performs it
-    // (the status line painted at once).
+    // One Step as a tick of the run performs it (running set) and as a click performs it; then the
+    // same with the window painted and flushed at once after it (what the user finally sees).
     for (const bool running : {true, false}) {
         std::vector<double> costs;
         for (int i = 0; i < 5000; ++i) {
@@ -76,6 +76,19 @@ int main(int argc, char* argv[]) {
         std::sort(costs.begin(), costs.end());
         std::printf("Step (%s) with all displays: median %.1f us, 90th percentile %.1f us\n",
                     running ? "tick of a run" : "single step", costs[costs.size() / 2], costs[costs.size() * 9 / 10]);
+    }
+    {
+        std::vector<double> costs;
+        for (int i = 0; i < 2000; ++i) {
+            QElapsedTimer t;
+            t.start();
+            f.Step();
+            QCoreApplication::processEvents(); // paints the changed controls and flushes them to the screen
+            costs.push_back(t.nsecsElapsed() / 1000.0);
+        }
+        std::sort(costs.begin(), costs.end());
+        std::printf("Step and the event loop painting it: median %.1f us, 90th percentile %.1f us\n",
+                    costs[costs.size() / 2], costs[costs.size() * 9 / 10]);
     }
 
     // Where the time of a Step goes.
