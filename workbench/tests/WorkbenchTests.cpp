@@ -2,6 +2,8 @@
 // the status line and the configuration tab.
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QMenu>
@@ -436,6 +438,55 @@ private slots:
         f.MenuViewHeaterandThermostat->trigger();
         QVERIFY(b.wb->windows.isVisible(Peripheral::Maze));
         QVERIFY(b.wb->windows.isVisible(Peripheral::Heater));
+    }
+
+    void settingsAppliedAtFirstActivation() {
+        const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI";
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[MainWindow]\nTop=40\nLeft=30\nWidth=700\nHeight=500\n[CPU_Clock]\nInterval=250\n"
+                    "[HW_Timer]\nInterval=1500\n[OneWindowAtATime]\nShow=0\n[PrintPause]\nPause=1\n"
+                    "[TLight]\nTop=11\nLeft=22\n");
+        }
+        b.start();
+        TFormMain& f = b.form();
+        QCOMPARE(f.TimerCPU->interval(), 250);
+        QCOMPARE(b.m().hwTimerInterval, 1500);
+        QCOMPARE(b.wb->TimerHW.interval(), 1500);
+        QCOMPARE(f.GroupBoxHWT->title(), QStringLiteral("Hardware Timer Interval = 1 Seconds"));
+        QVERIFY(!f.CheckBoxCLO->isChecked());
+        QVERIFY(!b.wb->windows.oneWindowAtATime);
+        QVERIFY(f.CheckBoxPrintPause->isChecked());
+        QVERIFY(f.printPause);
+        QCOMPARE(f.frameGeometry().size(), QSize(700, 500));
+        QCOMPARE(b.wb->windows.window(Peripheral::TrafficLights)->frameGeometry().topLeft(), QPoint(22, 11));
+        // Reduce leaves 1500 alone; every close attempt writes the live values back.
+        Bench::click(f.ButtonIntervalReduce);
+        QCOMPARE(b.m().hwTimerInterval, 1500);
+        Bench::click(f.ButtonIntervalIncrease);
+        Bench::click(f.ButtonSlow);
+        f.SaveSettings();
+        QFile written(ini);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY2(text.contains("[CPU_Clock]\nInterval=500") || text.contains("[CPU_Clock]\r\nInterval=500"), text);
+        QVERIFY(text.contains("2500"));
+        QVERIFY(b.dialogs.asked.isEmpty());
+        QVERIFY(QFile::remove(ini));
+    }
+
+    void printingAsksTheDialogs() {
+        b.start();
+        TFormMain& f = b.form();
+        f.MenuFilePrintSource->trigger();
+        QCOMPARE(b.dialogs.texts(), QStringList{"There is nothing to print."});
+        QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Information));
+        f.MenuFilePrintListFile->trigger(); // nothing assembled yet: an empty list
+        QCOMPARE(b.dialogs.asked.size(), 2);
+        b.type({"MOV AL,5", "END"});
+        f.MenuFilePrintSource->trigger(); // the print dialog is cancelled by the script
+        QCOMPARE(b.dialogs.asked.size(), 2);
     }
 
     void helpKeyUsesTheSelection() {
