@@ -234,6 +234,8 @@ void TFormMain::CreatePanelTop() {
         *t.button = b;
     }
     connect(ButtonShowRam, &QPushButton::clicked, this, [this] { showPeripheral(Peripheral::Ram); });
+    for (QPushButton* hidden : {ButtonShowRamHex, ButtonShowRamASCII, ButtonShowRamSource})
+        hidden->setFocusPolicy(Qt::NoFocus); // never a place for the focus; the Alt key leaves it where it is
     // Only the Alt keys reach the three invisible buttons; they prepare the RAM window's view.
     connect(ButtonShowRamHex, &QPushButton::clicked, this, [this] { if (windows_) windows_->setRamView(RamView::Hex); });
     connect(ButtonShowRamASCII, &QPushButton::clicked, this, [this] { if (windows_) windows_->setRamView(RamView::Ascii); });

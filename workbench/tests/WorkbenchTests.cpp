@@ -369,6 +369,31 @@ private slots:
         QCOMPARE(b.status(), QStringLiteral(" HALT"));
     }
 
+    void escInTheKeyboardWindowEndsTheRun() {
+        b.start();
+        TFormMain& f = b.form();
+        for (int i = 0; i < 10; ++i) Bench::click(f.ButtonFast);
+        b.type({"START: IN 00", "JMP START", "END"});
+        bool answered = false;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* keys = qobject_cast<TFormKeybIn*>(QApplication::activeModalWidget());
+            if (!keys || answered) return;
+            answered = true;
+            QTest::keyClick(keys, Qt::Key_Escape);
+        });
+        answer.start();
+        Bench::click(f.ButtonRun);
+        QTRY_VERIFY(answered);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(!b.m().running);
+        QVERIFY(f.memoSource->isReadOnly()); // not a StopRun: the editor stays locked
+        QCOMPARE(b.reg(AL), QStringLiteral("AL 00000000 00 +000"));
+        Bench::click(f.ButtonStop);
+        QVERIFY(!f.memoSource->isReadOnly());
+    }
+
     void divideByZeroBox() {
         b.start();
         b.type({"MOV AL,7", "MOV BL,0", "DIV AL,BL", "END"});
