@@ -1,0 +1,132 @@
+// By hand, not a test: a soak run of the whole workbench. Builds the main window, the machine and
+// every peripheral window exactly as the ferrule program does, opens the source named on the command
+// line, presses F9 and lets the program run on the CPU clock for the given time. Once a minute it
+// prints the instructions executed in that minute, counted twice: by the CPU clock ticks that found
+// the machine running, and from the loop count that bench/soak/soak.asm keeps in CL:DL; then the
+// resident memory (VmRSS) and its peak (VmHWM), and how many of the eight windows are visible.
+//   soak_run SOURCE [minutes]     (a real display, e.g. Xvfb; settings from soak_run.INI)
+// The settings file in the current directory sets the clock and the window places as for ferrule.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "devices/PeripheralWindows.h"
+#include "workbench/Dialogs.h"
+#include "workbench/Workbench.h"
+
+using namespace ferrule;
+
+namespace {
+
+// A value in kB from /proc/self/status ("VmRSS", "VmHWM").
+long StatusKb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    return -1;
+}
+
+// Instructions soak.asm has executed when it stands at LOOP with the count n in CL:DL: four to set
+// up, 30 a loop, and 2 more for each carry into CL.
+long long InstructionsAtLoop(long long n) { return 4 + 30 * n + 2 * (n / 256); }
+
+long long LoopCount(const Taaa& m) { return (m.reg[CL] & 0xFF) * 256LL + (m.reg[DL] & 0xFF); }
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ferrule"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: soak_run SOURCE [minutes]\n");
+        return 2;
+    }
+    const int minutes = argc > 2 ? std::atoi(argv[2]) : 10;
+
+    QtDialogs dialogs;
+    Workbench wb(dialogs, QApplication::arguments().mid(1, 1));
+    TFormMain& f = wb.FormMain;
+    Taaa& m = wb.machine;
+    f.show();
+    QElapsedTimer wait;
+    wait.start();
+    while (f.firstActivation && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (f.firstActivation) {
+        std::fprintf(stderr, "the main window never did its start-up work\n");
+        return 1;
+    }
+    std::printf("clock %d ms, one window at a time %d, file %s\n", f.TimerCPU->interval(), int(f.oneWindowAtATime),
+                qPrintable(f.currentFileName()));
+
+    long long ticks = 0; // CPU clock ticks that found the machine running (one Step each)
+    bool wasRunning = false;
+    // Connected after the window's own handler: wasRunning is sampled for the next tick.
+    QObject::connect(f.TimerCPU, &QTimer::timeout, [&] {
+        if (wasRunning) ++ticks;
+        wasRunning = m.running;
+    });
+
+    // F9 as the user presses it, in the source editor that has the focus.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(f.memoSource, &press);
+    if (!m.running) {
+        std::fprintf(stderr, "F9 did not start a run: %s\n", qPrintable(f.statusText()));
+        return 1;
+    }
+    wasRunning = true;
+
+    const Peripheral all[] = {Peripheral::Ram,  Peripheral::Vdu,     Peripheral::TrafficLights, Peripheral::SevenSegment,
+                              Peripheral::Heater, Peripheral::Maze, Peripheral::Stepper};
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<double> byTicks, byLoops;
+    long long lastTicks = 0, lastInstr = 0;
+    double lastAt = 0;
+    std::printf("min  elapsed_s  ticks/s  loop-count/s  loops  VmRSS_kB  VmHWM_kB  windows  running\n");
+    for (int minute = 1; minute <= minutes; ++minute) {
+        while (clock.elapsed() < minute * 60000LL)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double at = clock.nsecsElapsed() / 1e9;
+        const long long loops = LoopCount(m);
+        // Between loop starts the count lags by under one loop; the tick count places it exactly.
+        const long long instr = InstructionsAtLoop(loops);
+        const double span = at - lastAt;
+        const double rateTicks = (ticks - lastTicks) / span;
+        const double rateLoops = (instr - lastInstr) / span;
+        byTicks.push_back(rateTicks);
+        byLoops.push_back(rateLoops);
+        int visible = f.isVisible() ? 1 : 0;
+        for (Peripheral p : all) visible += wb.windows.isVisible(p) ? 1 : 0;
+        std::printf("%3d  %9.2f  %7.1f  %12.1f  %5lld  %8ld  %8ld  %d of 8  %d\n", minute, at, rateTicks, rateLoops, loops,
+                    StatusKb("VmRSS"), StatusKb("VmHWM"), visible, int(m.running));
+        std::fflush(stdout);
+        lastTicks = ticks;
+        lastInstr = instr;
+        lastAt = at;
+    }
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f.memoSource, &esc);
+    const double total = clock.nsecsElapsed() / 1e9;
+    const long long loops = LoopCount(m);
+    std::sort(byTicks.begin(), byTicks.end());
+    std::sort(byLoops.begin(), byLoops.end());
+    const double nominal = 1000.0 / f.TimerCPU->interval();
+    std::printf("total: %lld ticks, %lld loops (%lld instructions by the loop count) in %.1f s\n", ticks, loops,
+                InstructionsAtLoop(loops), total);
+    std::printf("median per minute: %.1f/s by ticks, %.1f/s by loop count = %.1f%% of %.0f\n",
+                byTicks[byTicks.size() / 2], byLoops[byLoops.size() / 2], 100.0 * byLoops[byLoops.size() / 2] / nominal,
+                nominal);
+    std::printf("status line after Esc: %s\n", qPrintable(f.statusText()));
+    // The window's close would write soak_run.INI and may ask to save; the soak leaves both alone.
+    return 0;
+}
