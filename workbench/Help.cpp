@@ -135,6 +135,7 @@ struct HelpViewer::Impl {
     qsizetype historyPos = -1;
 
     bool Load();
+    bool LoadOrNote(); // a note in the viewer when the file cannot be read
     const HelpTopic* Find(const QString& name) const;
     void EnsureWindow();
     void Present();
@@ -285,11 +286,17 @@ void HelpViewer::Impl::ShowNote(const QString& heading, const QString& text) {
     window->setWindowTitle(QStringLiteral("Ferrule Help"));
 }
 
+bool HelpViewer::Impl::LoadOrNote() {
+    if (Load()) return true;
+    ShowNote(QStringLiteral("Help is not available"),
+             QStringLiteral("The help file <code>%1</code> could not be read.")
+                 .arg(Escaped(QDir::toNativeSeparators(path))));
+    return false;
+}
+
 void HelpViewer::Impl::Follow(const QUrl& url) {
     if (url.scheme() == QLatin1String("topic")) {
-        if (Load()) Show(url.path(), true);
-        else ShowNote(QStringLiteral("Help is not available"),
-                      QStringLiteral("The help file <code>%1</code> could not be read.").arg(Escaped(path)));
+        if (LoadOrNote()) Show(url.path(), true);
     } else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
         QDesktopServices::openUrl(url);
     }
@@ -311,24 +318,14 @@ QString HelpViewer::helpFile() const { return d->path; }
 bool HelpViewer::ShowContents() {
     d->EnsureWindow();
     d->Present();
-    if (!d->Load()) {
-        d->ShowNote(QStringLiteral("Help is not available"),
-                    QStringLiteral("The help file <code>%1</code> could not be read.")
-                        .arg(Escaped(QDir::toNativeSeparators(d->path))));
-        return false;
-    }
+    if (!d->LoadOrNote()) return false;
     return d->Show(QStringLiteral("Contents001"), true);
 }
 
 bool HelpViewer::JumpToContext(const QString& context) {
     d->EnsureWindow();
     d->Present();
-    if (!d->Load()) {
-        d->ShowNote(QStringLiteral("Help is not available"),
-                    QStringLiteral("The help file <code>%1</code> could not be read.")
-                        .arg(Escaped(QDir::toNativeSeparators(d->path))));
-        return false;
-    }
+    if (!d->LoadOrNote()) return false;
     return d->Show(context, true);
 }
 
