@@ -1,6 +1,7 @@
 // Source files through the main window: New, Open, Save, Save As, the command-line file, the prompts
 // that protect unsaved edits, failing reads and writes, and the bytes that reach the disk.
 
+#include <QDateTime>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -9,6 +10,9 @@
 
 #include "WorkbenchFixture.h"
 #include "workbench/SourceText.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ferrule;
 
@@ -208,7 +212,11 @@ private slots:
         TFormMain& f = b.form();
         b.type({"KEEP"});
         f.memoSource->document()->setModified(false);
-        for (const QString& name : {big, path("folder.asm"), path("missing.asm")}) {
+        // A FIFO without a writer would block a plain open for ever.
+        const QString fifo = path("pipe.asm");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        b.m().sourceChanged = false;
+        for (const QString& name : {big, path("folder.asm"), path("missing.asm"), fifo}) {
             b.dialogs.asked.clear();
             b.dialogs.openNames = {name};
             f.MenuFileOpenClick();
@@ -217,7 +225,70 @@ private slots:
             QVERIFY2(b.dialogs.asked[0].text.startsWith(name), qPrintable(b.dialogs.asked[0].text));
             QCOMPARE(f.editorText(), QStringLiteral("KEEP"));
             QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
+            QCOMPARE(f.currentFileName(), QStringLiteral("Untitled"));
+            QVERIFY(!f.memoSource->document()->isModified());
+            QVERIFY(!b.m().sourceChanged);
         }
+    }
+
+    void fileTheUserMayNotRead() {
+        if (::geteuid() == 0) QSKIP("root reads a file whatever its permission bits; FIFOs and folders stand in");
+        const QString name = path("secret.asm");
+        WriteAll(name, "HALT\r\nEND\r\n");
+        QVERIFY(QFile::setPermissions(name, QFileDevice::WriteOwner));
+        b.start();
+        b.type({"KEEP"});
+        b.dialogs.answers = {BoxAnswer::No};
+        b.dialogs.openNames = {name};
+        b.form().MenuFileOpenClick();
+        QCOMPARE(b.dialogs.texts(), (QStringList{kSaveNow, name + " : File could not be read."}));
+        QCOMPARE(b.form().editorText(), QStringLiteral("KEEP"));
+        QVERIFY(b.form().memoSource->document()->isModified());
+        QCOMPARE(b.form().currentFileName(), QStringLiteral("Untitled"));
+    }
+
+    void binaryAndNulBytesLoadAsText() {
+        // Any file is 8-bit text: a binary one loads byte for byte, and opening it writes nothing.
+        QByteArray binary("\x7F" "ELF\x02\x01\x01");
+        quint32 x = 2024;
+        for (int i = 0; i < 4000; ++i) {
+            x = x * 1103515245u + 12345u;
+            binary.append(static_cast<char>(x >> 24));
+        }
+        const QString bin = path("tool.bin");
+        WriteAll(bin, binary);
+        const QDateTime written = QFileInfo(bin).lastModified();
+        b.start();
+        TFormMain& f = b.form();
+        b.dialogs.openNames = {bin};
+        f.MenuFileOpenClick();
+        QVERIFY(b.dialogs.asked.isEmpty());
+        QCOMPARE(f.editorText(), EditorText(binary));
+        QCOMPARE(f.windowTitle(), bin);
+        QCOMPARE(ReadAll(bin), binary);
+        QCOMPARE(QFileInfo(bin).lastModified(), written);
+        // Assembling it stops at its first byte that is no statement; the program goes on.
+        Bench::click(f.ButtonStep);
+        QVERIFY(!b.m().noError);
+        QCOMPARE(BackgroundOf(f.LabelCurrInstr), QColor(255, 0, 0));
+        QCOMPARE(f.editorText(), EditorText(binary));
+        QVERIFY(b.dialogs.asked.isEmpty());
+
+        // NUL bytes are characters like any other: kept in the editor and in the file, reported in
+        // the token that holds one, selected there.
+        const QByteArray nul("MOV AL,5 ; a\0b\r\nMOV B\0L,3\r\nEND\r\n", 32);
+        const QString name = path("nul.asm");
+        WriteAll(name, nul);
+        b.dialogs.openNames = {name};
+        f.MenuFileOpenClick();
+        QCOMPARE(f.editorText().size(), 29);
+        QCOMPARE(f.editorText().count(QChar(0)), 2);
+        Bench::click(f.ButtonAssemble);
+        QCOMPARE(ReadAll(name), nul);
+        const QString word = QStringLiteral("B") + QChar(0) + QStringLiteral("L");
+        QCOMPARE(b.status(), QStringLiteral(" Expected AL, BL, CL, DL or '['  Got ") + word);
+        QCOMPARE(b.selected(), word);
+        QVERIFY(b.dialogs.asked.isEmpty());
     }
 
     void commandLineFile() {
@@ -241,6 +312,41 @@ private slots:
         QCOMPARE(b.form().editorText(), QString());
         QCOMPARE(b.form().windowTitle(), QStringLiteral("Untitled"));
         QCOMPARE(b.form().currentFileName(), QStringLiteral("Untitled"));
+    }
+
+    void commandLineFileThatCannotBeLoaded() {
+        // One argument that holds blanks names the file as it stands.
+        const QString spaced = path("two  blanks here.asm");
+        WriteAll(spaced, "END");
+        b.start({spaced});
+        QCOMPARE(b.form().editorText(), QStringLiteral("END"));
+        QCOMPARE(b.form().windowTitle(), spaced);
+        QVERIFY(b.dialogs.asked.isEmpty());
+        b.stop();
+
+        // Names that exist but hold no loadable text: an error box, then an untitled, empty start.
+        const QString folder = path("a folder");
+        QVERIFY(QDir().mkpath(folder));
+        const QString fifo = path("a pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        const QString big = path("big file.asm");
+        WriteAll(big, QByteArray(10 * 1024 * 1024, 'A'));
+        for (const QString& name : {folder, fifo, big}) {
+            b.dialogs = ScriptedDialogs();
+            b.start(name.split(' '));
+            QCOMPARE(b.dialogs.asked.size(), 1);
+            QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
+            QVERIFY2(b.dialogs.asked[0].text.startsWith(name + " : "), qPrintable(b.dialogs.asked[0].text));
+            QCOMPARE(b.form().editorText(), QString());
+            QCOMPARE(b.form().windowTitle(), QStringLiteral("Untitled"));
+            QCOMPARE(b.form().currentFileName(), QStringLiteral("Untitled"));
+            // Still a working workbench.
+            b.type({"MOV AL,5", "END"});
+            Bench::click(b.form().ButtonStep);
+            QCOMPARE(b.m().reg[AL], 5);
+            b.stop();
+        }
+        QCOMPARE(QFileInfo(big).size(), 10 * 1024 * 1024);
     }
 
     void quitting() {
