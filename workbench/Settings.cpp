@@ -132,7 +132,11 @@ bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
            Set(ini, "PrintPause", "Pause", v.printPause ? 1 : 0);
 }
 
+// Only a regular file is read: a folder holds no settings, and opening a FIFO or a device of that
+// name would wait for a writer or never reach its end.
 bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;

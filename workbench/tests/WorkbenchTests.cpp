@@ -15,7 +15,10 @@
 #include "devices/Keybin.h"
 #include "devices/ramHex.h"
 #include "workbench/Help.h"
+#include "workbench/Settings.h"
 #include "workbench/formAbt.h"
+
+#include <sys/stat.h>
 
 using namespace ferrule;
 
@@ -499,6 +502,38 @@ private slots:
         QVERIFY(text.contains("2500"));
         QVERIFY(b.dialogs.asked.isEmpty());
         QVERIFY(QFile::remove(ini));
+    }
+
+    void settingsFileThatIsNoFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("fifo") << "fifo"; // a plain open would wait for ever for a writer
+    }
+    void settingsFileThatIsNoFile() {
+        QFETCH(QString, kind);
+        const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI";
+        if (kind == "folder") QVERIFY(QDir().mkdir(ini));
+        else QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0644), 0);
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const QStringList before = QDir::current().entryList(all);
+        // At start: the defaults, without a word.
+        b.start();
+        TFormMain& f = b.form();
+        QVERIFY(b.dialogs.asked.isEmpty());
+        QCOMPARE(f.TimerCPU->interval(), 1000);
+        QCOMPARE(b.m().hwTimerInterval, 5000);
+        // At close: the error box, and the close goes on.
+        b.type({"MOV AL,5", "END"});
+        b.dialogs.answers = {BoxAnswer::No};
+        QVERIFY(f.close());
+        QCOMPARE(b.dialogs.texts(), (QStringList{QString::fromStdString(SettingsErrorText(ini.toStdString())),
+                                                 "Save source code before quitting?"}));
+        QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
+        QCOMPARE(QDir::current().entryList(all), before); // no scratch file left behind
+        const QFileInfo after(ini);
+        QVERIFY(kind == "folder" ? after.isDir() : !after.isFile() && after.exists());
+        b.stop();
+        QVERIFY(kind == "folder" ? QDir().rmdir(ini) : QFile::remove(ini));
     }
 
     void printingAsksTheDialogs() {
