@@ -4,7 +4,10 @@
 // prints the instructions executed in that minute, counted twice: by the CPU clock ticks that found
 // the machine running, and from the loop count that bench/soak/soak.asm keeps in CL:DL; then the
 // resident memory (VmRSS) and its peak (VmHWM), and how many of the eight windows are visible.
-//   soak_run SOURCE [minutes]     (a real display, e.g. Xvfb; settings from soak_run.INI)
+//   soak_run SOURCE [minutes] [--events]   (a real display, e.g. Xvfb; settings from soak_run.INI)
+// With --events it also prints, each minute, where the GUI thread spent its time: every event that
+// the event loop delivered, timed and grouped by kind and receiver (the CPU clock's tick with its
+// Step, each window's paint-and-flush, and the paint of each widget inside it), per clock tick.
 // The settings file in the current directory sets the clock and the window places as for ferrule.
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,10 +45,79 @@ long long InstructionsAtLoop(long long n) { return 4 + 30 * n + 2 * (n / 256); }
 
 long long LoopCount(const Taaa& m) { return (m.reg[CL] & 0xFF) * 256LL + (m.reg[DL] & 0xFF); }
 
+// Times every event delivery. Outermost deliveries add up to the busy time of the GUI thread;
+// nested ones (a widget's paint inside its window's update request) are kept apart by their key.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool timing = false;
+    struct Cost {
+        long long count = 0;
+        double ms = 0;
+    };
+    std::map<std::string, Cost> costs;
+    double busyMs = 0;
+
+    bool notify(QObject* receiver, QEvent* e) override {
+        if (!timing) return QApplication::notify(receiver, e);
+        QElapsedTimer t;
+        t.start();
+        ++depth_;
+        const bool r = QApplication::notify(receiver, e);
+        --depth_;
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (depth_ == 0) busyMs += ms;
+        const QEvent::Type type = e->type();
+        if (type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::Timer || depth_ == 0) {
+            Cost& c = costs[Key(receiver, e)];
+            ++c.count;
+            c.ms += ms;
+        }
+        return r;
+    }
+
+private:
+    int depth_ = 0;
+    static std::string Key(QObject* receiver, QEvent* e) {
+        std::string k = KindName(e->type());
+        if (receiver->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(receiver);
+            k += " [" + w->window()->windowTitle().toStdString() + "] ";
+        } else {
+            k += " ";
+        }
+        k += receiver->metaObject()->className();
+        if (!receiver->objectName().isEmpty()) k += ":" + receiver->objectName().toStdString();
+        return k;
+    }
+    static std::string KindName(QEvent::Type t) {
+        switch (t) {
+        case QEvent::Paint: return "  Paint";
+        case QEvent::UpdateRequest: return "UpdateRequest";
+        case QEvent::Timer: return "Timer";
+        default: return "event " + std::to_string(int(t));
+        }
+    }
+};
+
+void PrintCosts(TimedApplication& app, long long ticks, double spanS) {
+    std::vector<std::pair<std::string, TimedApplication::Cost>> v(app.costs.begin(), app.costs.end());
+    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    std::printf("  GUI thread busy %.1f%% of the time; per clock tick (%lld ticks):\n", 100.0 * app.busyMs / (spanS * 1000),
+                ticks);
+    for (const auto& [key, c] : v) {
+        if (c.ms < 0.002 * app.busyMs) break;
+        std::printf("    %8.3f ms  %7.2f/tick  %s\n", ticks ? c.ms / double(ticks) : 0.0,
+                    ticks ? double(c.count) / double(ticks) : 0.0, key.c_str());
+    }
+    app.costs.clear();
+    app.busyMs = 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ferrule"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 2) {
@@ -52,6 +125,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const int minutes = argc > 2 ? std::atoi(argv[2]) : 10;
+    const bool events = argc > 3 && std::string(argv[3]) == "--events";
 
     QtDialogs dialogs;
     Workbench wb(dialogs, QApplication::arguments().mid(1, 1));
@@ -84,6 +158,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     wasRunning = true;
+    app.timing = events;
 
     const Peripheral all[] = {Peripheral::Ram,  Peripheral::Vdu,     Peripheral::TrafficLights, Peripheral::SevenSegment,
                               Peripheral::Heater, Peripheral::Maze, Peripheral::Stepper};
@@ -109,6 +184,7 @@ int main(int argc, char* argv[]) {
         for (Peripheral p : all) visible += wb.windows.isVisible(p) ? 1 : 0;
         std::printf("%3d  %9.2f  %7.1f  %12.1f  %5lld  %8ld  %8ld  %d of 8  %d\n", minute, at, rateTicks, rateLoops, loops,
                     StatusKb("VmRSS"), StatusKb("VmHWM"), visible, int(m.running));
+        if (events) PrintCosts(app, ticks - lastTicks, span);
         std::fflush(stdout);
         lastTicks = ticks;
         lastInstr = instr;
