@@ -4,21 +4,26 @@
 // prints the instructions executed in that minute, counted twice: by the CPU clock ticks that found
 // the machine running, and from the loop count that bench/soak/soak.asm keeps in CL:DL; then the
 // resident memory (VmRSS) and its peak (VmHWM), and how many of the eight windows are visible.
-//   soak_run SOURCE [minutes] [--events]   (a real display, e.g. Xvfb; settings from soak_run.INI)
+//   soak_run SOURCE [minutes] [--events] [--frame-ms N]   (a real display, e.g. Xvfb; settings from soak_run.INI)
 // With --events it also prints, each minute, where the GUI thread spent its time: every event that
 // the event loop delivered, timed and grouped by kind and receiver (the CPU clock's tick with its
 // Step, each window's paint-and-flush, and the paint of each widget inside it), per clock tick.
+// --frame-ms N is a what-if, not the program's behaviour: it holds back each window's repaint until
+// N ms after its previous one (the repaints of one display frame), to show the instruction rate the
+// same work reaches when the windows are painted once a frame instead of once a clock tick.
 // The settings file in the current directory sets the clock and the window places as for ferrule.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +56,7 @@ class TimedApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool timing = false;
+    int frameMs = 0; // > 0: a window repaints at most once in this many milliseconds
     struct Cost {
         long long count = 0;
         double ms = 0;
@@ -59,7 +65,12 @@ public:
     double busyMs = 0;
 
     bool notify(QObject* receiver, QEvent* e) override {
+        if (frameMs > 0 && e->type() == QEvent::UpdateRequest && HoldBack(receiver)) return true;
         if (!timing) return QApplication::notify(receiver, e);
+        // The key is taken first: a receiver may delete itself (a single-shot timer does).
+        const QEvent::Type type = e->type();
+        const bool kept = type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::Timer || depth_ == 0;
+        const std::string key = kept ? Key(receiver, e) : std::string();
         QElapsedTimer t;
         t.start();
         ++depth_;
@@ -67,9 +78,8 @@ public:
         --depth_;
         const double ms = t.nsecsElapsed() / 1e6;
         if (depth_ == 0) busyMs += ms;
-        const QEvent::Type type = e->type();
-        if (type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::Timer || depth_ == 0) {
-            Cost& c = costs[Key(receiver, e)];
+        if (kept) {
+            Cost& c = costs[key];
             ++c.count;
             c.ms += ms;
         }
@@ -78,6 +88,29 @@ public:
 
 private:
     int depth_ = 0;
+    QElapsedTimer since_;
+    std::map<QObject*, qint64> lastPaint_;
+    std::set<QObject*> held_;
+
+    // True when the window painted less than frameMs ago: its repaint is posted again for the moment
+    // the frame is over (the window's own pending repaint stays marked, so nothing else posts one).
+    bool HoldBack(QObject* receiver) {
+        if (!since_.isValid()) since_.start();
+        const qint64 now = since_.elapsed();
+        auto last = lastPaint_.find(receiver);
+        if (last == lastPaint_.end() || now - last->second >= frameMs) {
+            lastPaint_[receiver] = now;
+            held_.erase(receiver);
+            return false;
+        }
+        if (held_.insert(receiver).second) {
+            QPointer<QObject> target(receiver);
+            QTimer::singleShot(int(frameMs - (now - last->second)), [target] {
+                if (target) QCoreApplication::postEvent(target, new QEvent(QEvent::UpdateRequest));
+            });
+        }
+        return true;
+    }
     static std::string Key(QObject* receiver, QEvent* e) {
         std::string k = KindName(e->type());
         if (receiver->isWidgetType()) {
@@ -121,11 +154,15 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Ferrule"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: soak_run SOURCE [minutes]\n");
+        std::fprintf(stderr, "usage: soak_run SOURCE [minutes] [--events] [--frame-ms N]\n");
         return 2;
     }
     const int minutes = argc > 2 ? std::atoi(argv[2]) : 10;
-    const bool events = argc > 3 && std::string(argv[3]) == "--events";
+    bool events = false;
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]) == "--events") events = true;
+        if (std::string(argv[i]) == "--frame-ms" && i + 1 < argc) app.frameMs = std::atoi(argv[++i]);
+    }
 
     QtDialogs dialogs;
     Workbench wb(dialogs, QApplication::arguments().mid(1, 1));
@@ -139,8 +176,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the main window never did its start-up work\n");
         return 1;
     }
-    std::printf("clock %d ms, one window at a time %d, file %s\n", f.TimerCPU->interval(), int(f.oneWindowAtATime),
-                qPrintable(f.currentFileName()));
+    std::printf("clock %d ms, one window at a time %d, file %s%s\n", f.TimerCPU->interval(), int(f.oneWindowAtATime),
+                qPrintable(f.currentFileName()),
+                app.frameMs > 0 ? qPrintable(QStringLiteral(", what-if: windows repaint at most every %1 ms").arg(app.frameMs)) : "");
 
     long long ticks = 0; // CPU clock ticks that found the machine running (one Step each)
     bool wasRunning = false;
