@@ -1,6 +1,7 @@
 #include "devices/Vdu_form.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -31,7 +32,8 @@ QFont TformVdu::VduFont() {
 }
 
 TformVdu::TformVdu(const Taaa& machine, QWidget* parent)
-    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), stamps_(VduFont()) {
+    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), stamps_(VduFont()),
+      glyphHeight_(QFontMetrics(VduFont()).height()) {
     setObjectName(QStringLiteral("formVdu"));
     setWindowTitle(QStringLiteral("VDU C0..FF"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -72,6 +74,25 @@ void TformVdu::DrawRow(QPainter& p, int row) {
 
 void TformVdu::Refresh() {
     QPainter p(&screen_);
+    if (glyphHeight_ > cellHeight) {
+        // The rows overlap: a row drawn again would cover the row below it, which a repaint draws
+        // later. Once anything changed, all 64 characters again, column by column.
+        bool changed = false;
+        for (int i = 0; i < 64 && !changed; ++i) {
+            const int code = CodeAt(machine_, kFirstAddress + i);
+            changed = code >= 0 && code != shown_[static_cast<size_t>(i)];
+        }
+        if (!changed) return;
+        for (int m = 0; m < 16; ++m)
+            for (int n = 0; n < 4; ++n) {
+                const int i = 16 * n + m;
+                const int code = CodeAt(machine_, kFirstAddress + i);
+                if (code < 0) continue;
+                DrawChar(p, stamps_, code, cellWidth * m, cellHeight * n);
+                shown_[static_cast<size_t>(i)] = code;
+            }
+        return;
+    }
     for (int n = 0; n < 4; ++n) {
         bool changed = false;
         for (int m = 0; m < 16 && !changed; ++m) {

@@ -46,6 +46,7 @@ private:
     const Taaa& machine_;
     QImage screen_;
     TextStamps stamps_; // one rendered glyph per character code
+    int glyphHeight_;   // height of a drawn character, its background included
     std::array<int, 64> shown_{}; // code drawn at each cell, -1 when not drawn since the last clear
     void DrawRow(QPainter& p, int row);
     void Refresh();

@@ -202,6 +202,33 @@ void TFormRamHex::Refresh() {
     rowsRedrawn_ = 0;
     dirty_ = QRect();
     const int lineHeight = QFontMetrics(font_).height();
+    if (lineHeight > cellHeight) {
+        // The rows overlap: a row drawn again would cover the row below it, which a repaint draws
+        // later. Once anything changed, the whole grid again in its drawing order.
+        bool changed = false;
+        for (int a = 0; a < 256 && !changed; ++a) {
+            const tokNode* cell = machine_.ram[static_cast<size_t>(a)];
+            if (cell == nullptr) continue;
+            const Shown& s = shown_[static_cast<size_t>(a)];
+            changed = !s.drawn || s.colour != ColourAt(machine_, a) || s.text != CellText(*cell, view_);
+        }
+        if (!changed) return;
+        DrawHeadings(p);
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j) {
+                const int a = 16 * j + i;
+                const tokNode* cell = machine_.ram[static_cast<size_t>(a)];
+                if (cell == nullptr) continue;
+                Shown& s = shown_[static_cast<size_t>(a)];
+                s.text = CellText(*cell, view_);
+                s.colour = ColourAt(machine_, a);
+                s.drawn = true;
+                s.right = DrawCell(p, stamps_, cellWidth * (i + 1), cellHeight * (j + 1), Latin1(s.text), s.colour);
+            }
+        rowsRedrawn_ = 16;
+        dirty_ = grid_.rect();
+        return;
+    }
     for (int j = 0; j < 16; ++j) {
         int first = -1;
         for (int i = 0; i < 16 && first < 0; ++i) {

@@ -56,6 +56,7 @@ private slots:
     void viewsCaptionsAndPlacements();
     void timerSavesThePlacement();
     void vduCharactersAtTheirCells();
+    void vduRowsThatOverlap();
     void vduSpacingFollowsTheWindowSize();
     void repaintCost();
     void runWithBothViewsVisible();
@@ -150,15 +151,20 @@ void MemoryViewTests::repaintRedrawsOnlyWhatChanged() {
 void MemoryViewTests::repaintMatchesAFullRepaint_data() {
     QTest::addColumn<RamView>("view");
     QTest::addColumn<int>("width");
-    QTest::newRow("hex") << RamView::Hex << 375;
-    QTest::newRow("ascii narrow") << RamView::Ascii << 200;
-    QTest::newRow("source narrow") << RamView::Source << 300;
-    QTest::newRow("source wide") << RamView::Source << 640;
+    QTest::addColumn<int>("height");
+    QTest::newRow("hex") << RamView::Hex << 375 << 301;
+    QTest::newRow("ascii narrow") << RamView::Ascii << 200 << 301;
+    QTest::newRow("source narrow") << RamView::Source << 300 << 301;
+    QTest::newRow("source wide") << RamView::Source << 640 << 301;
+    // Rows closer together than the font is high: each row covers the top of the one above it.
+    QTest::newRow("hex low") << RamView::Hex << 375 << 150;
+    QTest::newRow("source low and narrow") << RamView::Source << 250 << 120;
 }
 
 void MemoryViewTests::repaintMatchesAFullRepaint() {
     QFETCH(RamView, view);
     QFETCH(int, width);
+    QFETCH(int, height);
     Taaa m;
     FillRam(m);
     // Source tokens wider than their cells spill into the next column.
@@ -171,7 +177,7 @@ void MemoryViewTests::repaintMatchesAFullRepaint() {
     }
     TFormRamHex w(m);
     w.setRamView(view);
-    w.resize(width, 301);
+    w.resize(width, height);
     w.FormResize();
     const auto step = [&](auto change) {
         const QImage before = w.picture();
@@ -293,6 +299,28 @@ void MemoryViewTests::vduCharactersAtTheirCells() {
     m.WriteRam(0xC1, 0x5A);
     w.PaintVdu();
     QVERIFY(CountBright(pic, QRect(QPoint(w.cellWidth, 0), cell)) > 5);
+}
+
+void MemoryViewTests::vduRowsThatOverlap() {
+    // A low window puts the rows closer than a character is high: every repaint must leave what
+    // drawing all 64 characters, column by column, over the screen leaves.
+    Taaa m;
+    FillRam(m);
+    TformVdu w(m);
+    w.resize(120, 40);
+    w.show();
+    w.PaintVdu();
+    QVERIFY(QFontMetrics(TformVdu::VduFont()).height() > w.cellHeight);
+    for (const auto& [address, code] : {std::pair{0xC0, 0x5F}, {0xD0, 0x41}, {0xC1, 0x57}, {0xE5, 0x7C}}) {
+        QImage want = w.picture();
+        m.WriteRam(address, code);
+        {
+            QPainter p(&want);
+            TformVdu::paint(p, m, w.cellWidth, w.cellHeight);
+        }
+        w.PaintVdu();
+        QCOMPARE(w.picture(), want);
+    }
 }
 
 void MemoryViewTests::vduSpacingFollowsTheWindowSize() {
