@@ -1,5 +1,5 @@
 // The settings file, read and written through SimpleIni's case-insensitive store (CSimpleIniA:
-// section and key names compare with A..Z folded to a..z; CSimpleIniA would compare them exactly).
+// section and key names compare with A..Z folded to a..z; CSimpleIniCaseA would compare them exactly).
 // This file uses the standard library only (no Qt), so the reader can be fuzzed on its own.
 
 #include "workbench/Settings.h"
