@@ -37,6 +37,12 @@ TformVdu::TformVdu(const Taaa& machine, QWidget* parent)
     setObjectName(QStringLiteral("formVdu"));
     setWindowTitle(QStringLiteral("VDU C0..FF"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // White characters on a black screen, also as the window's own colours and font.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setFont(VduFont());
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::ClickFocus); // a click makes the window take F1
     resize(200, 90);

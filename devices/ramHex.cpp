@@ -1,5 +1,6 @@
 #include "devices/ramHex.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QPainter>
@@ -112,6 +113,12 @@ TFormRamHex::TFormRamHex(const Taaa& machine, QWidget* parent)
     setObjectName(QStringLiteral("FormRamHex"));
     setWindowTitle(Caption(RamView::Hex));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Black text on white, also as the window's own colours and font.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setFont(font_);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(false);
 
@@ -120,6 +127,14 @@ TFormRamHex::TFormRamHex(const Taaa& machine, QWidget* parent)
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Raised);
     Panel1->setAutoFillBackground(true);
+    {
+        // The panel keeps the system's button-face look, not the grid's white.
+        const QPalette system = QApplication::palette();
+        QPalette pal = Panel1->palette();
+        pal.setColor(QPalette::Window, system.color(QPalette::Button));
+        pal.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
+        Panel1->setPalette(pal);
+    }
     const QFont buttonFont = CourierFont(13);
     auto button = [&](const char* name, const char* caption, QRect r) {
         auto* b = new QRadioButton(QString::fromLatin1(caption), Panel1);

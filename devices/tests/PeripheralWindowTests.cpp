@@ -102,13 +102,18 @@ void PeripheralWindowTests::captionsSizesAndBorders_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<bool>("resizable");
-    QTest::newRow("lights") << P::TrafficLights << "Traffic Lights on Port One" << QSize(200, 199) << false;
-    QTest::newRow("seven-seg") << P::SevenSegment << "Seven Segment Displays" << QSize(199, 205) << false;
-    QTest::newRow("heater") << P::Heater << "Heater and Thermostat" << QSize(200, 200) << false;
-    QTest::newRow("maze") << P::Maze << "Snake and Maze" << QSize(200, 271) << false;
-    QTest::newRow("stepper") << P::Stepper << "Stepper Motor - Port 5" << QSize(200, 218) << false;
-    QTest::newRow("vdu") << P::Vdu << "VDU C0..FF" << QSize(200, 90) << true;
-    QTest::newRow("ram") << P::Ram << "RAM Hexadecimal View" << QSize(375, 301) << true;
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("lights") << P::TrafficLights << "Traffic Lights on Port One" << QSize(200, 199) << false
+                            << QColor(128, 128, 0);
+    QTest::newRow("seven-seg") << P::SevenSegment << "Seven Segment Displays" << QSize(199, 205) << false
+                               << QColor(0, 128, 0);
+    QTest::newRow("heater") << P::Heater << "Heater and Thermostat" << QSize(200, 200) << false
+                            << QColor(0, 128, 128);
+    QTest::newRow("maze") << P::Maze << "Snake and Maze" << QSize(200, 271) << false << QColor(0, 255, 0);
+    QTest::newRow("stepper") << P::Stepper << "Stepper Motor - Port 5" << QSize(200, 218) << false
+                             << QColor(0, 0, 0);
+    QTest::newRow("vdu") << P::Vdu << "VDU C0..FF" << QSize(200, 90) << true << QColor(0, 0, 0);
+    QTest::newRow("ram") << P::Ram << "RAM Hexadecimal View" << QSize(375, 301) << true << QColor(255, 255, 255);
 }
 
 void PeripheralWindowTests::captionsSizesAndBorders() {
@@ -116,9 +121,11 @@ void PeripheralWindowTests::captionsSizesAndBorders() {
     QFETCH(QString, caption);
     QFETCH(QSize, client);
     QFETCH(bool, resizable);
+    QFETCH(QColor, background);
     Fixture f;
     QWidget* w = f.pw->window(which);
     QCOMPARE(w->windowTitle(), caption);
+    QCOMPARE(w->palette().color(QPalette::Window), background);
     QCOMPARE(w->size(), client);
     QVERIFY(w->isWindow());
     QCOMPARE(w->parentWidget(), &f.main); // a tool window over the main window
