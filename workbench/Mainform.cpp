@@ -263,6 +263,7 @@ void TFormMain::CreateNotebook() {
     memoSource->setTabChangesFocus(false); // the Tab key inserts a tab
     memoSource->setTabStopDistance(8 * QFontMetricsF(memoSource->font()).horizontalAdvance(QLatin1Char(' ')));
     connect(memoSource, &QPlainTextEdit::textChanged, this, [this] {
+        positionsStale_ = true;
         if (machine_) machine_->sourceChanged = true; // memoSourceChange
     });
     TabbedNotebook->addTab(memoSource, QStringLiteral("So&urce"));
@@ -417,7 +418,8 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
     auto* w = static_cast<QWidget*>(watched);
     if (w->window() != this) return false;
     auto* key = static_cast<QKeyEvent*>(e);
-    if (key->modifiers() == Qt::NoModifier && FormKeyDown(key->key())) return true;
+    // F9, Esc and F1 act whatever Shift, Ctrl or Alt is held with them.
+    if (FormKeyDown(key->key())) return true;
     // The clipboard keys obey the same tab rule as their menu items, also inside the list view.
     if (key->matches(QKeySequence::Copy)) return MenuEditCopyClick(), true;
     if (key->matches(QKeySequence::Cut)) return MenuEditCutClick(), true;

@@ -231,7 +231,8 @@ private:
     QPrinter printer_;
     QString fileName_ = QStringLiteral("Untitled"); // the name Save writes under
     QString openName_ = QStringLiteral("Untitled"); // the name the open dialog proposes
-    SourcePositions positions_;
+    SourcePositions positions_;   // source positions of the editor's current text
+    bool positionsStale_ = true;  // the text changed since positions_ was built
     bool locked_ = false;
     bool listDirty_ = false;
     bool executing_ = false; // inside a step's instruction and its displays

@@ -44,7 +44,6 @@ void TFormMain::ButtonAssembleClick() {
     }
     ShowSourceTab();
     memoSource->setReadOnly(true); // during the assembly; the colour stays
-    positions_.Build(bytes);
     m.AssembleSource(bytes, static_cast<size_t>(SavedLength(text)));
     memoSource->setFocus();
     memoSource->setReadOnly(false);
@@ -120,6 +119,12 @@ void TFormMain::RefreshMemoryViews() {
 // ---- What the machine asks of the window ----------------------------------------------------------
 
 void TFormMain::selectSource(int srcStart, int srcLen) {
+    // Positions count each line break of the editor's text as it stands as two characters, so a
+    // selection made after the text was changed lands where the same count puts it in the new text.
+    if (positionsStale_) {
+        positions_.Build(editorText());
+        positionsStale_ = false;
+    }
     const int last = memoSource->document()->characterCount() - 1;
     const int from = qBound(0, positions_.ToEditor(srcStart), last);
     const int to = qBound(from, positions_.ToEditor(srcStart + qMax(srcLen, 0)), last);

@@ -35,10 +35,11 @@ QString EditorText(const QByteArray& bytes) {
 
 qsizetype SavedLength(const QString& editorText) { return editorText.size() + editorText.count(u'\n'); }
 
-void SourcePositions::Build(std::string_view bytes) {
+void SourcePositions::Build(const QString& editorText) {
     lineFeeds_.clear();
-    for (size_t i = 1; i < bytes.size(); ++i)
-        if (bytes[i] == '\n' && bytes[i - 1] == '\r') lineFeeds_.push_back(static_cast<int>(i));
+    int breaks = 0;
+    for (qsizetype i = 0; i < editorText.size(); ++i)
+        if (editorText[i] == u'\n') lineFeeds_.push_back(static_cast<int>(i) + 1 + breaks++);
 }
 
 int SourcePositions::ToEditor(int filePosition) const {

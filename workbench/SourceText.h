@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <string_view>
 #include <vector>
 
 namespace ferrule {
@@ -22,7 +21,8 @@ namespace ferrule {
 // Maps character positions of the saved bytes to positions in the editor.
 class SourcePositions {
 public:
-    void Build(std::string_view bytes);
+    // From the editor's text ('\n' between lines), as it would be saved.
+    void Build(const QString& editorText);
     [[nodiscard]] int ToEditor(int filePosition) const;
 
 private:

@@ -271,13 +271,18 @@ private slots:
         QVERIFY(b.m().running);
         QTRY_VERIFY(b.m().reg[AL] > 3);
         f.ButtonSlow->setFocus();
-        QTest::keyClick(f.ButtonSlow, Qt::Key_Escape);
+        QTest::keyClick(f.ButtonSlow, Qt::Key_Escape, Qt::ShiftModifier); // the key counts, not Shift
         QVERIFY(!b.m().running);
         QVERIFY(!f.memoSource->isReadOnly());
         QCOMPARE(EditorBase(f.memoSource), WindowColour());
         const int16_t al = b.m().reg[AL];
         QTest::qWait(20);
         QCOMPARE(b.m().reg[AL], al);
+
+        QTest::keyClick(f.ButtonSlow, Qt::Key_F9, Qt::ControlModifier);
+        QVERIFY(b.m().running);
+        QTest::keyClick(f.ButtonSlow, Qt::Key_Escape);
+        QVERIFY(!b.m().running);
 
         // Continue resumes at the current IP; Run starts again from 00.
         Bench::click(f.ButtonContinuous);
@@ -302,6 +307,22 @@ private slots:
         QCOMPARE(b.reg(IP), QStringLiteral("IP 00000000 00 +000"));
         QCOMPARE(b.reg(SP), QStringLiteral("SP 10111111 BF -065"));
         QCOMPARE(b.selected(), QStringLiteral("INC AL"));
+    }
+
+    // A selection made after the text was changed counts the line breaks of the text as it now
+    // stands, two characters each.
+    void selectionAfterAnEditCountsTheNewLineBreaks() {
+        b.start();
+        TFormMain& f = b.form();
+        b.type({"; c", "MOV AL,5", "END"});
+        Bench::click(f.ButtonAssemble);
+        QCOMPARE(b.selected(), QStringLiteral("MOV AL,5"));
+        // A blank line in front: the instruction at 00 (source position 5, 8 long) now starts on
+        // the line break before it.
+        QTest::keyClick(f.memoSource, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(f.memoSource, Qt::Key_Return);
+        Bench::click(f.ButtonReset);
+        QCOMPARE(b.selected(), QString(QChar::ParagraphSeparator) + "MOV AL");
     }
 
     void slowAndFast() {
