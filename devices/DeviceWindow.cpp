@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace ferrule {
 
@@ -35,6 +36,21 @@ Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable) {
     // A tool window stays above its parent; without one it has to ask the window manager.
     if (parent == nullptr) flags |= Qt::WindowStaysOnTopHint;
     return flags;
+}
+
+QSize FrameExtra(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    if (handle == nullptr) return {0, 0};
+    const QMargins m = handle->frameMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+void OuterSizeFit::check(QWidget* window) {
+    if (done_ || !window->isVisible()) return;
+    const QSize extra = FrameExtra(window);
+    if (extra.isNull()) return;
+    done_ = true;
+    window->resize((window->size() - extra).expandedTo(QSize(1, 1)));
 }
 
 void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back) {

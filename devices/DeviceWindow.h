@@ -27,6 +27,23 @@ namespace ferrule {
 // bar, fixed ones only the close box.
 [[nodiscard]] Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable);
 
+// The frame's share of a window's outer size; empty while the window's frame is not known (before
+// it was first shown, or on a platform without frames).
+[[nodiscard]] QSize FrameExtra(const QWidget* window);
+
+// The sizes of the resizable windows (the VDU, the RAM window) are outer sizes, frame included. A
+// size given before the window was first shown could not allow for the frame yet: the first time
+// the window is visible with a known frame, its client area gives up the frame's share, so that
+// the outer size is the one given. Sizes after that are the user's and stay as they are.
+class OuterSizeFit {
+public:
+    void check(QWidget* window); // from the window's show, move and resize events
+    [[nodiscard]] bool done() const { return done_; }
+
+private:
+    bool done_ = false;
+};
+
 // Draws text with its top left corner at (x, y) on an opaque background, as a canvas's text output
 // does: the background rectangle is the text's advance by the font's height.
 void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back);

@@ -122,8 +122,19 @@ void TformVdu::paintEvent(QPaintEvent*) {
 
 void TformVdu::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fit_.check(this);
     ClearVdu();
     update();
+}
+
+void TformVdu::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fit_.check(this);
+}
+
+void TformVdu::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fit_.check(this);
 }
 
 void TformVdu::changeEvent(QEvent* event) {

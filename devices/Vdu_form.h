@@ -39,6 +39,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -46,6 +48,7 @@ private:
     const Taaa& machine_;
     QImage screen_;
     TextStamps stamps_; // one rendered glyph per character code
+    OuterSizeFit fit_; // 200 by 90, or the size from the settings, is the outer size
     int glyphHeight_;   // height of a drawn character, its background included
     std::array<int, 64> shown_{}; // code drawn at each cell, -1 when not drawn since the last clear
     void DrawRow(QPainter& p, int row);

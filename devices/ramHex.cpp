@@ -163,16 +163,21 @@ TFormRamHex::TFormRamHex(const Taaa& machine, QWidget* parent)
     ClearRamView();
 }
 
-// The client area's geometry both ways, so that saving and applying never drift by the frame.
+// The frame's place and the outer size both ways, so that saving and applying never drift by the
+// frame. Until the first showing has fitted the client into the outer size, the size is the outer one.
 WindowBounds TFormRamHex::currentBounds() const {
-    const QRect g = geometry();
-    return {static_cast<int16_t>(g.top()), static_cast<int16_t>(g.left()), static_cast<int16_t>(g.width()),
-            static_cast<int16_t>(g.height())};
+    const QSize extra = fit_.done() ? FrameExtra(this) : QSize(0, 0);
+    return {static_cast<int16_t>(y()), static_cast<int16_t>(x()), static_cast<int16_t>(width() + extra.width()),
+            static_cast<int16_t>(height() + extra.height())};
 }
 
 void TFormRamHex::applyBounds(const WindowBounds& b) {
     const WindowBounds target = b; // read all four values before any is applied
-    setGeometry(target.left, target.top, target.width, target.height);
+    const QSize extra = fit_.done() ? FrameExtra(this) : QSize(0, 0);
+    applying_ = true;
+    resize(QSize(target.width - extra.width(), target.height - extra.height()).expandedTo(QSize(1, 1)));
+    move(target.left, target.top);
+    applying_ = false;
 }
 
 void TFormRamHex::ClearRamView() {
@@ -266,10 +271,13 @@ void TFormRamHex::PaintRamView() {
 }
 
 void TFormRamHex::FormResize() {
-    if (view_ == RamView::Source)
+    if (applying_) {
+        // The view's own placement is being applied: nothing to save.
+    } else if (view_ == RamView::Source) {
         sourceBounds = currentBounds();
-    else
+    } else {
         normalBounds = currentBounds();
+    }
     ClearRamView();
     PaintRamView();
     update();
@@ -300,8 +308,19 @@ void TFormRamHex::paintEvent(QPaintEvent*) {
 
 void TFormRamHex::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fit_.check(this);
     Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
     FormResize();
+}
+
+void TFormRamHex::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fit_.check(this);
+}
+
+void TFormRamHex::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fit_.check(this);
 }
 
 } // namespace ferrule

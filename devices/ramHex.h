@@ -25,9 +25,9 @@ class Taaa;
 struct tokNode;
 
 
-// Top, left, width and height of the window's client area on the screen. The settings apply the
-// hexadecimal placement with applyBounds and then take currentBounds() as normalBounds; the source
-// placement is only stored into sourceBounds.
+// Top and left of the window's frame on the screen, and its outer width and height (frame
+// included). The settings apply the hexadecimal placement with applyBounds and then take
+// currentBounds() as normalBounds; the source placement is only stored into sourceBounds.
 struct WindowBounds {
     int16_t top = 0, left = 0, width = 0, height = 0;
     friend bool operator==(const WindowBounds&, const WindowBounds&) = default;
@@ -78,6 +78,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     struct Shown {
@@ -88,6 +90,8 @@ private:
     };
     const Taaa& machine_;
     RamView view_ = RamView::Hex;
+    OuterSizeFit fit_;     // sizes given before the first showing are outer sizes
+    bool applying_ = false; // a placement being applied is not saved back half applied
     QImage grid_;
     QFont font_;
     QFont headingFont_;

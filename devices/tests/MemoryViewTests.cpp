@@ -219,16 +219,20 @@ void MemoryViewTests::viewsCaptionsAndPlacements() {
     w.show();
     QCOMPARE(w.normalBounds, (WindowBounds{134, 265, 375, 300})); // the resize at showing saves it again
     QCOMPARE(w.currentBounds(), (WindowBounds{134, 265, 375, 300}));
+    // The placement is the frame's: once shown, the client area leaves room for the frame.
+    QCOMPARE(w.frameGeometry().size(), QSize(375, 300));
+    const QSize extra = w.frameGeometry().size() - w.size();
     // Alt+Z of the main window: the source view with its own place and caption.
     w.setRamView(RamView::Source);
     QVERIFY(w.RadioButtonSource->isChecked());
     QCOMPARE(w.windowTitle(), QStringLiteral("RAM SourceCode View"));
     QCOMPARE(w.currentBounds(), (WindowBounds{134, 0, 640, 300}));
     // Moved and resized in the source view: saved there, not in the hexadecimal placement.
-    w.setGeometry(50, 60, 500, 250);
-    QTRY_COMPARE(w.sourceBounds, (WindowBounds{60, 50, 500, 250}));
-    QCOMPARE(w.cellWidth, int16_t(500 / 17));
-    QCOMPARE(w.cellHeight, int16_t((250 - 28) / 17));
+    w.move(50, 60);
+    w.resize(QSize(500, 250) - extra);
+    QCOMPARE(w.sourceBounds, (WindowBounds{60, 50, 500, 250}));
+    QCOMPARE(w.cellWidth, int16_t((500 - extra.width()) / 17));
+    QCOMPARE(w.cellHeight, int16_t((250 - extra.height() - 28) / 17));
     // A click on the ASCII button: back to the hexadecimal placement.
     QTest::mouseClick(w.RadioButtonASCII, Qt::LeftButton, Qt::NoModifier, QPoint(5, 8));
     QCOMPARE(w.view(), RamView::Ascii);
@@ -250,7 +254,7 @@ void MemoryViewTests::timerSavesThePlacement() {
     QVERIFY(w.Timer1->isActive());
     w.show();
     w.move(w.pos() + QPoint(20, 30)); // a move raises no resize: the tick picks it up
-    const QPoint moved = w.geometry().topLeft();
+    const QPoint moved = w.pos(); // the frame's place
     w.Timer1->setInterval(10);
     QTRY_COMPARE(w.normalBounds.left, int16_t(moved.x()));
     QCOMPARE(w.normalBounds.top, int16_t(moved.y()));
@@ -265,11 +269,11 @@ void MemoryViewTests::vduCharactersAtTheirCells() {
     m.WriteRam(0xBF, 0x43); // below the screen: not shown
     TformVdu w(m);
     QCOMPARE(w.windowTitle(), QStringLiteral("VDU C0..FF"));
-    w.resize(200, 90);
     w.show();
     w.PaintVdu();
-    QCOMPARE(w.cellWidth, int16_t(200 / 16));
-    QCOMPARE(w.cellHeight, int16_t(90 / 4));
+    QCOMPARE(w.frameGeometry().size(), QSize(200, 90)); // 200 by 90 is the outer size
+    QCOMPARE(w.cellWidth, int16_t(w.width() / 16));
+    QCOMPARE(w.cellHeight, int16_t(w.height() / 4));
     const QImage& pic = w.picture();
     const QSize cell(w.cellWidth, w.cellHeight);
     QVERIFY(CountBright(pic, QRect(QPoint(0, 0), cell)) > 5);                          // A
@@ -328,8 +332,8 @@ void MemoryViewTests::vduSpacingFollowsTheWindowSize() {
     FillRam(m);
     m.WriteRam(0xC1, 0x41);
     TformVdu w(m);
-    w.resize(400, 120);
     w.show();
+    w.resize(400, 120);
     w.PaintVdu();
     QCOMPARE(w.cellWidth, int16_t(25));
     QCOMPARE(w.cellHeight, int16_t(30));
