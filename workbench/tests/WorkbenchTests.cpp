@@ -195,6 +195,7 @@ private slots:
         QCOMPARE(b.status(), kHalted);
         QCOMPARE(BackgroundOf(f.LabelCurrInstr), kYellow);
         QCOMPARE(TextColourOf(f.LabelCurrInstr), kRed);
+        for (QLabel* line : f.registerLabels) QCOMPARE(BackgroundOf(line), ButtonFace()); // HALT writes none
         Bench::click(f.ButtonStep);
         QCOMPARE(b.status(), kHalted);
         QCOMPARE(b.reg(IP), QStringLiteral("IP 00000110 06 +006"));
@@ -214,6 +215,16 @@ private slots:
             QCOMPARE(b.selected(), expected[i]);
         }
         QCOMPARE(b.reg(CL), QStringLiteral("CL 00000000 00 +000"));
+
+        // A program placed by ORG 10: the cell at 00 has no source text, so the caret goes to the
+        // start without a selection.
+        Bench::click(b.form().ButtonEdit);
+        b.form().memoSource->selectAll();
+        b.type({"\tORG 10", "\tHALT", "END"});
+        Bench::click(b.form().ButtonAssemble);
+        QVERIFY(b.status().endsWith("Success."));
+        QVERIFY(!b.source()->textCursor().hasSelection());
+        QCOMPARE(b.source()->textCursor().position(), 0);
     }
 
     void stepAssemblesFirstAndErrorsStop() {
