@@ -71,7 +71,10 @@ const QImage& TextStamps::get(const QString& text, const QColor& fore, const QCo
     auto it = cache.constFind(text);
     if (it != cache.constEnd()) return *it;
     if (cache.size() > 4096) cache.clear(); // source texts are many; keep the cache bounded
-    const int w = QFontMetrics(font_).horizontalAdvance(text);
+    // Every character takes its place, also one the font gives no width (CR, LF, a soft hyphen):
+    // the stamp is at least as wide as the same number of blanks, so it covers what was there before.
+    const QFontMetrics fm(font_);
+    const int w = qMax(fm.horizontalAdvance(text), fm.horizontalAdvance(QString(text.size(), QLatin1Char(' '))));
     QImage stamp(qMax(w, 0), height_, QImage::Format_RGB32);
     stamp.fill(back);
     if (w > 0) {

@@ -49,7 +49,8 @@ private:
 void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back);
 
 // Rendered short texts, by colour: drawing one is then a copy of a small picture. A text is
-// stamped as a canvas draws it, with an opaque background as wide as the text's advance.
+// stamped as a canvas draws it, with an opaque background as wide as the text's advance, and at
+// least as wide as the same number of blanks.
 class TextStamps {
 public:
     static constexpr int kColourKeys = 4;

@@ -303,6 +303,19 @@ void MemoryViewTests::vduCharactersAtTheirCells() {
     m.WriteRam(0xC1, 0x5A);
     w.PaintVdu();
     QVERIFY(CountBright(pic, QRect(QPoint(w.cellWidth, 0), cell)) > 5);
+    // Codes the font gives no width still cover the character drawn before them.
+    for (int code : {0x0D, 0x0A, 0xAD}) {
+        m.WriteRam(0xC0, 0x41);
+        w.PaintVdu();
+        m.WriteRam(0xC0, code);
+        w.PaintVdu();
+        ref.fill(Qt::black);
+        {
+            QPainter p(&ref);
+            TformVdu::paint(p, m, w.cellWidth, w.cellHeight);
+        }
+        QCOMPARE(pic, ref);
+    }
 }
 
 void MemoryViewTests::vduRowsThatOverlap() {
