@@ -4,6 +4,7 @@
 // the workbench implements it once with Qt.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ferrule {
@@ -27,6 +28,9 @@ public:
     virtual void showStatus(const std::string& /*caption*/, StatusColour /*back*/, StatusColour /*fore*/) {}
     // Select characters of the saved source (positions count CR LF as two characters).
     virtual void selectSource(int /*srcStart*/, int /*srcLen*/) {}
+    // The text the source editor now has selected, as the saved file would hold it (CR LF breaks).
+    // Without an editor (nullopt) the machine names the text it last assembled.
+    virtual std::optional<std::string> selectedSourceText() { return std::nullopt; }
     // An error stop: switch to the "So&urce" page and focus the source editor.
     virtual void showSourcePage() {}
     // The run has ended through StopRun: the source editor goes back to editing (writable, window colour).

@@ -176,7 +176,8 @@ void Taaa::ShowCurrentInstruction() {
             if (noError) ShowStatus("END  Program has halted.", StatusColour::Yellow, StatusColour::Red);
         } else if (noError) {
             // The selected source text, as the saved file holds it.
-            ShowStatus(SourceTextOf(*cell), StatusColour::ButtonFace, StatusColour::Black);
+            const std::optional<std::string> selected = display_->selectedSourceText();
+            ShowStatus(selected ? *selected : SourceTextOf(*cell), StatusColour::ButtonFace, StatusColour::Black);
         }
         lastShownIP = reg[IP];
     }

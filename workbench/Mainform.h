@@ -201,6 +201,7 @@ public:
     void resetRegisterHighlights() override;
     void showStatus(const std::string& caption, StatusColour back, StatusColour fore) override;
     void selectSource(int srcStart, int srcLen) override;
+    std::optional<std::string> selectedSourceText() override;
     void showSourcePage() override;
     void runStopped() override;
     void showPeripheral(Peripheral which) override;

@@ -136,6 +136,14 @@ void TFormMain::selectSource(int srcStart, int srcLen) {
     memoSource->ensureCursorVisible();
 }
 
+std::optional<std::string> TFormMain::selectedSourceText() {
+    // The editor holds one character per byte; its paragraph separators stand for CR LF.
+    QString text = memoSource->textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
 void TFormMain::showSourcePage() { ShowSourceTab(); }
 
 void TFormMain::showPeripheral(Peripheral which) {

@@ -336,6 +336,21 @@ private slots:
         QCOMPARE(b.selected(), QString(QChar::ParagraphSeparator) + "MOV AL");
     }
 
+    void statusNamesTheTextNowSelected() {
+        // After an edit that is not assembled yet, the status line names what the editor selects.
+        b.start();
+        TFormMain& f = b.form();
+        b.type({"MOV AL,5", "END"});
+        Bench::click(f.ButtonAssemble);
+        QTextCursor c = f.memoSource->textCursor();
+        c.setPosition(7);
+        c.setPosition(8, QTextCursor::KeepAnchor);
+        c.insertText(QStringLiteral("7"));
+        Bench::click(f.ButtonReset);
+        QCOMPARE(b.selected(), QStringLiteral("MOV AL,7"));
+        QCOMPARE(b.status(), QStringLiteral(" MOV AL,7"));
+    }
+
     void slowAndFast() {
         b.start();
         TFormMain& f = b.form();
