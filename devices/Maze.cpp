@@ -74,6 +74,13 @@ void TformMaze::paint(QPainter& p, const MazeModel& model) {
 }
 
 void TformMaze::MoveSnake() {
+    DrawSnake();
+    update();
+}
+
+// Each walk is drawn over the previous picture, so it goes into the picture at every move even
+// when the repaint waits.
+void TformMaze::DrawSnake() {
     {
         QPainter p(&picture_);
         if (model_.resetCount() != resetsDrawn_) {
@@ -85,7 +92,6 @@ void TformMaze::MoveSnake() {
             for (const HeadPos& h : model_.lastWalk()) paintHead(p, h);
         }
     }
-    update();
 }
 
 } // namespace ferrule

@@ -24,7 +24,8 @@ public:
     static void paintReadout(QPainter& p, const MazeModel& model);
 
     // OUT 04: the readout and the discs of the last walk (after a reset, the fresh maze first).
-    void MoveSnake();
+    void MoveSnake();  // DrawSnake, then a repaint
+    void DrawSnake();  // the model's last walk (or a fresh maze after a reset) into the picture only
 
 private:
     const MazeModel& model_;

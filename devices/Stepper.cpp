@@ -108,6 +108,13 @@ void TformStep::paint(QPainter& p, const StepperModel& model) {
 }
 
 void TformStep::StepMotor() {
+    DrawMotor();
+    update();
+}
+
+// Each step erases only the rotor it replaces, so it goes into the picture at every step even
+// when the repaint waits.
+void TformStep::DrawMotor() {
     {
         QPainter p(&picture_);
         paintCoils(p, model_.lastByte());
@@ -115,7 +122,6 @@ void TformStep::StepMotor() {
         paintRotor(p, model_.rotorState, kSilver);
         paintBits(p, model_.lastByte());
     }
-    update();
 }
 
 } // namespace ferrule

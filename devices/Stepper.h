@@ -33,7 +33,8 @@ public:
     static void paintBits(QPainter& p, uint8_t b);
 
     // OUT 05: coils, old rotor erased, new rotor drawn, the row of bits.
-    void StepMotor();
+    void StepMotor();  // DrawMotor, then a repaint
+    void DrawMotor();  // the model's last step into the picture only
 
 private:
     const StepperModel& model_;

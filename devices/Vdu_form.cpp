@@ -78,7 +78,7 @@ void TformVdu::DrawRow(QPainter& p, int row) {
     }
 }
 
-void TformVdu::Refresh() {
+QRect TformVdu::Refresh() {
     QPainter p(&screen_);
     if (glyphHeight_ > cellHeight) {
         // The rows overlap: a row drawn again would cover the row below it, which a repaint draws
@@ -88,7 +88,7 @@ void TformVdu::Refresh() {
             const int code = CodeAt(machine_, kFirstAddress + i);
             changed = code >= 0 && code != shown_[static_cast<size_t>(i)];
         }
-        if (!changed) return;
+        if (!changed) return {};
         for (int m = 0; m < 16; ++m)
             for (int n = 0; n < 4; ++n) {
                 const int i = 16 * n + m;
@@ -97,21 +97,27 @@ void TformVdu::Refresh() {
                 DrawChar(p, stamps_, code, cellWidth * m, cellHeight * n);
                 shown_[static_cast<size_t>(i)] = code;
             }
-        return;
+        return screen_.rect();
     }
+    QRect redrawn;
     for (int n = 0; n < 4; ++n) {
         bool changed = false;
         for (int m = 0; m < 16 && !changed; ++m) {
             const int code = CodeAt(machine_, kFirstAddress + 16 * n + m);
             changed = code >= 0 && code != shown_[static_cast<size_t>(16 * n + m)];
         }
-        if (changed) DrawRow(p, n);
+        if (!changed) continue;
+        DrawRow(p, n);
+        // The whole width: a glyph wider than its cell reaches into the next one.
+        redrawn |= QRect(0, cellHeight * n, screen_.width(), cellHeight);
     }
+    return redrawn;
 }
 
 void TformVdu::PaintVdu() {
-    Refresh();
-    update();
+    // Only the rows drawn again need the screen; a step that left C0..FF alone repaints nothing.
+    const QRect redrawn = Refresh();
+    if (!redrawn.isEmpty()) update(redrawn);
 }
 
 void TformVdu::paintEvent(QPaintEvent*) {

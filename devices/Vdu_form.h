@@ -3,6 +3,7 @@
 // no memory of its own; it always shows the current RAM.
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -31,7 +32,7 @@ public:
     [[nodiscard]] static QFont VduFont();
 
     void ClearVdu(); // black screen, cell size from the client size
-    void PaintVdu(); // the characters that changed since they were last drawn, then a repaint
+    void PaintVdu(); // the characters that changed since they were last drawn, then a repaint of those rows
 
     [[nodiscard]] const QImage& picture() const { return screen_; }
     std::function<void(int topic)> onHelp;
@@ -52,7 +53,7 @@ private:
     int glyphHeight_;   // height of a drawn character, its background included
     std::array<int, 64> shown_{}; // code drawn at each cell, -1 when not drawn since the last clear
     void DrawRow(QPainter& p, int row);
-    void Refresh();
+    QRect Refresh(); // redraws what changed into the screen picture; returns the part redrawn
 };
 
 } // namespace ferrule

@@ -99,6 +99,12 @@ TFormMain::TFormMain(Dialogs& dialogs, QStringList args, QWidget* parent)
     listTimer_->setInterval(0);
     connect(listTimer_, &QTimer::timeout, this, &TFormMain::RefreshListFile);
 
+    // While a run goes on, what its steps changed is shown once a frame (see FlushFrame).
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setObjectName(QStringLiteral("frameTimer"));
+    frameTimer_->setInterval(kFrameMs);
+    connect(frameTimer_, &QTimer::timeout, this, &TFormMain::FlushFrame);
+
     const QString exe = QCoreApplication::applicationFilePath();
     helpFileName = HelpFileNameFor(exe);
     iniFileName = QString::fromStdString(IniFileNameFor(exe.toStdString()));
@@ -117,6 +123,8 @@ TFormMain::~TFormMain() {
 
 void TFormMain::DetachMachine() {
     TimerCPU->stop();
+    frameTimer_->stop();
+    framePending_ = false;
     if (timerHW_) timerHW_->disconnect(this);
     if (machine_) machine_->SetDisplay(nullptr);
     machine_ = nullptr;
@@ -471,6 +479,17 @@ void TFormMain::FormClose() {
 
 void TFormMain::showStatus(const std::string& caption, StatusColour back, StatusColour fore) {
     statusTicks = 10;
+    if (DeferToFrame()) {
+        pendingStatus_ = true;
+        pendingCaption_ = caption;
+        pendingBack_ = back;
+        pendingFore_ = fore;
+        return;
+    }
+    ApplyStatus(caption, back, fore);
+}
+
+void TFormMain::ApplyStatus(const std::string& caption, StatusColour back, StatusColour fore) {
     bool changed = false;
     const QColor b = ColourOf(back), f = ColourOf(fore);
     QPalette pal = LabelCurrInstr->palette();
@@ -486,9 +505,9 @@ void TFormMain::showStatus(const std::string& caption, StatusColour back, Status
         changed = true;
     }
     // Shown at once, so each stage of a long assembly is visible while the next one runs. An
-    // instruction's step returns to the event loop right after, which paints it with the next frame;
-    // painting at once there would paint and flush the whole window after every instruction.
-    if (changed && LabelCurrInstr->isVisible() && !executing_) LabelCurrInstr->repaint();
+    // instruction's step, and a frame of a run, return to the event loop right after, which paints
+    // it with the next frame; painting at once there would paint and flush the whole window.
+    if (changed && LabelCurrInstr->isVisible() && !executing_ && !flushing_) LabelCurrInstr->repaint();
 }
 
 QString TFormMain::statusText() const { return LabelCurrInstr->text(); }
@@ -509,11 +528,23 @@ void TFormMain::SetRegisterBackground(int index, bool highlight) {
 
 void TFormMain::registerChanged(int index, int16_t value) {
     if (index < 0 || index > 6) return;
-    registerLabels[static_cast<size_t>(index)]->setText(QString::fromLatin1(Taaa::RegisterLine(index, value)));
-    if (!highlighted_[static_cast<size_t>(index)]) SetRegisterBackground(index, true);
+    const auto i = static_cast<size_t>(index);
+    if (DeferToFrame()) {
+        pendingLine_[i] = true;
+        pendingValue_[i] = value;
+        pendingHighlight_[i] = true;
+        return;
+    }
+    registerLabels[i]->setText(QString::fromLatin1(Taaa::RegisterLine(index, value)));
+    if (!highlighted_[i]) SetRegisterBackground(index, true);
 }
 
 void TFormMain::resetRegisterHighlights() {
+    if (DeferToFrame()) {
+        // A new step: the frame shows the highlights of its last step only.
+        pendingHighlight_.fill(false);
+        return;
+    }
     for (int i = 0; i < 7; ++i)
         if (highlighted_[static_cast<size_t>(i)]) SetRegisterBackground(i, false);
 }
@@ -546,7 +577,11 @@ void TFormMain::SetEditorEditing() {
     if (locked_ || memoSource->isReadOnly()) SetEditorLook(false);
 }
 
-void TFormMain::runStopped() { SetEditorEditing(); }
+void TFormMain::runStopped() {
+    // What the user sees after a stop is the state after the last instruction.
+    FlushFrame();
+    SetEditorEditing();
+}
 
 void TFormMain::ButtonEditClick() {
     if (windows_) windows_->hide(Peripheral::Ram);

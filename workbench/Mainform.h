@@ -214,6 +214,12 @@ public:
 
     void RefreshListFile(); // MemoList from the machine's list file, when it changed
 
+    // During a continuous run the displays are brought up to date once a frame, not at every step:
+    // FlushFrame shows at once everything the steps since the last frame changed.
+    static constexpr int kFrameMs = 16;
+    void FlushFrame();
+    [[nodiscard]] bool framePending() const { return framePending_; }
+
 signals:
     void formClosed();
 
@@ -239,6 +245,27 @@ private:
     bool executing_ = false; // inside a step's instruction and its displays
     std::array<bool, 7> highlighted_{};
     QTimer* listTimer_;
+
+    // What the steps of the current frame left to show (while running; see FlushFrame).
+    QTimer* frameTimer_;
+    bool framePending_ = false;
+    std::array<bool, 7> pendingLine_{};        // the register line must be rewritten
+    std::array<int16_t, 7> pendingValue_{};    // from this value
+    std::array<bool, 7> pendingHighlight_{};   // the highlights of the last step
+    bool pendingStatus_ = false;
+    std::string pendingCaption_;
+    StatusColour pendingBack_ = StatusColour::ButtonFace, pendingFore_ = StatusColour::Black;
+    bool pendingSelection_ = false;
+    int pendingSrcStart_ = 0, pendingSrcLen_ = 0;
+    bool pendingMemory_ = false;
+    std::array<bool, 8> pendingDevice_{};      // by Peripheral
+    bool flushing_ = false;
+
+    // True while the machine runs: the change is recorded for the frame. Otherwise a pending frame
+    // is shown first and the caller shows its change at once.
+    bool DeferToFrame();
+    void ApplyStatus(const std::string& caption, StatusColour back, StatusColour fore);
+    void ApplySelection(int srcStart, int srcLen);
 
     void CreatePanelTop();
     void CreateNotebook();

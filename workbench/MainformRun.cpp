@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "devices/Maze.h"
 #include "devices/PeripheralWindows.h"
+#include "devices/Stepper.h"
 #include "machine/Taaa.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Mainform.h"
@@ -66,6 +69,8 @@ void TFormMain::Step() {
     m.ShowCurrentInstruction();
     RefreshMemoryViews();
     executing_ = false;
+    // A single step, and the last step of a run, show their displays at once.
+    if (!m.running) FlushFrame();
     if (listDirty_) RefreshListFile();
 }
 
@@ -100,6 +105,7 @@ void TFormMain::CpuReset() {
 
 void TFormMain::TimerCPUTimer() {
     if (machine_ && machine_->running) Step();
+    if (framePending_ && (!machine_ || !machine_->running)) FlushFrame();
 }
 
 void TFormMain::SetCpuInterval(int ms) {
@@ -113,12 +119,85 @@ void TFormMain::ButtonSlowClick() { SetCpuInterval(qMin(TimerCPU->interval() * 2
 void TFormMain::ButtonFastClick() { SetCpuInterval(qMax(TimerCPU->interval() / 2, 2)); }
 
 void TFormMain::RefreshMemoryViews() {
-    if (windows_) windows_->RefreshMemoryViews();
+    if (!windows_) return;
+    if (DeferToFrame()) {
+        pendingMemory_ = true;
+        return;
+    }
+    windows_->RefreshMemoryViews();
+}
+
+// ---- Frames of a continuous run -------------------------------------------------------------------
+
+bool TFormMain::DeferToFrame() {
+    if (flushing_) return false;
+    if (machine_ == nullptr || !machine_->running) {
+        // The run ended inside this step (the snake at the edge): what is pending goes first, so
+        // that this change lands on top of it.
+        if (framePending_) FlushFrame();
+        return false;
+    }
+    if (!framePending_) {
+        framePending_ = true;
+        pendingHighlight_ = highlighted_;
+    }
+    if (!frameTimer_->isActive()) frameTimer_->start();
+    return true;
+}
+
+// Brings every display up to date with the machine: the register lines with the highlights of the
+// last step, the status line, the source selection, the RAM and VDU windows and the device windows
+// that changed. The machine and the device models are always current; only their showing waits.
+void TFormMain::FlushFrame() {
+    if (!machine_ || !machine_->running) frameTimer_->stop();
+    if (!framePending_ || flushing_) return;
+    flushing_ = true;
+    framePending_ = false;
+    for (size_t i = 0; i < 7; ++i) {
+        if (pendingLine_[i])
+            registerLabels[i]->setText(QString::fromLatin1(Taaa::RegisterLine(static_cast<int>(i), pendingValue_[i])));
+        pendingLine_[i] = false;
+        if (highlighted_[i] != pendingHighlight_[i]) SetRegisterBackground(static_cast<int>(i), pendingHighlight_[i]);
+    }
+    if (pendingStatus_) {
+        pendingStatus_ = false;
+        ApplyStatus(pendingCaption_, pendingBack_, pendingFore_);
+    }
+    if (pendingSelection_) {
+        pendingSelection_ = false;
+        ApplySelection(pendingSrcStart_, pendingSrcLen_);
+    }
+    if (windows_) {
+        if (pendingMemory_) windows_->RefreshMemoryViews();
+        for (size_t k = 0; k < pendingDevice_.size(); ++k) {
+            if (!pendingDevice_[k]) continue;
+            const auto which = static_cast<Peripheral>(k);
+            // The maze and the stepper motor drew each change into their pictures already.
+            if (which == Peripheral::Maze || which == Peripheral::Stepper) {
+                if (QWidget* w = windows_->window(which)) w->update();
+            } else {
+                windows_->deviceChanged(which);
+            }
+        }
+    }
+    pendingMemory_ = false;
+    pendingDevice_.fill(false);
+    flushing_ = false;
 }
 
 // ---- What the machine asks of the window ----------------------------------------------------------
 
 void TFormMain::selectSource(int srcStart, int srcLen) {
+    if (DeferToFrame()) {
+        pendingSelection_ = true;
+        pendingSrcStart_ = srcStart;
+        pendingSrcLen_ = srcLen;
+        return;
+    }
+    ApplySelection(srcStart, srcLen);
+}
+
+void TFormMain::ApplySelection(int srcStart, int srcLen) {
     // Positions count each line break of the editor's text as it stands as two characters, so a
     // selection made after the text was changed lands where the same count puts it in the new text.
     if (positionsStale_) {
@@ -151,14 +230,29 @@ void TFormMain::showPeripheral(Peripheral which) {
 }
 
 void TFormMain::deviceChanged(Peripheral which) {
-    if (windows_) windows_->deviceChanged(which);
+    if (!windows_) return;
+    if (DeferToFrame()) {
+        if (which == Peripheral::Vdu || which == Peripheral::Ram) {
+            pendingMemory_ = true;
+            return;
+        }
+        // These two draw each change over the previous picture: drawn now, repainted with the frame.
+        if (which == Peripheral::Maze) windows_->maze()->DrawSnake();
+        if (which == Peripheral::Stepper) windows_->stepper()->DrawMotor();
+        pendingDevice_[static_cast<size_t>(which)] = true;
+        return;
+    }
+    windows_->deviceChanged(which);
 }
 
 void TFormMain::divideByZero() {
+    FlushFrame();
     dialogs_.message(this, BoxKind::Error, QStringLiteral("Divide by zero error."), BoxButtons::Ok);
 }
 
 void TFormMain::waitForKey() {
+    // The user sees the state at the IN while the keyboard window waits.
+    FlushFrame();
     if (windows_) windows_->waitForKey();
 }
 
