@@ -1,42 +1,54 @@
 #include "devices/MazeModel.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 
 namespace ferrule {
 
+long MazeModel::Slot(int x, int y) {
+    if (x < kMinX || x > kMaxX || y < kMinY || y > kMaxY) return -1;
+    return static_cast<long>(y - kMinY) * (kMaxX - kMinX + 1) + (x - kMinX);
+}
+
+MazeModel::MazeModel() : latest_(kFieldPositions, 0) {
+    trail_.reserve(kTrailCapacity);
+    lastWalk_.reserve(kMaxWalk);
+    ResetMaze();
+}
+
 void MazeModel::Draw() {
     lastWalk_.push_back({snakeX, snakeY});
+    const long slot = Slot(snakeX, snakeY);
+    if (slot >= 0) latest_[static_cast<size_t>(slot)] = static_cast<uint16_t>(trail_.size());
     trail_.push_back({snakeX, snakeY});
-    if (trail_.size() >= compactAt_) CompactTrail();
+    if (trail_.size() >= kTrailCapacity) CompactTrail();
 }
 
 // A program that keeps steering the head over the same corridors would otherwise grow the trail
 // without end. All head circles look the same, so a later circle covers every pixel of an earlier
 // one at the same place: keeping only the last drawing of each position, in order, paints exactly
-// the same picture.
+// the same picture. Every entry of the trail has its position's latest index in latest_, so an
+// entry is the latest drawing of its place exactly when latest_ names its own index. The kept
+// entries move down in order and latest_ follows them; nothing is allocated. (A head outside the
+// field can only be placed there from outside the model; such entries are not kept.)
 void MazeModel::CompactTrail() {
-    std::unordered_set<uint32_t> seen;
-    seen.reserve(trail_.size());
-    std::vector<HeadPos> kept;
-    kept.reserve(trail_.size());
-    for (auto it = trail_.rbegin(); it != trail_.rend(); ++it) {
-        const uint32_t key = (static_cast<uint32_t>(static_cast<uint16_t>(it->x)) << 16) |
-                             static_cast<uint16_t>(it->y);
-        if (seen.insert(key).second) kept.push_back(*it);
+    size_t kept = 0;
+    for (size_t i = 0; i < trail_.size(); ++i) {
+        const HeadPos h = trail_[i];
+        const long slot = Slot(h.x, h.y);
+        if (slot < 0 || latest_[static_cast<size_t>(slot)] != i) continue;
+        latest_[static_cast<size_t>(slot)] = static_cast<uint16_t>(kept);
+        trail_[kept++] = h;
     }
-    std::reverse(kept.begin(), kept.end());
-    trail_ = std::move(kept);
-    compactAt_ = std::max(kCompactAt, 2 * trail_.size());
+    trail_.resize(kept);
 }
 
 void MazeModel::ResetMaze() {
     snakeX = 20;
     snakeY = 20;
+    // latest_ needs no clearing: the positions drawn from now on get their indexes as they are drawn.
     trail_.clear();
-    trail_.push_back({snakeX, snakeY});
-    compactAt_ = kCompactAt;
+    lastWalk_.clear();
+    Draw();
     lastWalk_.clear();
     readoutOnYellow_ = false;
     readout_ = " 0    0    0    0   0 0 0 0";

@@ -13,7 +13,7 @@ struct HeadPos {
 
 class MazeModel {
 public:
-    MazeModel() { ResetMaze(); }
+    MazeModel();
 
     int16_t snakeX = 20;
     int16_t snakeY = 20;
@@ -33,11 +33,20 @@ public:
 
 private:
     void Draw();          // the head circle at the current position
-    void CompactTrail();  // drop earlier drawings of positions drawn again
+    void CompactTrail();  // drop earlier drawings of positions drawn again, in place
 
+    // The head's field: the positions a walk can reach.
+    static constexpr int kMinX = 7, kMaxX = 193, kMinY = 7, kMaxY = 194;
+    static constexpr size_t kFieldPositions = size_t{kMaxX - kMinX + 1} * size_t{kMaxY - kMinY + 1};
+    // The trail's fixed capacity: more than the field has positions, so a compaction always makes room.
+    static constexpr size_t kTrailCapacity = size_t{1} << 16;
+    static_assert(kFieldPositions < kTrailCapacity);
+    static constexpr size_t kMaxWalk = 17; // the current position and up to 15 pixels on, with room to spare
+    static long Slot(int x, int y);        // index into latest_, or -1 outside the field
+
+    // Both allocated once, at construction: the memory stays the same however long a program runs.
     std::vector<HeadPos> trail_;
-    size_t compactAt_ = kCompactAt;
-    static constexpr size_t kCompactAt = size_t{1} << 16;
+    std::vector<uint16_t> latest_; // by field position: the index in trail_ of its latest drawing
     std::vector<HeadPos> lastWalk_;
     std::string readout_ = " 0    0    0    0   0 0 0 0";
     bool readoutOnYellow_ = false;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -229,6 +231,43 @@ TEST(Maze, TheTrailStaysBoundedAndKeepsTheLastDrawingOfEachPosition) {
         EXPECT_EQ(maze.trail()[offset + i].x, walk[i].x);
         EXPECT_EQ(maze.trail()[offset + i].y, walk[i].y);
     }
+}
+
+TEST(Maze, CompactionsKeepTheLatestDrawingsInOrderInTheSameStorage) {
+    // A walk round a square with a detour through it, long enough for several compactions: the
+    // trail must be exactly the latest drawing of each position in drawing order, and its storage
+    // is never reallocated.
+    MazeModel maze;
+    std::vector<std::pair<int, int>> all{{20, 20}};
+    const HeadPos* storage = maze.trail().data();
+    const size_t capacity = maze.trail().capacity();
+    const uint8_t moves[] = {0x1F, 0x4F, 0x2F, 0x8F, 0x18, 0x47, 0x28, 0x87, 0x1A, 0x2A};
+    for (int i = 0; i < 60000; ++i) {
+        ASSERT_TRUE(maze.MoveSnake(moves[i % 10]));
+        for (const auto& p : maze.lastWalk()) all.push_back({p.x, p.y});
+    }
+    ASSERT_GT(all.size(), 3 * (size_t{1} << 16)); // compacted more than once
+    std::vector<std::pair<int, int>> expected;
+    std::set<std::pair<int, int>> seen;
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (seen.insert(*it).second) expected.push_back(*it);
+    std::reverse(expected.begin(), expected.end());
+    std::vector<std::pair<int, int>> trail;
+    for (const auto& p : maze.trail()) trail.push_back({p.x, p.y});
+    // Drawings since the last compaction may still repeat a position; dropping them gives the same list.
+    std::vector<std::pair<int, int>> deduped;
+    seen.clear();
+    for (auto it = trail.rbegin(); it != trail.rend(); ++it)
+        if (seen.insert(*it).second) deduped.push_back(*it);
+    std::reverse(deduped.begin(), deduped.end());
+    EXPECT_EQ(deduped, expected);
+    EXPECT_LT(trail.size(), size_t{1} << 16);
+    EXPECT_EQ(maze.trail().data(), storage);
+    EXPECT_EQ(maze.trail().capacity(), capacity);
+    // A reset keeps the storage too.
+    maze.MoveSnake(0xFF);
+    EXPECT_EQ(maze.trail().size(), 1u);
+    EXPECT_EQ(maze.trail().data(), storage);
 }
 
 // ---- Stepper motor -----------------------------------------------------------------------------
