@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QStringList>
 #include <array>
+#include <string>
+#include <utility>
 #include <memory>
 
 #include "machine/MachineDisplay.h"
@@ -266,6 +268,7 @@ private:
     bool DeferToFrame();
     void ApplyStatus(const std::string& caption, StatusColour back, StatusColour fore);
     void ApplySelection(int srcStart, int srcLen);
+    std::pair<int, int> EditorRange(int srcStart, int srcLen); // editor positions of saved-source ones
 
     void CreatePanelTop();
     void CreateNotebook();

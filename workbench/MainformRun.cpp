@@ -197,7 +197,7 @@ void TFormMain::selectSource(int srcStart, int srcLen) {
     ApplySelection(srcStart, srcLen);
 }
 
-void TFormMain::ApplySelection(int srcStart, int srcLen) {
+std::pair<int, int> TFormMain::EditorRange(int srcStart, int srcLen) {
     // Positions count each line break of the editor's text as it stands as two characters, so a
     // selection made after the text was changed lands where the same count puts it in the new text.
     if (positionsStale_) {
@@ -207,6 +207,11 @@ void TFormMain::ApplySelection(int srcStart, int srcLen) {
     const int last = memoSource->document()->characterCount() - 1;
     const int from = qBound(0, positions_.ToEditor(srcStart), last);
     const int to = qBound(from, positions_.ToEditor(srcStart + qMax(srcLen, 0)), last);
+    return {from, to};
+}
+
+void TFormMain::ApplySelection(int srcStart, int srcLen) {
+    const auto [from, to] = EditorRange(srcStart, srcLen);
     QTextCursor c = memoSource->textCursor();
     if (c.anchor() == from && c.position() == to) return;
     c.setPosition(from);
@@ -216,8 +221,16 @@ void TFormMain::ApplySelection(int srcStart, int srcLen) {
 }
 
 std::optional<std::string> TFormMain::selectedSourceText() {
+    // A selection waiting for the frame is the one the editor is about to show.
+    QTextCursor c = memoSource->textCursor();
+    if (pendingSelection_) {
+        const auto [from, to] = EditorRange(pendingSrcStart_, pendingSrcLen_);
+        c = QTextCursor(memoSource->document());
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+    }
     // The editor holds one character per byte; its paragraph separators stand for CR LF.
-    QString text = memoSource->textCursor().selectedText();
+    QString text = c.selectedText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     const QByteArray bytes = text.toLatin1();
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

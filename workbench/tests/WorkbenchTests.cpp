@@ -20,6 +20,9 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <map>
+
 using namespace ferrule;
 
 namespace {
@@ -318,6 +321,62 @@ private slots:
         QCOMPARE(b.reg(IP), QStringLiteral("IP 00000000 00 +000"));
         QCOMPARE(b.reg(SP), QStringLiteral("SP 10111111 BF -065"));
         QCOMPARE(b.selected(), QStringLiteral("INC AL"));
+    }
+
+    // During a run the displays follow once a frame, not at every step; after the stop they show
+    // exactly the state after the last instruction, with that step's highlights.
+    void runShowsTheLastStepAfterTheStop() {
+        b.start();
+        TFormMain& f = b.form();
+        for (int i = 0; i < 10; ++i) Bench::click(f.ButtonFast);
+        b.type({"START: INC AL", "ADD BL,AL", "JMP START", "END"});
+        // What single steps show at each IP they leave: the highlights, the status line, the selection.
+        struct Shown {
+            std::array<bool, 7> highlights;
+            QString status, selection;
+        };
+        std::map<int, Shown> byIp;
+        for (int k = 0; k < 3; ++k) {
+            Bench::click(f.ButtonStep);
+            Shown s;
+            for (int i = 0; i < 7; ++i) s.highlights[i] = BackgroundOf(f.registerLabels[i]) == kYellow;
+            s.status = b.status();
+            s.selection = b.selected();
+            byIp[b.m().reg[IP]] = s;
+        }
+        QCOMPARE(byIp.size(), size_t{3});
+
+        QTest::keyClick(f.memoSource, Qt::Key_F9);
+        QTRY_VERIFY(b.m().reg[AL] > 30);
+        // A tick of the clock steps the machine; its register lines wait for the frame. (The clock
+        // is held meanwhile, so that no further step comes between.)
+        f.TimerCPU->stop();
+        f.FlushFrame();
+        const QString ipLine = b.reg(IP);
+        f.TimerCPUTimer();
+        QVERIFY(b.m().running);
+        QVERIFY(f.framePending());
+        QVERIFY(QString::fromLatin1(Taaa::RegisterLine(IP, b.m().reg[IP])) != ipLine);
+        QCOMPARE(b.reg(IP), ipLine);
+        QTRY_VERIFY(!f.framePending()); // the frame comes by itself
+        QCOMPARE(b.reg(IP), QString::fromLatin1(Taaa::RegisterLine(IP, b.m().reg[IP])));
+        f.TimerCPU->start();
+        QTest::qWait(50);
+
+        QTest::keyClick(f.memoSource, Qt::Key_Escape);
+        QVERIFY(!b.m().running);
+        QVERIFY(!f.framePending());
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(b.reg(i), QString::fromLatin1(Taaa::RegisterLine(i, b.m().reg[i])));
+        QVERIFY(byIp.count(b.m().reg[IP]));
+        const Shown& expected = byIp[b.m().reg[IP]];
+        for (int i = 0; i < 7; ++i) QCOMPARE(BackgroundOf(f.registerLabels[i]) == kYellow, expected.highlights[i]);
+        QCOMPARE(b.status(), expected.status);
+        QCOMPARE(b.selected(), expected.selection);
+        // Nothing changes afterwards.
+        const QString al = b.reg(AL);
+        QTest::qWait(3 * TFormMain::kFrameMs);
+        QCOMPARE(b.reg(AL), al);
     }
 
     // A selection made after the text was changed counts the line breaks of the text as it now
