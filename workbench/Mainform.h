@@ -3,6 +3,7 @@
 // and the configuration, the main menu, and everything driven from them: run control, files,
 // settings, printing and help. It is also the machine's display.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrinter>
@@ -262,6 +263,13 @@ private:
     bool pendingMemory_ = false;
     std::array<bool, 8> pendingDevice_{};      // by Peripheral
     bool flushing_ = false;
+
+    // The pace of a continuous run: steps made since paceClock_ started at paceInterval_.
+    static constexpr qint64 kMaxStepsPerTick = 4;
+    QElapsedTimer paceClock_;
+    qint64 paceSteps_ = 0;
+    int paceInterval_ = 0;
+    bool paceRunning_ = false; // the machine ran after the last tick
 
     // True while the machine runs: the change is recorded for the frame. Otherwise a pending frame
     // is shown first and the caller shows its change at once.

@@ -104,8 +104,30 @@ void TFormMain::CpuReset() {
 }
 
 void TFormMain::TimerCPUTimer() {
-    if (machine_ && machine_->running) Step();
-    if (framePending_ && (!machine_ || !machine_->running)) FlushFrame();
+    if (machine_ && machine_->running) {
+        // A tick comes late while a frame paints, and the clock drops the ticks it missed: the steps
+        // they owed are made up at this tick, a few at most, so that a run keeps the clock's pace.
+        // After a longer hold-up (a window moved, a box shown) the count starts afresh instead.
+        const int interval = qMax(1, TimerCPU->interval());
+        if (!paceRunning_ || interval != paceInterval_) {
+            paceClock_.start();
+            paceSteps_ = 0;
+            paceInterval_ = interval;
+        }
+        const qint64 due = (paceClock_.elapsed() + interval / 2) / interval + 1;
+        qint64 owed = due - paceSteps_;
+        if (owed > kMaxStepsPerTick) {
+            paceClock_.start();
+            paceSteps_ = 0;
+            owed = 1;
+        }
+        for (qint64 k = 0; k < owed && machine_ && machine_->running; ++k) {
+            Step();
+            ++paceSteps_;
+        }
+    }
+    paceRunning_ = machine_ && machine_->running;
+    if (framePending_ && !paceRunning_) FlushFrame();
 }
 
 void TFormMain::SetCpuInterval(int ms) {

@@ -349,8 +349,10 @@ private slots:
         QTest::keyClick(f.memoSource, Qt::Key_F9);
         QTRY_VERIFY(b.m().reg[AL] > 30);
         // A tick of the clock steps the machine; its register lines wait for the frame. (The clock
-        // is held meanwhile, so that no further step comes between.)
+        // is held meanwhile, so that no further step comes between; after a hold-up longer than a
+        // few ticks, the tick makes one step, no steps owed.)
         f.TimerCPU->stop();
+        QTest::qWait(20 * f.TimerCPU->interval());
         f.FlushFrame();
         const QString ipLine = b.reg(IP);
         f.TimerCPUTimer();
