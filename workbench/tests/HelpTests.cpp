@@ -101,8 +101,8 @@ private slots:
     }
 
     void helpFileName() {
-        QCOMPARE(HelpFileNameFor(QStringLiteral("/work/main/build/app/ferrule")),
-                 QStringLiteral("/work/main/build/app/ferrule.HLP"));
+        QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/lab/bin/ferrule")),
+                 QStringLiteral("/opt/lab/bin/ferrule.HLP"));
         QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/v1.2/Ferrule.exe")), QStringLiteral("/opt/v1.2/Ferrule.HLP"));
         QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/v1.2/ferrule")), QStringLiteral("/opt/v1.2/ferrule.HLP"));
     }

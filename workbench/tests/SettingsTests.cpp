@@ -263,7 +263,7 @@ TEST(Settings, HardwareTimerCaptionAndButtons) {
 }
 
 TEST(Settings, IniFileNameIsTheExecutablesNameWithIniInTheCurrentDirectory) {
-    EXPECT_EQ(IniFileNameFor("/work/main/build/app/ferrule"), "ferrule.INI");
+    EXPECT_EQ(IniFileNameFor("/opt/lab/bin/ferrule"), "ferrule.INI");
     EXPECT_EQ(IniFileNameFor("/opt/x/Ferrule.exe"), "Ferrule.INI");
     EXPECT_EQ(IniFileNameFor("ferrule"), "ferrule.INI");
 }
