@@ -203,17 +203,19 @@ int TFormRamHex::DrawRowFrom(QPainter& p, int row, int column) {
         const Shown& left = shown_[static_cast<size_t>(16 * row + k)];
         if (left.drawn && left.right > cellWidth * (column + 1)) start = k;
     }
-    for (int i = start; i < 16; ++i) {
-        const int a = 16 * row + i;
-        const tokNode* cell = machine_.ram[static_cast<size_t>(a)];
-        if (cell == nullptr) continue;
-        Shown& s = shown_[static_cast<size_t>(a)];
-        s.text = CellText(*cell, view_);
-        s.colour = ColourAt(machine_, a);
-        s.drawn = true;
-        s.right = DrawCell(p, stamps_, cellWidth * (i + 1), cellHeight * (row + 1), Latin1(s.text), s.colour);
-    }
+    for (int i = start; i < 16; ++i) DrawCellAt(p, row, i);
     return start;
+}
+
+void TFormRamHex::DrawCellAt(QPainter& p, int row, int column) {
+    const int a = 16 * row + column;
+    const tokNode* cell = machine_.ram[static_cast<size_t>(a)];
+    if (cell == nullptr) return; // an empty cell draws nothing
+    Shown& s = shown_[static_cast<size_t>(a)];
+    s.text = CellText(*cell, view_);
+    s.colour = ColourAt(machine_, a);
+    s.drawn = true;
+    s.right = DrawCell(p, stamps_, cellWidth * (column + 1), cellHeight * (row + 1), Latin1(s.text), s.colour);
 }
 
 void TFormRamHex::Refresh() {
@@ -235,16 +237,7 @@ void TFormRamHex::Refresh() {
         if (!changed) return;
         DrawHeadings(p);
         for (int i = 0; i < 16; ++i)
-            for (int j = 0; j < 16; ++j) {
-                const int a = 16 * j + i;
-                const tokNode* cell = machine_.ram[static_cast<size_t>(a)];
-                if (cell == nullptr) continue;
-                Shown& s = shown_[static_cast<size_t>(a)];
-                s.text = CellText(*cell, view_);
-                s.colour = ColourAt(machine_, a);
-                s.drawn = true;
-                s.right = DrawCell(p, stamps_, cellWidth * (i + 1), cellHeight * (j + 1), Latin1(s.text), s.colour);
-            }
+            for (int j = 0; j < 16; ++j) DrawCellAt(p, j, i);
         rowsRedrawn_ = 16;
         dirty_ = grid_.rect();
         return;

@@ -104,6 +104,7 @@ private:
 
     void DrawHeadings(QPainter& p);
     int DrawRowFrom(QPainter& p, int row, int column); // returns the first column drawn
+    void DrawCellAt(QPainter& p, int row, int column);  // draws the cell and records what it shows
     void Refresh();
 };
 
