@@ -264,8 +264,9 @@ private:
     std::array<bool, 8> pendingDevice_{};      // by Peripheral
     bool flushing_ = false;
 
-    // The pace of a continuous run: steps made since paceClock_ started at paceInterval_.
-    static constexpr qint64 kMaxStepsPerTick = 4;
+    // The pace of a continuous run: steps made since paceClock_ started at paceInterval_. A hold-up of
+    // up to one display frame (16 ms) is made up; a longer one starts the count afresh.
+    static constexpr qint64 kMaxStepsPerTick = 8;
     QElapsedTimer paceClock_;
     qint64 paceSteps_ = 0;
     int paceInterval_ = 0;
