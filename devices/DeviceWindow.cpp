@@ -117,4 +117,13 @@ void DeviceWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+QLabel* DeviceWindow::AddReadout(const QString& name, QPoint at, const QString& background) {
+    auto* label = new QLabel(QStringLiteral("00000000"), this);
+    label->setObjectName(name);
+    label->setGeometry(at.x(), at.y(), 64, 16);
+    label->setFont(CourierFont(13, true)); // eight digits within the label's 64 pixels
+    label->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: %1;").arg(background));
+    return label;
+}
+
 } // namespace ferrule

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -75,6 +76,9 @@ public:
 
 protected:
     QImage picture_;
+    // The 8-bit readout of the last byte written: "00000000" in bold "Courier New" 13 pixels,
+    // yellow, 64 by 16 pixels at the given place.
+    QLabel* AddReadout(const QString& name, QPoint at, const QString& background = QStringLiteral("transparent"));
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -73,11 +73,7 @@ TformHeat::TformHeat(HeaterModel& model, QWidget* parent)
     setObjectName(QStringLiteral("formHeat"));
     setToolTip(QStringLiteral("CLICK THERMOMETER TO SET TEMPERATURE"));
 
-    labelIO = new QLabel(QStringLiteral("00000000"), this);
-    labelIO->setObjectName(QStringLiteral("labelIO"));
-    labelIO->setGeometry(59, 144, 64, 16);
-    labelIO->setFont(CourierFont(13, true)); // eight digits within the label's 64 pixels
-    labelIO->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: rgb(0,128,128);"));
+    labelIO = AddReadout(QStringLiteral("labelIO"), QPoint(59, 144), QStringLiteral("rgb(0,128,128)"));
 
     labelOnOff = new QLabel(this);
     labelOnOff->setObjectName(QStringLiteral("labelOnOff"));

@@ -36,11 +36,7 @@ TformSevenSeg::TformSevenSeg(const SevenSegModel& model, QWidget* parent)
                    QSize(200, 200), kHelpTopic),
       model_(model) {
     setObjectName(QStringLiteral("formSevenSeg"));
-    sevSegLabel = new QLabel(QStringLiteral("00000000"), this);
-    sevSegLabel->setObjectName(QStringLiteral("sevSegLabel"));
-    sevSegLabel->setGeometry(62, 184, 64, 16);
-    sevSegLabel->setFont(CourierFont(13, true));
-    sevSegLabel->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: transparent;"));
+    sevSegLabel = AddReadout(QStringLiteral("sevSegLabel"), QPoint(62, 184));
     QPainter p(&picture_);
     paint(p, model_);
 }

@@ -48,11 +48,7 @@ TformTlight::TformTlight(const TrafficLightsModel& model, QWidget* parent)
                    QSize(200, 200), kHelpTopic),
       model_(model) {
     setObjectName(QStringLiteral("formTlight"));
-    tlightLabel = new QLabel(QStringLiteral("00000000"), this);
-    tlightLabel->setObjectName(QStringLiteral("tlightLabel"));
-    tlightLabel->setGeometry(64, 176, 64, 16);
-    tlightLabel->setFont(CourierFont(13, true));
-    tlightLabel->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: transparent;"));
+    tlightLabel = AddReadout(QStringLiteral("tlightLabel"), QPoint(64, 176));
     QPainter p(&picture_);
     paint(p, model_);
 }
