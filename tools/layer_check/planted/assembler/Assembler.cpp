@@ -1,0 +1,2 @@
+#include "machine/Machine.h"
+#include "devices/maze/MazeModel.h"

@@ -1,0 +1,3 @@
+#include "MazeModel.h"
+#include "runner/Runner.h"
+#include <QWidget>

@@ -1,0 +1,3 @@
+#pragma once
+#include "workbench/panels/Panel.h"
+#include <QMainWindow>

@@ -1,0 +1,2 @@
+#include "Panel.h"
+#include "../MainWindow.h"

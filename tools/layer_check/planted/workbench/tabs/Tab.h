@@ -1,0 +1,2 @@
+#pragma once
+#include "workbench/menus/Menu.h"

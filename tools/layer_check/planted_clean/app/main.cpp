@@ -1,0 +1,3 @@
+#include "devices/lamp/LampWindow.h"
+#include "machine/Machine.h"
+#include <QApplication>

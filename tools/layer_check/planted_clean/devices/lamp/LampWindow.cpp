@@ -1,0 +1,3 @@
+#include "devices/lamp/LampWindow.h"
+#include <QtGui/QPainter>
+#include "LampWindow.moc"

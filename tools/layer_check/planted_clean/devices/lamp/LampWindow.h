@@ -1,0 +1,3 @@
+#pragma once
+#include "LampModel.h"
+#include <QWidget>

@@ -1,0 +1,3 @@
+#include "machine/Machine.h"
+#include "Fixture.h"
+#include <gtest/gtest.h>
