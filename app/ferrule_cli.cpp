@@ -4,6 +4,7 @@
 // Exit status: 0 success (list) or ended by HALT/END (run); 1 the assembly failed or there was
 // nothing to assemble; 2 wrong arguments or FILE unreadable; 3 any other end of a run.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/Taaa.h"
+#include "devices/DeviceModels.h"
+#include "machine/RegisterText.h"
+#include "runner/Runner.h"
 
 using namespace ferrule;
 
@@ -23,26 +26,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: ferrule-cli list FILE\n"
     "       ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N] [--heater N] [--trace]\n";
-
-// What the batch run needs to know of the machine's calls to its displays.
-class CliDisplay : public MachineDisplay {
-public:
-    explicit CliDisplay(Taaa& m) : m_(m) {}
-    std::deque<int> keys;
-    bool dividedByZero = false;
-
-    void divideByZero() override { dividedByZero = true; }
-    // IN 00: the next key typed; the run loop makes sure one is left before the IN executes.
-    void waitForKey() override {
-        if (keys.empty()) return; // running stays false: the run ends as stopped
-        const int c = keys.front();
-        keys.pop_front();
-        m_.KeyTyped(c);
-    }
-
-private:
-    Taaa& m_;
-};
 
 struct Options {
     std::string command;
@@ -175,100 +158,120 @@ std::string Hex2(int v) {
     return buf;
 }
 
-void PrintState(const Taaa& m, const std::string& status, long long steps) {
+void PrintState(const Runner& r, const std::string& status, long long steps) {
+    const Machine& m = r.machine();
     PutLine(stdout, "STATUS " + status);
     std::printf("STEPS %lld\n", steps);
-    for (int i = AL; i <= SR; ++i) std::printf("%s\n", Taaa::RegisterLine(i, m.reg[static_cast<size_t>(i)]).c_str());
-    const DeviceBank& d = m.devices;
-    std::printf("LIGHTS %s\n", Hex2(d.lights.lastByte()).c_str());
-    std::printf("SEVSEG %s %s\n", Hex2(d.sevenSeg.leftPattern).c_str(), Hex2(d.sevenSeg.rightPattern).c_str());
-    std::printf("HEATER %s %.2f\n", d.heater.heaterOn ? "ON" : "OFF", d.heater.temperature);
-    std::printf("SNAKE %d %d\n", d.maze.snakeX, d.maze.snakeY);
-    std::printf("STEPPER %d\n", d.stepper.rotorState);
+    for (int i = AL; i <= SR; ++i) std::printf("%s\n", RegisterLine(i, m.reg(i)).c_str());
+    // The devices in the order of their ports.
+    std::string line;
+    for (int port = 0; port <= 0x0F; ++port)
+        if (const DeviceModelRow* row = DeviceOnPort(port); row && row->describe) {
+            row->describe(r.devices(), line);
+            std::printf("%s\n", line.c_str());
+        }
     for (int row = 0; row < 256; row += 16) {
-        std::string line = Hex2(row) + ":";
+        line = Hex2(row) + ":";
         for (int a = row; a < row + 16; ++a) {
-            const tokNode* cell = m.ram[static_cast<size_t>(a)];
             line += ' ';
-            line += cell ? cell->hex : "--";
+            line += m.cellState(a) == CellState::Empty ? "--" : m.cellHex(a);
         }
         std::printf("%s\n", line.c_str());
     }
 }
 
-int List(Taaa& m, const Source& src) {
-    const bool ok = m.AssembleSource(src.bytes, src.length);
-    for (const std::string& line : m.listFile) PutLine(stdout, line);
-    PutLine(stderr, m.statusText());
+int List(Runner& r, const Source& src) {
+    const bool ok = r.assemble(src.bytes, src.length);
+    for (const std::string& line : r.assembler().listFile()) PutLine(stdout, line);
+    PutLine(stderr, r.statusText());
     return ok ? 0 : 1;
 }
 
-// A continuous run: clock ticks back to back, each one Step; hardware-timer and heater ticks after
-// every N-th instruction.
-int Run(Taaa& m, CliDisplay& display, const Source& src, const Options& o) {
-    if (!m.AssembleSource(src.bytes, src.length)) {
-        PrintState(m, m.statusText(), 0);
+void TraceStep(const Runner& r, int at) {
+    const Machine& m = r.machine();
+    if (const auto& out = r.lastOutput(); out && DeviceOnPort(out->port))
+        std::printf("OUT %s %s\n", Hex2(out->port).c_str(), Hex2(out->byte).c_str());
+    std::printf("T %s", Hex2(at).c_str());
+    for (int i = AL; i <= SR; ++i) std::printf(" %s", Hex2(m.reg(i)).c_str());
+    std::printf("\n");
+}
+
+// A continuous run: clock ticks back to back, each one step; hardware-timer and heater ticks after
+// every N-th instruction. Between those ticks (and without --trace) the steps run in one stretch.
+int Run(Runner& r, const Source& src, const Options& o) {
+    if (!r.assemble(src.bytes, src.length)) {
+        PrintState(r, r.statusText(), 0);
         return 1;
     }
-    display.keys = o.keys;
-    m.running = m.tokenHead != nullptr && m.noError; // StartRun
-    long long steps = 0;
+    Machine& m = r.machine();
+    std::deque<int> keys = o.keys;
+    m.setRunning(r.hasProgram() && m.noError()); // StartRun
+    const auto limit = static_cast<uint64_t>(o.steps);
+    const auto timer = static_cast<uint64_t>(o.timer), heater = static_cast<uint64_t>(o.heater);
+    uint64_t steps = 0;
     std::string status;
     int exitStatus = 3;
     while (true) {
-        if (steps >= o.steps) {
+        if (steps >= limit) {
             status = "STEP LIMIT";
             break;
         }
-        const int at = m.reg[IP] & 0xFF;
-        const int opcode = m.ReadRam(at) & 0xFF;
-        const bool fits = at <= 0xFD; // IN and OUT are two bytes long
-        const int port = fits ? m.ReadRam(at + 1) & 0xFF : -1;
-        if (opcode == 0xF0 && port == 0x00 && display.keys.empty()) {
-            status = "NO KEY";
+        StepResult result;
+        if (m.nextReadsKeyboard()) {
+            // IN 00: the next key typed, if one is left.
+            if (keys.empty()) {
+                status = "NO KEY";
+                break;
+            }
+            const int c = keys.front();
+            keys.pop_front();
+            const int at = m.ip();
+            result = r.stepWithKey(c == 27 ? std::nullopt : std::optional<uint8_t>(static_cast<uint8_t>(c)));
+            ++steps;
+            if (o.trace) TraceStep(r, at);
+        } else if (o.trace) {
+            const int at = m.ip();
+            result = r.step();
+            ++steps;
+            TraceStep(r, at);
+        } else {
+            uint64_t stretch = limit - steps;
+            if (timer > 0) stretch = std::min(stretch, timer - steps % timer);
+            if (heater > 0) stretch = std::min(stretch, heater - steps % heater);
+            uint64_t executed = 0;
+            result = r.run(stretch, executed);
+            steps += executed;
+            if (result == StepResult::WaitsForKey) continue;
+        }
+        if (result == StepResult::Error) {
+            status = r.statusText();
             break;
         }
-        display.resetRegisterHighlights();
-        m.ExecuteInstruction();
-        ++steps;
-        if (o.trace) {
-            if (opcode == 0xF1 && port >= 0x01 && port <= 0x05)
-                std::printf("OUT %s %s\n", Hex2(port).c_str(), Hex2(m.reg[AL]).c_str());
-            std::printf("T %s", Hex2(at).c_str());
-            for (int i = AL; i <= SR; ++i) std::printf(" %s", Hex2(m.reg[static_cast<size_t>(i)]).c_str());
-            std::printf("\n");
-        }
-        m.ShowCurrentInstruction();
-        if (!m.noError) {
-            status = m.statusText();
-            break;
-        }
-        if (opcode == 0x00) {
+        if (result == StepResult::Halted) {
             status = "END  Program has halted.";
             exitStatus = 0;
             break;
         }
-        if (display.dividedByZero) {
+        if (result == StepResult::DivideByZero) {
             status = "Divide by zero error.";
             break;
         }
-        if (!m.running) {
+        if (result == StepResult::Stopped) {
             status = "STOPPED";
             break;
         }
-        if (o.timer > 0 && steps % o.timer == 0) {
-            const bool taken = m.running && (m.reg[SR] & kFlagI);
-            const int pushed = m.reg[IP] & 0xFF;
-            m.TimerHWTimer();
-            if (taken && o.trace) std::printf("IRQ %s\n", Hex2(pushed).c_str());
-            if (!m.noError) {
-                status = m.statusText();
+        if (timer > 0 && steps % timer == 0) {
+            const int pushed = m.ip();
+            const InterruptResult irq = r.timerInterrupt();
+            if (irq != InterruptResult::NotTaken && o.trace) std::printf("IRQ %s\n", Hex2(pushed).c_str());
+            if (irq == InterruptResult::TakenWithFault) {
+                status = r.statusText();
                 break;
             }
         }
-        if (o.heater > 0 && steps % o.heater == 0) m.devices.heater.Timer1Timer();
+        if (heater > 0 && steps % heater == 0) r.devices().heater.tick();
     }
-    PrintState(m, status, steps);
+    PrintState(r, status, static_cast<long long>(steps));
     return exitStatus;
 }
 
@@ -282,10 +285,8 @@ int main(int argc, char** argv) {
     }
     const auto source = ReadSource(options->file);
     if (!source) return 2;
-    Taaa m;
-    CliDisplay display(m);
-    m.SetDisplay(&display);
-    const int status = options->command == "list" ? List(m, *source) : Run(m, display, *source, *options);
+    Runner runner;
+    const int status = options->command == "list" ? List(runner, *source) : Run(runner, *source, *options);
     std::fflush(stdout);
     return status;
 }

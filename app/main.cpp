@@ -5,7 +5,7 @@
 
 #include "workbench/Dialogs.h"
 #include "workbench/Workbench.h"
-#include "workbench/formAbt.h"
+#include "workbench/AboutBox.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -15,8 +15,8 @@ int main(int argc, char* argv[]) {
 
     ferrule::QtDialogs dialogs;
     ferrule::Workbench workbench(dialogs, QApplication::arguments().mid(1));
-    QObject::connect(&workbench.FormMain, &ferrule::TFormMain::formClosed, &app, &QApplication::quit,
+    QObject::connect(&workbench.mainWindow, &ferrule::MainWindow::formClosed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
-    workbench.FormMain.show();
+    workbench.mainWindow.show();
     return QApplication::exec();
 }

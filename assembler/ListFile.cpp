@@ -1,7 +1,7 @@
 // The list file: for each statement the address and the code bytes, with labels, comments, blank
 // lines, error reports and, after a clean parse, the success note. Lines are TAB-separated.
 
-#include "machine/Taaa.h"
+#include "assembler/Assembler.h"
 
 #include <cstdio>
 
@@ -25,21 +25,21 @@ std::string ListAddress(int address) {
 
 } // namespace
 
-void Taaa::ListHeader() {
-    listFile.clear();
-    commentLine = false;
+void Assembler::listHeader() {
+    listFile_.clear();
+    commentLine_ = false;
     for (const char* line : {"; LIST FILE", ";", "; This shows the machine code that was generated and",
                              "; the addresses at which the codes were stored.", ";"})
-        listFile.emplace_back(line);
-    display_->listChanged();
+        listFile_.emplace_back(line);
+    listener_->listChanged();
 }
 
-void Taaa::ListPlain(const std::string& label, const std::string& mnemonic, const std::string& operands) {
-    listFile.push_back(Cut(label + '\t' + mnemonic + '\t' + operands + "\t;\t\t"));
-    commentLine = false;
+void Assembler::listPlain(const std::string& label, const std::string& mnemonic, const std::string& operands) {
+    listFile_.push_back(Cut(label + '\t' + mnemonic + '\t' + operands + "\t;\t\t"));
+    commentLine_ = false;
 }
 
-void Taaa::ListCode(const std::string& mnemonic, const std::string& operands, int address,
+void Assembler::listCode(const std::string& mnemonic, const std::string& operands, int address,
                     const std::vector<std::string>& bytes) {
     std::string line = '\t' + mnemonic + '\t' + operands + "\t; [" + ListAddress(address) + "]  ";
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -48,56 +48,56 @@ void Taaa::ListCode(const std::string& mnemonic, const std::string& operands, in
     }
     // One or two bytes: a closing TAB so an appended comment lines up with three-byte lines.
     if (bytes.size() < 3) line += '\t';
-    listFile.push_back(Cut(std::move(line)));
-    commentLine = false;
+    listFile_.push_back(Cut(std::move(line)));
+    commentLine_ = false;
 }
 
-void Taaa::ListComment(const std::string& text) {
+void Assembler::listComment(const std::string& text) {
     if (text == "#") {
-        ListPlain("", "", "");
+        listPlain("", "", "");
     } else if (!text.empty() && text[0] == '#') {
-        listFile.push_back(Cut(';' + text.substr(1)));
-        commentLine = false;
+        listFile_.push_back(Cut(';' + text.substr(1)));
+        commentLine_ = false;
     } else if (!text.empty() && text[0] == ';') {
-        if (commentLine) ListPlain("", "", "");
-        if (listFile.empty()) listFile.emplace_back();
-        listFile.back() = Cut(listFile.back() + '\t' + text);
-        commentLine = true;
+        if (commentLine_) listPlain("", "", "");
+        if (listFile_.empty()) listFile_.emplace_back();
+        listFile_.back() = Cut(listFile_.back() + '\t' + text);
+        commentLine_ = true;
     }
 }
 
-void Taaa::ListError(const std::string& message) {
-    listFile.emplace_back(";");
-    listFile.push_back(Cut("; " + message));
-    commentLine = false;
-    display_->listChanged();
+void Assembler::listError(const std::string& message) {
+    listFile_.emplace_back(";");
+    listFile_.push_back(Cut("; " + message));
+    commentLine_ = false;
+    listener_->listChanged();
 }
 
-void Taaa::ListFooter() {
-    listFile.emplace_back(";");
-    listFile.emplace_back("; SUCCESS : No errors found.");
-    commentLine = false;
-    if (listFile.empty()) listFile.emplace_back();
-    listFile.front() = Cut(listFile.front() + std::string(kSuccess));
-    display_->listChanged();
+void Assembler::listFooter() {
+    listFile_.emplace_back(";");
+    listFile_.emplace_back("; SUCCESS : No errors found.");
+    commentLine_ = false;
+    if (listFile_.empty()) listFile_.emplace_back();
+    listFile_.front() = Cut(listFile_.front() + std::string(kSuccess));
+    listener_->listChanged();
 }
 
-void Taaa::PatchDisplacement(int position, const std::string& digits) {
+void Assembler::patchDisplacement(int position, const std::string& digits) {
     // position is the index of the jump's own line, so the footer's lengthening of the first line
     // cannot move it. The placeholder is the last "??" of the line (its second code byte).
-    if (position < 0 || position >= static_cast<int>(listFile.size())) return;
-    std::string& line = listFile[static_cast<size_t>(position)];
+    if (position < 0 || position >= static_cast<int>(listFile_.size())) return;
+    std::string& line = listFile_[static_cast<size_t>(position)];
     const size_t code = line.find("\t; [");
     const size_t at = line.find("??", code == std::string::npos ? 0 : code);
     if (at != std::string::npos) line.replace(at, 2, digits);
-    display_->listChanged();
+    listener_->listChanged();
 }
 
-std::string Taaa::ListText(std::string_view lineBreak) const {
+std::string Assembler::listText(std::string_view lineBreak) const {
     std::string out;
-    for (size_t i = 0; i < listFile.size(); ++i) {
+    for (size_t i = 0; i < listFile_.size(); ++i) {
         if (i) out += lineBreak;
-        out += listFile[i];
+        out += listFile_[i];
     }
     return out;
 }

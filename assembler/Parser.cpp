@@ -4,8 +4,8 @@
 
 #include <unordered_map>
 
-#include "machine/Opcodes.h"
-#include "machine/Taaa.h"
+#include "assembler/Assembler.h"
+#include "machine/InstructionSet.h"
 
 namespace ferrule {
 
@@ -78,10 +78,12 @@ const std::unordered_map<std::string_view, Statement>& Statements() {
     return table;
 }
 
+} // namespace
+
 // One statement being parsed: the mnemonic has been consumed, the cursor is on its first operand.
 class StatementParser {
 public:
-    StatementParser(Taaa& m, tokNode* mnemonic) : m_(m), mnem_(mnemonic) {}
+    StatementParser(Assembler& m, Token* mnemonic) : m_(m), mnem_(mnemonic) {}
 
     void Parse(const Statement& s) {
         switch (s.form) {
@@ -99,92 +101,92 @@ public:
     }
 
 private:
-    void Fail(const std::string& prefix) { m_.ErrorStop(prefix + m_.CurrentText(), m_.CurrentToken()); }
+    void Fail(const std::string& prefix) { m_.errorStop(prefix + m_.currentText(), m_.currentToken()); }
 
-    bool Register(tokNode*& out) {
-        if (!m_.IsRegister()) return false;
-        out = m_.PreviousToken();
+    bool Register(Token*& out) {
+        if (!m_.takeRegister()) return false;
+        out = m_.previousToken();
         return true;
     }
 
-    bool Number(tokNode*& out) {
-        if (!m_.IsHexNumber()) return false;
-        out = m_.PreviousToken();
+    bool Number(Token*& out) {
+        if (!m_.takeHexNumber()) return false;
+        out = m_.previousToken();
         return true;
     }
 
-    static void Bracket(tokNode* operand) { operand->text = "[" + operand->text + "]"; }
+    static void Bracket(Token* operand) { operand->text = "[" + operand->text + "]"; }
 
     // Opcode into the mnemonic's record, the bytes into RAM, the selection widened to the whole
     // statement, and its code line.
-    void Emit(int opcode, std::initializer_list<tokNode*> operands, bool endsWithBracket) {
-        m_.SetNodeValue(mnem_, opcode);
-        m_.GenerateCode(mnem_);
-        for (tokNode* op : operands) m_.GenerateCode(op);
+    void Emit(int opcode, std::initializer_list<Token*> operands, bool endsWithBracket) {
+        Assembler::setValue(mnem_, opcode);
+        m_.placeInRam(mnem_);
+        for (Token* op : operands) m_.placeInRam(op);
         std::string field;
         std::vector<std::string> bytes{mnem_->hex};
-        for (tokNode* op : operands) {
+        for (Token* op : operands) {
             if (!field.empty()) field += ',';
             field += op->text;
             bytes.push_back(op->hex);
         }
         if (operands.size() > 0) {
-            const tokNode* last = *(operands.end() - 1);
-            mnem_->srcLen = last->srcStart + last->srcLen - mnem_->srcStart + (endsWithBracket ? 1 : 0);
+            const Token* last = *(operands.end() - 1);
+            mnem_->span.length = last->span.start + last->span.length - mnem_->span.start + (endsWithBracket ? 1 : 0);
         }
-        m_.ListCode(mnem_->text, field, m_.codeAddress - static_cast<int>(bytes.size()), bytes);
+        m_.listCode(mnem_->text, field, m_.codeAddress_ - static_cast<int>(bytes.size()), bytes);
     }
 
     void OneRegister(int opcode) {
-        tokNode* r = nullptr;
+        Token* r = nullptr;
         if (!Register(r)) return Fail(kExpectReg);
         Emit(opcode, {r}, false);
     }
 
     void Arithmetic(int numberForm, int registerForm) {
-        tokNode* d = nullptr;
-        tokNode* s = nullptr;
+        Token* d = nullptr;
+        Token* s = nullptr;
         if (!Register(d)) return Fail(kExpectReg);
-        if (!m_.Expect(",")) return;
+        if (!m_.expect(",")) return;
         if (Number(s)) return Emit(numberForm, {d, s}, false);
         if (Register(s)) return Emit(registerForm, {d, s}, false);
         Fail(kExpectHexOrReg);
     }
 
     void Move() {
-        tokNode* a = nullptr;
-        tokNode* b = nullptr;
+        Token* a = nullptr;
+        Token* b = nullptr;
         if (Register(a)) {
-            if (!m_.Expect(",")) return;
+            if (!m_.expect(",")) return;
             if (Register(b)) {
-                m_.ErrorStop("Command not available.  Use PUSH " + b->text + " POP " + a->text +
+                m_.errorStop("Command not available.  Use PUSH " + b->text + " POP " + a->text +
                                  " instead of MOV " + a->text + "," + b->text,
-                             m_.PreviousToken());
+                             m_.previousToken());
                 return;
             }
             if (Number(b)) return Emit(kMovRegNum, {a, b}, false);
-            if (!m_.Match("[")) return Fail("Expected a hexadecimal number or '['  Got ");
+            if (!m_.accept("[")) return Fail("Expected a hexadecimal number or '['  Got ");
             if (Number(b)) {
-                if (!m_.Expect("]")) return;
+                if (!m_.expect("]")) return;
                 Bracket(b);
                 return Emit(kMovRegAddr, {a, b}, true);
             }
             if (Register(b)) {
-                if (!m_.Expect("]")) return;
+                if (!m_.expect("]")) return;
                 Bracket(b);
                 return Emit(kMovRegRegAddr, {a, b}, true);
             }
             return Fail(kExpectHexOrReg);
         }
-        if (!m_.Match("[")) return Fail("Expected AL, BL, CL, DL or '['  Got ");
+        if (!m_.accept("[")) return Fail("Expected AL, BL, CL, DL or '['  Got ");
         if (Number(a)) {
-            if (!m_.Expect("]") || !m_.Expect(",")) return;
+            if (!m_.expect("]") || !m_.expect(",")) return;
             if (!Register(b)) return Fail(kExpectReg);
             Bracket(a);
             return Emit(kMovAddrReg, {a, b}, false);
         }
         if (Register(a)) {
-            if (!m_.Expect("]") || !m_.Expect(",")) return;
+            if (!m_.expect("]") || !m_.expect(",")) return;
             if (!Register(b)) return Fail(kExpectRegNoStop);
             Bracket(a);
             return Emit(kMovRegAddrReg, {a, b}, false);
@@ -193,15 +195,15 @@ private:
     }
 
     void Compare() {
-        tokNode* a = nullptr;
-        tokNode* b = nullptr;
+        Token* a = nullptr;
+        Token* b = nullptr;
         if (!Register(a)) return Fail(kExpectReg);
-        if (!m_.Expect(",")) return;
+        if (!m_.expect(",")) return;
         if (Register(b)) return Emit(kCmpRegReg, {a, b}, false);
         if (Number(b)) return Emit(kCmpRegNum, {a, b}, false);
-        if (m_.Match("[")) {
+        if (m_.accept("[")) {
             if (!Number(b)) return Fail(kExpectHex);
-            if (!m_.Expect("]")) return;
+            if (!m_.expect("]")) return;
             Bracket(b);
             return Emit(kCmpRegAddr, {a, b}, true);
         }
@@ -209,99 +211,96 @@ private:
     }
 
     void Jump(int opcode) {
-        if (!Taaa::IsValidName(m_.CurrentText(), "")) {
-            m_.ErrorStop(kBadLabel, m_.CurrentToken());
+        if (!Assembler::IsValidName(m_.currentText(), "")) {
+            m_.errorStop(kBadLabel, m_.currentToken());
             return;
         }
         // The label operand's record becomes the displacement byte, filled in by the jump resolution.
-        tokNode* op = m_.CurrentToken();
+        Token* op = m_.currentToken();
         op->isJump = true;
-        op->address = static_cast<int16_t>(m_.codeAddress);
+        op->address = static_cast<int16_t>(m_.codeAddress_);
         op->value = 0;
         op->hex = "??";
-        op->binary = "00000000";
-        m_.SetNodeValue(mnem_, opcode);
-        m_.GenerateCode(mnem_);
-        m_.GenerateCode(op);
-        mnem_->srcLen = op->srcStart + op->srcLen - mnem_->srcStart;
-        op->listPos = m_.ListPosition();
-        m_.ListCode(mnem_->text, op->text, m_.codeAddress - 2, {mnem_->hex, "??"});
-        m_.Advance();
+        op->unresolved = true;
+        Assembler::setValue(mnem_, opcode);
+        m_.placeInRam(mnem_);
+        m_.placeInRam(op);
+        mnem_->span.length = op->span.start + op->span.length - mnem_->span.start;
+        op->listPos = m_.listPosition();
+        m_.listCode(mnem_->text, op->text, m_.codeAddress_ - 2, {mnem_->hex, "??"});
+        m_.advance();
     }
 
     void OneNumber(int opcode) {
-        tokNode* n = nullptr;
+        Token* n = nullptr;
         if (!Number(n)) return Fail(kExpectHex);
         Emit(opcode, {n}, false);
     }
 
     void Org() {
-        tokNode* n = nullptr;
+        Token* n = nullptr;
         if (!Number(n)) return Fail(kExpectHex);
-        m_.codeAddress = n->value & 0xFF;
-        m_.ListPlain("", "ORG", n->text);
+        m_.codeAddress_ = n->value & 0xFF;
+        m_.listPlain("", "ORG", n->text);
     }
 
     void Db() {
-        tokNode* n = nullptr;
+        Token* n = nullptr;
         if (Number(n)) {
-            m_.GenerateCode(n);
-            m_.ListCode("DB", n->text, m_.codeAddress - 1, {n->hex});
+            m_.placeInRam(n);
+            m_.listCode("DB", n->text, m_.codeAddress_ - 1, {n->hex});
             return;
         }
-        const std::string& text = m_.CurrentText();
+        const std::string& text = m_.currentText();
         if (text.empty() || text[0] != '"') return Fail("Expected a hexadecimal number or \"text string\".  Got ");
         if (text.size() == 1 || text.back() != '"') {
-            m_.ErrorStop("Missing closing quote.  " + text, m_.CurrentToken());
+            m_.errorStop("Missing closing quote.  " + text, m_.currentToken());
             return;
         }
-        tokNode* str = m_.CurrentToken();
-        str->srcLen += 1; // the closing quote belongs to the statement
+        Token* str = m_.currentToken();
+        str->span.length += 1; // the closing quote belongs to the statement
         const std::string chars = text.substr(1, text.size() - 2);
         for (size_t i = 0; i < chars.size(); ++i) {
-            tokNode* c = m_.NewTokNode();
+            Token* c = m_.newToken();
             c->text = std::string(1, chars[i]);
-            c->srcStart = str->srcStart;
-            c->srcLen = str->srcLen;
-            m_.SetNodeValue(c, static_cast<unsigned char>(chars[i]));
-            m_.GenerateCode(c);
-            m_.ListCode(i == 0 ? "DB" : "", c->text, m_.codeAddress - 1, {c->hex});
+            c->span = str->span;
+            Assembler::setValue(c, static_cast<unsigned char>(chars[i]));
+            m_.placeInRam(c);
+            m_.listCode(i == 0 ? "DB" : "", c->text, m_.codeAddress_ - 1, {c->hex});
         }
-        m_.Advance();
+        m_.advance();
     }
 
-    Taaa& m_;
-    tokNode* mnem_;
+    Assembler& m_;
+    Token* mnem_;
 };
 
-} // namespace
-
-void Taaa::GenerateCode(tokNode* node) {
-    if (codeAddress > 255) {
-        ErrorStop("Can not generate code beyond the end of RAM.", CurrentToken());
-    } else if (ram[static_cast<size_t>(codeAddress)] != nullptr) {
-        ErrorStop("Can not overwrite code already generated.", CurrentToken());
+void Assembler::placeInRam(Token* token) {
+    if (codeAddress_ > 255) {
+        errorStop("Can not generate code beyond the end of RAM.", currentToken());
+    } else if (placed_[static_cast<size_t>(codeAddress_)] != nullptr) {
+        errorStop("Can not overwrite code already generated.", currentToken());
     } else {
-        ram[static_cast<size_t>(codeAddress)] = node;
-        ++codeAddress;
+        placed_[static_cast<size_t>(codeAddress_)] = token;
+        ++codeAddress_;
     }
 }
 
-bool Taaa::IsRegister() {
+bool Assembler::takeRegister() {
     static constexpr std::string_view kNames[4] = {"AL", "BL", "CL", "DL"};
-    const std::string& t = CurrentText();
+    const std::string& t = currentText();
     for (int code = 0; code < 4; ++code) {
         if (t == kNames[code]) {
-            SetNodeValue(CurrentToken(), code);
-            Advance();
+            setValue(currentToken(), code);
+            advance();
             return true;
         }
     }
     return false;
 }
 
-bool Taaa::IsHexNumber() {
-    const std::string& t = CurrentText();
+bool Assembler::takeHexNumber() {
+    const std::string& t = currentText();
     auto digit = [](char c) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -314,12 +313,12 @@ bool Taaa::IsHexNumber() {
         if (d < 0) return false;
         n = n * 16 + d;
     }
-    SetNodeValue(CurrentToken(), n);
-    Advance();
+    setValue(currentToken(), n);
+    advance();
     return true;
 }
 
-bool Taaa::IsValidName(std::string_view text, std::string_view suffix) {
+bool Assembler::IsValidName(std::string_view text, std::string_view suffix) {
     if (suffix == ":" && !text.empty()) text.remove_suffix(1);
     if (text.empty()) return true;
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
@@ -329,82 +328,83 @@ bool Taaa::IsValidName(std::string_view text, std::string_view suffix) {
     return true;
 }
 
-bool Taaa::DefineLabel() {
-    const std::string& t = CurrentText();
+bool Assembler::defineLabel() {
+    const std::string& t = currentText();
     if (t.empty() || t.back() != ':') return false;
     if (!IsValidName(t, ":")) {
-        ErrorStop(kBadLabel, CurrentToken());
+        errorStop(kBadLabel, currentToken());
         return false;
     }
     // Only labels already defined in this parse are in the index, so the first definition wins.
-    auto [it, inserted] = labelIndex_.try_emplace(t.substr(0, t.size() - 1), CurrentToken());
+    auto [it, inserted] = labelIndex_.try_emplace(t.substr(0, t.size() - 1), currentToken());
     if (!inserted) {
-        ErrorStop("Duplicate destination labels are not allowed.", CurrentToken());
+        errorStop("Duplicate destination labels are not allowed.", currentToken());
         return false;
     }
-    tokNode* label = CurrentToken();
-    label->address = static_cast<int16_t>(codeAddress);
+    Token* label = currentToken();
+    label->address = static_cast<int16_t>(codeAddress_);
     label->isLabel = true;
-    Advance();
+    advance();
     return true;
 }
 
-void Taaa::ParseTokens() {
-    ram.fill(nullptr);
+void Assembler::parseTokens() {
+    placed_.fill(nullptr);
     labelIndex_.clear();
-    ListHeader();
-    codeAddress = 0;
-    noError = true;
-    tokenCursor = 0;
-    endSeen = false;
+    listHeader();
+    codeAddress_ = 0;
+    ok_ = true;
+    cursor_ = 0;
+    endSeen_ = false;
     const auto& statements = Statements();
-    const int count = static_cast<int>(tokens.size());
+    const int count = static_cast<int>(tokens_.size());
     bool stoppedEarly = false;
-    while (tokenCursor < count && !endSeen) {
-        tokNode* current = CurrentToken();
-        if (IsComment()) {
-            ListComment(current->text);
+    while (cursor_ < count && !endSeen_) {
+        Token* current = currentToken();
+        if (takeComment()) {
+            listComment(current->text);
             continue;
         }
-        if (const auto it = statements.find(CurrentText()); it != statements.end()) {
-            Advance();
+        if (const auto it = statements.find(currentText()); it != statements.end()) {
+            advance();
             StatementParser(*this, current).Parse(it->second);
             continue;
         }
-        if (Match("END")) {
-            SetNodeValue(current, 0);
-            GenerateCode(current);
-            endSeen = true;
-            ListCode("END", "", codeAddress - 1, {"00"});
+        if (accept("END")) {
+            setValue(current, 0);
+            placeInRam(current);
+            endSeen_ = true;
+            listCode("END", "", codeAddress_ - 1, {"00"});
             continue;
         }
-        if (DefineLabel()) {
-            ListPlain(current->text, "", "");
+        if (defineLabel()) {
+            listPlain(current->text, "", "");
             continue;
         }
-        if (noError) ErrorStop("Expected a comment, label or machine instruction.  Got " + CurrentText() + ".",
-                               CurrentToken());
+        if (ok_)
+            errorStop("Expected a comment, label or machine instruction.  Got " + currentText() + ".",
+                      currentToken());
         stoppedEarly = true; // an error ends the parse here, without filling the empty cells
         break;
     }
     if (!stoppedEarly) {
-        if (!endSeen) {
-            ErrorStop("Expected  END  at the end of the source code.", CurrentToken());
+        if (!endSeen_) {
+            errorStop("Expected  END  at the end of the source code.", currentToken());
         } else {
-            if (noError) ListFooter();
+            if (ok_) listFooter();
             // Cells no statement reached: 00..BF hold 00 ("END"), the screen memory C0..FF blanks.
             for (int a = 0; a < 256; ++a) {
-                if (ram[static_cast<size_t>(a)]) continue;
-                tokNode* filler = NewTokNode();
-                if (a >= 0xC0) {
-                    SetNodeValue(filler, 0x20);
+                if (placed_[static_cast<size_t>(a)]) continue;
+                Token* filler = newToken();
+                if (a >= kScreenStart) {
+                    setValue(filler, 0x20);
                     filler->text = " ";
                 }
-                ram[static_cast<size_t>(a)] = filler;
+                placed_[static_cast<size_t>(a)] = filler;
             }
         }
     }
-    display_->listChanged();
+    listener_->listChanged();
 }
 
 } // namespace ferrule

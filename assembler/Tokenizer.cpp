@@ -1,7 +1,7 @@
 // The first stage of an assembly: the bytes of the saved source become the token list, one
 // record per token, and the helpers with which the parser walks that list.
 
-#include "machine/Taaa.h"
+#include "assembler/Assembler.h"
 
 namespace ferrule {
 
@@ -10,7 +10,7 @@ namespace {
 // The scanner's state while it walks the bytes of the source once.
 class Scanner {
 public:
-    explicit Scanner(Taaa& m) : m_(m) {}
+    Scanner(std::vector<TokenEntry>& tokens, std::deque<Token>& records) : tokens_(tokens), records_(records) {}
 
     void Run(std::string_view bytes) {
         const int n = static_cast<int>(bytes.size());
@@ -30,14 +30,13 @@ private:
     // Records a token; an empty text changes nothing at all.
     void Emit(const std::string& text, int s, int len) {
         if (text.empty()) return;
-        tokNode* node = m_.NewTokNode();
-        node->srcStart = s;
-        node->srcLen = len;
-        node->text = text;
+        Token* token = &records_.emplace_back();
+        token->span = {s, len};
+        token->text = text;
         if (text[0] != ';' && text[0] != '#')
-            for (char& c : node->text)
+            for (char& c : token->text)
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        m_.tokens.push_back({node->text, node});
+        tokens_.push_back({token->text, token});
         collected_.clear();
         length_ = 0;
         inWord_ = inComment_ = inString_ = false;
@@ -121,7 +120,8 @@ private:
         }
     }
 
-    Taaa& m_;
+    std::vector<TokenEntry>& tokens_;
+    std::deque<Token>& records_;
     std::string collected_;
     int start_ = 0;
     int length_ = 0;
@@ -136,48 +136,54 @@ const std::string kNoText;
 
 } // namespace
 
-void Taaa::MakeTokens(std::string_view bytes, size_t editorLength) {
-    tokens.clear();
+void Assembler::makeTokens(std::string_view bytes, size_t editorLength) {
+    tokens_.clear();
     labelIndex_.clear();
     if (bytes.size() > kReadBlock) bytes = bytes.substr(0, kReadBlock); // one block at most
-    sourceText.assign(bytes);
-    if (bytes.size() != editorLength) display_->blockReadError();
-    Scanner(*this).Run(bytes);
-    display_->selectSource(0, 0); // caret at the start, no selection
+    sourceText_.assign(bytes);
+    if (bytes.size() != editorLength) listener_->blockReadError();
+    Scanner(tokens_, records_).Run(bytes);
+    listener_->selectSource({0, 0}); // caret at the start, no selection
 }
 
-tokNode* Taaa::TokenAt(int i) const {
-    if (i < 0 || i >= static_cast<int>(tokens.size())) return nullptr;
-    return tokens[static_cast<size_t>(i)].node;
+Token* Assembler::tokenAt(int i) const {
+    if (i < 0 || i >= static_cast<int>(tokens_.size())) return nullptr;
+    return tokens_[static_cast<size_t>(i)].token;
 }
 
-tokNode* Taaa::PreviousToken() const {
-    if (tokens.empty()) return nullptr;
-    tokNode* t = TokenAt(tokenCursor - 1);
-    return t ? t : tokens.back().node;
+Token* Assembler::currentToken() const {
+    if (tokens_.empty()) return nullptr;
+    if (cursor_ < 0 || cursor_ >= static_cast<int>(tokens_.size())) return tokens_.back().token;
+    return tokens_[static_cast<size_t>(cursor_)].token;
 }
 
-const std::string& Taaa::CurrentText() const {
-    const tokNode* t = CurrentToken();
+Token* Assembler::previousToken() const {
+    if (tokens_.empty()) return nullptr;
+    Token* t = tokenAt(cursor_ - 1);
+    return t ? t : tokens_.back().token;
+}
+
+const std::string& Assembler::currentText() const {
+    const Token* t = currentToken();
     return t ? t->text : kNoText;
 }
 
-bool Taaa::IsComment() {
-    const std::string& t = CurrentText();
+bool Assembler::takeComment() {
+    const std::string& t = currentText();
     if (t.empty() || (t[0] != ';' && t[0] != '#')) return false;
-    Advance();
+    advance();
     return true;
 }
 
-bool Taaa::Match(std::string_view s) {
-    if (CurrentText() != s) return false;
-    Advance();
+bool Assembler::accept(std::string_view text) {
+    if (currentText() != text) return false;
+    advance();
     return true;
 }
 
-bool Taaa::Expect(std::string_view s) {
-    if (Match(s)) return true;
-    ErrorStop("Expected " + std::string(s) + "  Got " + CurrentText(), CurrentToken());
+bool Assembler::expect(std::string_view text) {
+    if (accept(text)) return true;
+    errorStop("Expected " + std::string(text) + "  Got " + currentText(), currentToken());
     return false;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "machine/Taaa.h"
+#include "runner/Runner.h"
 
 namespace {
 
@@ -66,17 +66,17 @@ std::string MakeLabelSource(size_t size) {
 
 void Assemble(benchmark::State& state, const std::string& src) {
     {
-        ferrule::Taaa check;
-        if (!check.AssembleSource(src, src.size())) {
+        ferrule::Runner check;
+        if (!check.assemble(src, src.size())) {
             state.SkipWithError(check.statusText().c_str());
             return;
         }
-        state.counters["tokens"] = static_cast<double>(check.tokens.size());
+        state.counters["tokens"] = static_cast<double>(check.assembler().tokens().size());
     }
     for (auto _ : state) {
-        ferrule::Taaa m;
-        benchmark::DoNotOptimize(m.AssembleSource(src, src.size()));
-        benchmark::DoNotOptimize(m.listFile.data());
+        ferrule::Runner r;
+        benchmark::DoNotOptimize(r.assemble(src, src.size()));
+        benchmark::DoNotOptimize(r.assembler().listFile().data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.size()));
 }

@@ -1,59 +1,76 @@
-// How long one ExecuteInstruction takes on a tight loop, with the do-nothing display.
-// One benchmark iteration is one instruction, so the time per iteration is the time per instruction.
+// How long one step takes on a tight loop, through the runner that every caller uses, without a
+// display. One benchmark iteration is one instruction, so the time per iteration is the time per
+// instruction.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "machine/Taaa.h"
+#include "runner/Runner.h"
 
 using namespace ferrule;
 
 namespace {
 
-// Gives every cell a record, loads the bytes from 00 and marks the machine as assembled.
-void Load(Taaa& m, const std::vector<int>& bytes) {
-    for (int a = 0; a < 256; ++a) {
-        tokNode* node = m.NewTokNode();
-        m.SetNodeValue(node, a < static_cast<int>(bytes.size()) ? bytes[static_cast<size_t>(a)] : 0);
-        m.ram[static_cast<size_t>(a)] = node;
+// Loads the bytes from 00 (every other cell 00) and marks the machine as assembled.
+void Load(Runner& r, const std::vector<int>& bytes) {
+    ProgramImage image;
+    for (size_t a = 0; a < image.size(); ++a) {
+        const int b = a < bytes.size() ? bytes[a] : 0;
+        image[a] = {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b)), {0, 0}, ""};
     }
-    m.noError = true;
+    r.machine().loadProgram(image);
+    r.machine().setNoError(true);
 }
 
-void Run(benchmark::State& state, const std::vector<int>& program) {
-    Taaa m;
-    Load(m, program);
-    for (auto _ : state) {
-        m.ExecuteInstruction();
-        benchmark::DoNotOptimize(m.reg);
-    }
-    if (!m.noError) state.SkipWithError("the program stopped with an error");
+// One runner.step() call per iteration: the workbench's single Step and each tick of its clock.
+void Step(benchmark::State& state, const std::vector<int>& program) {
+    Runner r;
+    Load(r, program);
+    for (auto _ : state) benchmark::DoNotOptimize(r.step());
+    if (!r.machine().noError()) state.SkipWithError("the program stopped with an error");
     state.SetItemsProcessed(state.iterations());
 }
 
-// loop: INC AL; ADD BL,CL; MOV [40],AL; CMP AL,[40]; JNZ out; MOV DL,[BL]; JMP loop
-void BM_ArithmeticMoveCompareJump(benchmark::State& state) {
-    Run(state, {0xA4, 0x00,             // 00 INC AL
-                0xA0, 0x01, 0x02,       // 02 ADD BL,CL
-                0xD2, 0x40, 0x00,       // 05 MOV [40],AL
-                0xDC, 0x00, 0x40,       // 08 CMP AL,[40]
-                0xC2, 0x10,             // 0B JNZ 1B (never taken)
-                0xD3, 0x03, 0x01,       // 0D MOV DL,[BL]
-                0xC0, 0xF0});           // 10 JMP 00
+// Steps in stretches of 1000 through runner.run(), as the batch tool and the lab checks run between
+// timer ticks; one iteration is 1000 instructions.
+void Run(benchmark::State& state, const std::vector<int>& program) {
+    Runner r;
+    Load(r, program);
+    uint64_t executed = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(r.run(1000, executed));
+    if (!r.machine().noError() || executed != 1000) state.SkipWithError("the program stopped");
+    state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_ArithmeticMoveCompareJump);
+
+// loop: INC AL; ADD BL,CL; MOV [40],AL; CMP AL,[40]; JNZ out; MOV DL,[BL]; JMP loop
+const std::vector<int> kArithmeticMoveCompareJump = {
+    0xA4, 0x00,       // 00 INC AL
+    0xA0, 0x01, 0x02, // 02 ADD BL,CL
+    0xD2, 0x40, 0x00, // 05 MOV [40],AL
+    0xDC, 0x00, 0x40, // 08 CMP AL,[40]
+    0xC2, 0x10,       // 0B JNZ 1B (never taken)
+    0xD3, 0x03, 0x01, // 0D MOV DL,[BL]
+    0xC0, 0xF0};      // 10 JMP 00
 
 // loop: PUSH AL; CALL 20; POP BL; JMP loop   20: PUSHF; POPF; RET
-void BM_StackAndCalls(benchmark::State& state) {
+std::vector<int> StackAndCalls() {
     std::vector<int> program(0x23, 0xFF);
     const std::vector<int> loop = {0xE0, 0x00, 0xCA, 0x20, 0xE1, 0x01, 0xC0, 0xFA};
     const std::vector<int> sub = {0xEA, 0xEB, 0xCB};
     for (size_t i = 0; i < loop.size(); ++i) program[i] = loop[i];
     for (size_t i = 0; i < sub.size(); ++i) program[0x20 + i] = sub[i];
-    Run(state, program);
+    return program;
 }
+
+void BM_ArithmeticMoveCompareJump(benchmark::State& state) { Step(state, kArithmeticMoveCompareJump); }
+void BM_StackAndCalls(benchmark::State& state) { Step(state, StackAndCalls()); }
+void BM_RunArithmeticMoveCompareJump(benchmark::State& state) { Run(state, kArithmeticMoveCompareJump); }
+void BM_RunStackAndCalls(benchmark::State& state) { Run(state, StackAndCalls()); }
+BENCHMARK(BM_ArithmeticMoveCompareJump);
 BENCHMARK(BM_StackAndCalls);
+BENCHMARK(BM_RunArithmeticMoveCompareJump);
+BENCHMARK(BM_RunStackAndCalls);
 
 } // namespace
 

@@ -90,12 +90,13 @@ SettingsValues ReadFrom(const CSimpleIniA& ini, const SettingsValues& defaults) 
     ReadPlace(ini, "KeybWindow", kPlaceKeys, v.keybWindow);
     ReadPlace(ini, "RamHexWindow", kNormalKeys, v.ramNormal);
     ReadPlace(ini, "RamHexWindow", kSourceKeys, v.ramSource);
-    ReadPlace(ini, "Vdu", kPlaceKeys, v.vdu);
-    ReadTopLeft(ini, "TLight", v.tlight);
-    ReadTopLeft(ini, "SevSeg", v.sevSeg);
-    ReadTopLeft(ini, "Stepper", v.stepper);
-    ReadTopLeft(ini, "Maze", v.maze);
-    ReadTopLeft(ini, "Heat", v.heat);
+    for (const DeviceModelRow& row : kDeviceModels) {
+        WindowPlace& place = v.devices[static_cast<size_t>(row.id)];
+        if (row.settingsWithSize)
+            ReadPlace(ini, row.settingsSection, kPlaceKeys, place);
+        else
+            ReadTopLeft(ini, row.settingsSection, place);
+    }
     v.cpuInterval = ReadInterval(ini, "CPU_Clock", "Interval", defaults.cpuInterval);
     v.oneWindowAtATime = ReadFlag(ini, "OneWindowAtATime", "Show", defaults.oneWindowAtATime);
     v.printPause = ReadFlag(ini, "PrintPause", "Pause", defaults.printPause);
@@ -118,14 +119,21 @@ bool WriteTopLeft(CSimpleIniA& ini, const char* section, const WindowPlace& p) {
 
 // Every key in the file's order; a new file gets its sections in this order too, since SimpleIni
 // keeps the order of insertion. Keys that already exist (in any case) are updated where they stand.
+bool WriteDevices(CSimpleIniA& ini, const SettingsValues& v) {
+    for (const DeviceModelRow& row : kDeviceModels) {
+        const WindowPlace& place = v.devices[static_cast<size_t>(row.id)];
+        const bool ok = row.settingsWithSize ? WritePlace(ini, row.settingsSection, kPlaceKeys, place)
+                                             : WriteTopLeft(ini, row.settingsSection, place);
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
     return WritePlace(ini, "MainWindow", kPlaceKeys, v.mainWindow) &&
            WritePlace(ini, "KeybWindow", kPlaceKeys, v.keybWindow) &&
            WritePlace(ini, "RamHexWindow", kNormalKeys, v.ramNormal) &&
-           WritePlace(ini, "RamHexWindow", kSourceKeys, v.ramSource) &&
-           WritePlace(ini, "Vdu", kPlaceKeys, v.vdu) && WriteTopLeft(ini, "TLight", v.tlight) &&
-           WriteTopLeft(ini, "SevSeg", v.sevSeg) && WriteTopLeft(ini, "Stepper", v.stepper) &&
-           WriteTopLeft(ini, "Maze", v.maze) && WriteTopLeft(ini, "Heat", v.heat) &&
+           WritePlace(ini, "RamHexWindow", kSourceKeys, v.ramSource) && WriteDevices(ini, v) &&
            Set(ini, "CPU_Clock", "Interval", static_cast<long>(v.cpuInterval)) &&
            Set(ini, "HW_Timer", "Interval", static_cast<long>(v.hwInterval)) &&
            Set(ini, "OneWindowAtATime", "Show", v.oneWindowAtATime ? 1 : 0) &&
@@ -187,16 +195,13 @@ bool ReplaceFile(const fs::path& target, const std::string& data, mode_t mode) {
 
 } // namespace
 
-SettingsValues SettingsDefaults(OuterSize tlight, OuterSize sevSeg, OuterSize stepper, OuterSize maze,
-                                OuterSize heat) {
+SettingsValues SettingsDefaults(const std::array<OuterSize, kDeviceCount>& deviceSizes) {
     SettingsValues v;
-    // The fixed-size device windows start with their lower right corner at (640, 480).
-    auto corner = [](OuterSize s) { return WindowPlace{480 - s.height, 640 - s.width, s.width, s.height}; };
-    v.tlight = corner(tlight);
-    v.sevSeg = corner(sevSeg);
-    v.stepper = corner(stepper);
-    v.maze = corner(maze);
-    v.heat = corner(heat);
+    // The device windows start with their lower right corner at (640, 480).
+    for (size_t i = 0; i < deviceSizes.size(); ++i) {
+        const OuterSize s = deviceSizes[i];
+        v.devices[i] = WindowPlace{480 - s.height, 640 - s.width, s.width, s.height};
+    }
     return v;
 }
 

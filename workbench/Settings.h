@@ -2,8 +2,11 @@
 // The settings file: window places, the two timer intervals and the two options, in INI format.
 // Reading and writing go through SimpleIni, which keeps other sections and keys as they are.
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "devices/DeviceModels.h"
 
 namespace ferrule {
 
@@ -16,10 +19,10 @@ struct SettingsValues {
     WindowPlace keybWindow{18, 204, 436, 66};
     WindowPlace ramNormal{134, 265, 375, 300};
     WindowPlace ramSource{134, 0, 640, 300};
-    WindowPlace vdu{390, 440, 200, 90};
-    // Top and Left of the five fixed-size device windows; defaults are set from the windows' outer
-    // sizes by SettingsDefaults so that each window's lower right corner is at (640, 480).
-    WindowPlace tlight, sevSeg, stepper, maze, heat;
+    // The device windows, by DeviceId, in the sections the model table names: Top and Left, and
+    // Width and Height for a window the table says keeps its size. SettingsDefaults puts each
+    // window's lower right corner at (640, 480).
+    std::array<WindowPlace, kDeviceCount> devices{};
     unsigned cpuInterval = 1000; // CPU_Clock Interval, ms
     unsigned hwInterval = 5000;  // HW_Timer Interval, ms
     bool oneWindowAtATime = true;
@@ -30,9 +33,11 @@ struct OuterSize {
     int width = 0, height = 0;
 };
 
-// Defaults for every key; the device windows' defaults from their outer sizes.
-SettingsValues SettingsDefaults(OuterSize tlight, OuterSize sevSeg, OuterSize stepper, OuterSize maze,
-                                OuterSize heat);
+// The outer size a resizable device window starts with (the VDU's 200 by 90).
+inline constexpr OuterSize kResizableDeviceSize{200, 90};
+
+// Defaults for every key; the device windows' defaults from their outer sizes, by DeviceId.
+SettingsValues SettingsDefaults(const std::array<OuterSize, kDeviceCount>& deviceSizes);
 
 // Reads settings text (the file's content); every missing or non-numeric value gives its default.
 // Section and key names compare without regard to case.

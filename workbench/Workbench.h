@@ -1,32 +1,32 @@
 #pragma once
-// The whole workbench in its start-up order: the main window, the machine object with its hardware
-// timer, then the peripheral windows (the keyboard window, the About box, the RAM, heater, maze,
-// seven-segment, stepper motor, traffic lights and VDU windows). Members are created in declaration
+// The whole workbench in its start-up order: the main window, the runner (the machine with its
+// devices and the assembler) with its hardware timer, then the device windows (the keyboard window,
+// the About box, the RAM window and one window per device). Members are created in declaration
 // order and destroyed in reverse, so the windows go before the machine they show.
 
 #include <QStringList>
 #include <QTimer>
 
-#include "devices/PeripheralWindows.h"
-#include "machine/Taaa.h"
-#include "workbench/Mainform.h"
+#include "devices/windows/DeviceWindows.h"
+#include "runner/Runner.h"
+#include "workbench/MainWindow.h"
 
 namespace ferrule {
 
 class Workbench {
 public:
     Workbench(Dialogs& dialogs, const QStringList& args)
-        : FormMain(dialogs, args), windows(machine, &FormMain, [this] { FormMain.CreateAboutBox(); }) {
-        FormMain.AttachMachine(machine, TimerHW, windows);
+        : mainWindow(dialogs, args), windows(runner, &mainWindow, [this] { mainWindow.createAboutBox(); }) {
+        mainWindow.attach(runner, hardwareTimer, windows);
     }
-    ~Workbench() { FormMain.DetachMachine(); }
+    ~Workbench() { mainWindow.detach(); }
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
-    TFormMain FormMain;
-    Taaa machine;
-    QTimer TimerHW; // the machine's hardware-timer interrupt source
-    PeripheralWindows windows;
+    MainWindow mainWindow;
+    Runner runner;
+    QTimer hardwareTimer; // the source of the hardware-timer interrupt
+    DeviceWindows windows;
 };
 
 } // namespace ferrule

@@ -1,4 +1,4 @@
-// The list file line by line (TABs included), jump resolution, and the stages of the Assemble command.
+// The list file line by line (TABs included), jump resolution, and the stages of an assembly.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 using namespace ferrule;
 using ferrule::test::Assemble;
+using ferrule::test::StatusColour;
 
 namespace {
 
@@ -39,8 +40,8 @@ TEST(ListFile, WorkedExampleByteForByte) {
                                  "\tEND\t\t; [05]  00\t\n"
                                  ";\n"
                                  "; SUCCESS : No errors found.";
-    EXPECT_EQ(a.m->ListText("\n"), expected);
-    EXPECT_EQ(a.m->listFile[0].size(), 11u + 29u);
+    EXPECT_EQ(a.assembler->listText("\n"), expected);
+    EXPECT_EQ(a.assembler->listFile()[0].size(), 11u + 29u);
 }
 
 struct ListCase {
@@ -57,8 +58,8 @@ class ListLines : public ::testing::TestWithParam<ListCase> {};
 TEST_P(ListLines, AreExactly) {
     const auto& c = GetParam();
     const auto a = Assemble(c.source);
-    EXPECT_EQ(a.ok, c.success) << a.m->statusText();
-    EXPECT_EQ(a.m->listFile, WithHeader(c.success, c.body));
+    EXPECT_EQ(a.ok, c.success) << a.statusText();
+    EXPECT_EQ(a.assembler->listFile(), WithHeader(c.success, c.body));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,16 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ListFile, IndentedCommentRightAfterTheHeaderJoinsItsLastLine) {
     const auto a = Assemble("  ; hi\r\nEND");
     ASSERT_TRUE(a.ok);
-    EXPECT_EQ(a.m->listFile[4], ";\t; hi");
-    EXPECT_EQ(a.m->listFile[5], "\tEND\t\t; [00]  00\t");
+    EXPECT_EQ(a.assembler->listFile()[4], ";\t; hi");
+    EXPECT_EQ(a.assembler->listFile()[5], "\tEND\t\t; [00]  00\t");
 }
 
 TEST(ListFile, LongLinesAreCutTo255Characters) {
     const std::string comment(400, 'c');
     const auto a = Assemble("NOP ;" + comment + "\r\n;" + comment + "\r\nEND");
     ASSERT_TRUE(a.ok);
-    EXPECT_EQ(a.m->listFile[5], ("\tNOP\t\t; [00]  FF\t\t;" + comment).substr(0, 255));
-    EXPECT_EQ(a.m->listFile[6], (";" + comment).substr(0, 255));
+    EXPECT_EQ(a.assembler->listFile()[5], ("\tNOP\t\t; [00]  FF\t\t;" + comment).substr(0, 255));
+    EXPECT_EQ(a.assembler->listFile()[6], (";" + comment).substr(0, 255));
 }
 
 // Jump resolution: displacement from the jump's opcode byte to the label, in -128..127.
@@ -124,7 +125,7 @@ class Jumps : public ::testing::TestWithParam<JumpCase> {};
 TEST_P(Jumps, Resolve) {
     const auto& c = GetParam();
     const auto a = Assemble(c.source);
-    ASSERT_TRUE(a.ok) << a.m->statusText();
+    ASSERT_TRUE(a.ok) << a.statusText();
     EXPECT_EQ(a.Bytes(c.address, 2), c.bytes);
 }
 
@@ -151,11 +152,11 @@ TEST_P(JumpErrors, ReportAtTheOperand) {
     const auto& c = GetParam();
     const auto a = Assemble(c.source);
     EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.m->statusText(), c.message);
-    EXPECT_EQ(a.display->selections.back().first, c.start);
+    EXPECT_EQ(a.statusText(), c.message);
+    EXPECT_EQ(a.listener->selections.back().first, c.start);
     // The footer was written before the jumps were resolved; the error lines follow it.
-    EXPECT_EQ(a.m->listFile.front(), "; LIST FILE : SUCCESS : No errors found.");
-    const auto& l = a.m->listFile;
+    const auto& l = a.assembler->listFile();
+    EXPECT_EQ(l.front(), "; LIST FILE : SUCCESS : No errors found.");
     EXPECT_EQ(l[l.size() - 3], "; SUCCESS : No errors found.");
     EXPECT_EQ(l.back(), "; " + c.message);
 }
@@ -169,82 +170,55 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Jumps, TheFirstFailingJumpInTokenOrderStopsTheRest) {
     const auto a = Assemble("A: JMP A\r\nJMP B\r\nJMP A\r\nJMP C\r\nEND");
-    EXPECT_EQ(a.m->statusText(), "Jump without a destination.  B");
+    EXPECT_EQ(a.statusText(), "Jump without a destination.  B");
     EXPECT_EQ(a.Bytes(0, 8), "C0 00 C0 ?? C0 ?? C0 ??");
-    EXPECT_EQ(a.m->ram[3]->value, 0);
-    EXPECT_EQ(a.m->ram[5]->value, 0);
-    EXPECT_EQ(a.m->listFile[6], "\tJMP\tA\t; [00]  C0 00\t");
-    EXPECT_EQ(a.m->listFile[7], "\tJMP\tB\t; [02]  C0 ??\t");
-    EXPECT_EQ(a.m->listFile[8], "\tJMP\tA\t; [04]  C0 ??\t");
+    EXPECT_EQ(a.Cell(3).value, 0);
+    EXPECT_EQ(a.Cell(5).value, 0);
+    const auto& list = a.assembler->listFile();
+    EXPECT_EQ(list[6], "\tJMP\tA\t; [00]  C0 00\t");
+    EXPECT_EQ(list[7], "\tJMP\tB\t; [02]  C0 ??\t");
+    EXPECT_EQ(list[8], "\tJMP\tA\t; [04]  C0 ??\t");
 }
 
 TEST(Jumps, TheFirstDefinitionOfALabelIsTheDestination) {
     const auto a = Assemble("L: NOP\r\nL: NOP\r\nJMP L\r\nEND");
-    EXPECT_EQ(a.m->statusText(), "Duplicate destination labels are not allowed.");
-    EXPECT_EQ(a.m->TokenAt(0)->address, 0);
-    EXPECT_TRUE(a.m->TokenAt(0)->isLabel);
-    EXPECT_FALSE(a.m->TokenAt(2)->isLabel);
+    EXPECT_EQ(a.statusText(), "Duplicate destination labels are not allowed.");
+    EXPECT_EQ(a.assembler->tokenAt(0)->address, 0);
+    EXPECT_TRUE(a.assembler->tokenAt(0)->isLabel);
+    EXPECT_FALSE(a.assembler->tokenAt(2)->isLabel);
 }
 
 TEST(Jumps, ReassemblyForgetsTheLabelsOfThePreviousProgram) {
     ferrule::test::Assembled a;
     const std::string first = "L: JMP L\r\nEND", second = "JMP L\r\nEND";
-    ASSERT_TRUE(a.m->AssembleSource(first, first.size()));
-    EXPECT_FALSE(a.m->AssembleSource(second, second.size()));
-    EXPECT_EQ(a.m->statusText(), "Jump without a destination.  L");
+    ASSERT_TRUE(a.assembler->assemble(first, first.size()));
+    EXPECT_FALSE(a.assembler->assemble(second, second.size()));
+    EXPECT_EQ(a.statusText(), "Jump without a destination.  L");
+    EXPECT_EQ(a.Bytes(0, 3), "C0 ?? 00");
 }
 
-// The Assemble command's stages on the status line.
+// The assembler's stages, as the status line shows them.
 TEST(Assembly, StagesAddUpOnTheStatusLine) {
     auto a = Assemble("NOP\r\nEND");
     ASSERT_TRUE(a.ok);
     const std::vector<std::string> expected = {
         " Make tokens.", " Make tokens.  Parse tokens.", " Make tokens.  Parse tokens.  Calculate jumps.",
         " Make tokens.  Parse tokens.  Calculate jumps.  Success."};
-    // ResetRegisters shows nothing on the status line; the four stages follow each other.
-    EXPECT_EQ(a.display->statuses, expected);
-    EXPECT_EQ(a.display->backs.back(), StatusColour::Green);
-    EXPECT_FALSE(a.m->sourceChanged);
-    EXPECT_EQ(a.display->selections.back(), std::make_pair(0, 3)); // the first statement
+    EXPECT_EQ(a.listener->statuses, expected);
+    EXPECT_EQ(a.listener->backs.back(), StatusColour::Green);
+    EXPECT_EQ(a.listener->selections.back(), std::make_pair(0, 3)); // the first statement
 }
 
-TEST(Assembly, FailedParseSkipsTheLaterStagesAndKeepsSourceChanged) {
+TEST(Assembly, FailedParseSkipsTheLaterStages) {
     auto a = Assemble("FOO");
-    EXPECT_EQ(a.display->statuses.size(), 3u);
-    EXPECT_EQ(a.display->statuses[1], " Make tokens.  Parse tokens.");
-    EXPECT_TRUE(a.m->sourceChanged);
+    EXPECT_EQ(a.listener->statuses.size(), 3u);
+    EXPECT_EQ(a.listener->statuses[1], " Make tokens.  Parse tokens.");
 }
 
 TEST(Assembly, ProgramAtOrg10SelectsNothing) {
     auto a = Assemble("ORG 10\r\nNOP\r\nEND");
     ASSERT_TRUE(a.ok);
-    EXPECT_EQ(a.display->selections.back(), std::make_pair(0, 0));
-}
-
-TEST(Assembly, NothingToAssembleKeepsTheListAndEmptiesRam) {
-    ferrule::test::Assembled a;
-    const std::string src = "NOP\r\nEND";
-    ASSERT_TRUE(a.m->AssembleSource(src, src.size()));
-    const auto list = a.m->listFile;
-    a.m->SetRegister(AL, 5, false);
-    EXPECT_FALSE(a.m->AssembleSource("", 0));
-    EXPECT_EQ(a.m->statusText(), "Nothing to assemble.");
-    EXPECT_EQ(a.display->backs.back(), StatusColour::Red);
-    EXPECT_EQ(a.m->listFile, list);
-    EXPECT_EQ(a.m->tokenHead, nullptr);
-    EXPECT_EQ(a.m->ram[0], nullptr);
-    EXPECT_EQ(a.m->reg[AL], 0);
-    EXPECT_EQ(a.m->reg[SP], -65);
-}
-
-TEST(Assembly, RegistersAreResetAlsoByAFailedAssembly) {
-    ferrule::test::Assembled a;
-    a.m->SetRegister(BL, 9, true);
-    a.m->SetRegister(SP, 0x10, false);
-    EXPECT_FALSE(a.m->AssembleSource("FOO", 3));
-    EXPECT_EQ(a.m->reg[BL], 0);
-    EXPECT_EQ(a.m->reg[SR], 0);
-    EXPECT_EQ(a.m->reg[SP], -65);
+    EXPECT_EQ(a.listener->selections.back(), std::make_pair(0, 0));
 }
 
 } // namespace

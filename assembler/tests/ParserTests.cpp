@@ -7,6 +7,7 @@
 
 using namespace ferrule;
 using ferrule::test::Assemble;
+using ferrule::test::StatusColour;
 
 namespace {
 
@@ -24,7 +25,7 @@ class Encodings : public ::testing::TestWithParam<EncodeCase> {};
 TEST_P(Encodings, AssembleToTheseBytes) {
     const auto& c = GetParam();
     const auto a = Assemble(c.source + "\r\nEND");
-    ASSERT_TRUE(a.ok) << a.m->statusText();
+    ASSERT_TRUE(a.ok) << a.statusText();
     const int n = static_cast<int>((c.bytes.size() + 1) / 3);
     EXPECT_EQ(a.Bytes(c.address, n), c.bytes);
 }
@@ -66,32 +67,37 @@ TEST(Parser, EndAloneFillsEveryCell) {
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.Bytes(0, 1), "00");
     for (int i = 1; i < 256; ++i) {
-        const tokNode* cell = a.m->ram[static_cast<size_t>(i)];
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->hex, i < 0xC0 ? "00" : "20") << i;
-        EXPECT_EQ(cell->text, i < 0xC0 ? "END" : " ") << i;
-        EXPECT_EQ(cell->srcLen, 0);
+        const CellImage& cell = a.Cell(i);
+        ASSERT_EQ(cell.state, CellState::Assembled) << i;
+        EXPECT_EQ(a.Bytes(i, 1), i < 0xC0 ? "00" : "20") << i;
+        EXPECT_EQ(cell.text, i < 0xC0 ? "END" : " ") << i;
+        EXPECT_EQ(cell.span.length, 0);
     }
-    EXPECT_EQ(a.m->ram[0]->text, "END");
-    EXPECT_EQ(a.m->ram[0]->srcLen, 3);
+    EXPECT_EQ(a.Cell(0).text, "END");
+    EXPECT_EQ(a.Cell(0).span.length, 3);
 }
 
 TEST(Parser, CellsReferToTheirSourceTokens) {
     const auto a = Assemble("START: MOV AL,1\r\nJMP START\r\nEND");
     ASSERT_TRUE(a.ok);
-    const auto& ram = a.m->ram;
     EXPECT_EQ(a.Bytes(0, 6), "D0 00 01 C0 FD 00");
-    EXPECT_EQ(ram[0]->text, "MOV");
-    EXPECT_EQ(ram[1]->text, "AL");
-    EXPECT_EQ(ram[4]->text, "START");
-    EXPECT_TRUE(ram[4]->isJump);
-    EXPECT_EQ(ram[4]->value, -3);
-    EXPECT_EQ(ram[4]->address, -3);
-    EXPECT_EQ(ram[5]->text, "END");
-    const tokNode* label = a.m->TokenAt(0);
+    EXPECT_EQ(a.Cell(0).text, "MOV");
+    EXPECT_EQ(a.Cell(1).text, "AL");
+    EXPECT_EQ(a.Cell(4).text, "START");
+    EXPECT_EQ(a.Cell(4).value, -3);
+    EXPECT_EQ(a.Cell(5).text, "END");
+    // The displacement cell comes from the jump's label operand, the seventh token.
+    const Token* jump = a.assembler->tokenAt(6);
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(jump->text, "START");
+    EXPECT_EQ(a.Cell(4).span, jump->span);
+    EXPECT_TRUE(jump->isJump);
+    EXPECT_EQ(jump->value, -3);
+    EXPECT_EQ(jump->address, -3);
+    const Token* label = a.assembler->tokenAt(0);
     EXPECT_TRUE(label->isLabel);
     EXPECT_EQ(label->address, 0);
-    EXPECT_EQ(a.m->listFile[7], "\tJMP\tSTART\t; [03]  C0 FD\t");
+    EXPECT_EQ(a.assembler->listFile()[7], "\tJMP\tSTART\t; [03]  C0 FD\t");
 }
 
 // The selection of an instruction's first byte covers the whole statement.
@@ -110,10 +116,10 @@ class Widening : public ::testing::TestWithParam<WidenCase> {};
 TEST_P(Widening, CoversTheStatement) {
     const auto& c = GetParam();
     const auto a = Assemble(c.source + "\r\nEND");
-    ASSERT_TRUE(a.ok) << a.m->statusText();
-    const tokNode* cell = a.m->ram[static_cast<size_t>(c.address)];
-    EXPECT_EQ(cell->srcStart, c.start);
-    EXPECT_EQ(cell->srcLen, c.len);
+    ASSERT_TRUE(a.ok) << a.statusText();
+    const SourceSpan span = a.Cell(c.address).span;
+    EXPECT_EQ(span.start, c.start);
+    EXPECT_EQ(span.length, c.len);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Widening,
@@ -143,17 +149,18 @@ TEST_P(Messages, ReportAndMark) {
     const auto& c = GetParam();
     const auto a = Assemble(c.source);
     EXPECT_FALSE(a.ok);
-    EXPECT_FALSE(a.m->noError);
-    EXPECT_EQ(a.m->statusText(), c.message);
-    EXPECT_EQ(a.display->backs.back(), StatusColour::Red);
-    ASSERT_GE(a.m->listFile.size(), 2u);
+    EXPECT_FALSE(a.assembler->ok());
+    EXPECT_EQ(a.statusText(), c.message);
+    EXPECT_EQ(a.listener->backs.back(), StatusColour::Red);
+    const auto& list = a.assembler->listFile();
+    ASSERT_GE(list.size(), 2u);
     // The error report is in the list file; only a refused byte's code line may follow it.
     bool listed = false;
-    for (size_t i = 1; i < a.m->listFile.size(); ++i)
-        listed |= a.m->listFile[i - 1] == ";" && a.m->listFile[i] == ("; " + c.message).substr(0, 255);
+    for (size_t i = 1; i < list.size(); ++i)
+        listed |= list[i - 1] == ";" && list[i] == ("; " + c.message).substr(0, 255);
     EXPECT_TRUE(listed);
-    ASSERT_FALSE(a.display->selections.empty());
-    EXPECT_EQ(a.display->selections.back(), std::make_pair(c.start, c.len));
+    ASSERT_FALSE(a.listener->selections.empty());
+    EXPECT_EQ(a.listener->selections.back(), std::make_pair(c.start, c.len));
 }
 
 const std::string E = "\r\nEND";
@@ -202,7 +209,7 @@ TEST(Parser, RefusedBytesReportEachTimeAndStillListTheStatement) {
     const auto a = Assemble("ORG FF\r\nMOV AL,1\r\nEND");
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.Bytes(0xFF, 1), "D0");
-    const auto& list = a.m->listFile;
+    const auto& list = a.assembler->listFile();
     const std::vector<std::string> tail(list.end() - 8, list.end());
     const std::vector<std::string> expected = {";", "; Can not generate code beyond the end of RAM.",
                                                ";", "; Can not generate code beyond the end of RAM.",
@@ -210,49 +217,49 @@ TEST(Parser, RefusedBytesReportEachTimeAndStillListTheStatement) {
                                                ";", "; Can not generate code beyond the end of RAM.",
                                                "\tEND\t\t; [FF]  00\t"}; // END's byte is refused too
     EXPECT_EQ(tail, expected);
-    EXPECT_TRUE(a.m->endSeen);
-    EXPECT_NE(a.m->ram[0x10], nullptr);
+    EXPECT_TRUE(a.assembler->endSeen());
+    EXPECT_NE(a.Cell(0x10).state, CellState::Empty);
 }
 
 TEST(Parser, RefusedByteBelowAddressZeroListsTheTwosComplement) {
     const auto a = Assemble("NOP\r\nORG 00\r\nHALT\r\nEND");
     bool found = false;
-    for (const auto& line : a.m->listFile) found |= line == "\tHALT\t\t; [FFFFFFFF]  00\t";
+    for (const auto& line : a.assembler->listFile()) found |= line == "\tHALT\t\t; [FFFFFFFF]  00\t";
     EXPECT_TRUE(found);
 }
 
 TEST(Parser, StopsEarlyWithoutFillingCells) {
     const auto a = Assemble("NOP\r\nFOO\r\nNOP\r\nEND");
     EXPECT_FALSE(a.ok);
-    EXPECT_FALSE(a.m->endSeen);
+    EXPECT_FALSE(a.assembler->endSeen());
     EXPECT_EQ(a.Bytes(0, 3), "FF -- --");
-    EXPECT_EQ(a.m->ram[0xC0], nullptr);
+    EXPECT_EQ(a.Cell(0xC0).state, CellState::Empty);
 }
 
 TEST(Parser, AnOperandThatIsAStatementGoesOnToEndWithoutFooter) {
     const auto a = Assemble("MOV AL,\r\nNOP\r\nEND");
     EXPECT_FALSE(a.ok);
-    EXPECT_TRUE(a.m->endSeen);
-    EXPECT_EQ(a.m->statusText(), "Expected a hexadecimal number or '['  Got NOP");
+    EXPECT_TRUE(a.assembler->endSeen());
+    EXPECT_EQ(a.statusText(), "Expected a hexadecimal number or '['  Got NOP");
     EXPECT_EQ(a.Bytes(0, 3), "FF 00 00");
     EXPECT_EQ(a.Bytes(0xC0, 1), "20");
-    EXPECT_EQ(a.m->listFile.front(), "; LIST FILE");
-    EXPECT_EQ(a.m->listFile.back(), "\tEND\t\t; [01]  00\t");
+    EXPECT_EQ(a.assembler->listFile().front(), "; LIST FILE");
+    EXPECT_EQ(a.assembler->listFile().back(), "\tEND\t\t; [01]  00\t");
 }
 
 TEST(Parser, ErrorInsideAStatementEndsTheParseQuietly) {
     const auto a = Assemble("INC 5\r\nEND"); // "5" is no statement: no second message
-    EXPECT_EQ(a.m->statusText(), "Expected AL, BL, CL or DL.  Got 5");
+    EXPECT_EQ(a.statusText(), "Expected AL, BL, CL or DL.  Got 5");
     int reports = 0;
-    for (const auto& line : a.m->listFile) reports += line.rfind("; Expected", 0) == 0;
+    for (const auto& line : a.assembler->listFile()) reports += line.rfind("; Expected", 0) == 0;
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(a.m->ram[0], nullptr);
+    EXPECT_EQ(a.Cell(0).state, CellState::Empty);
 }
 
 TEST(Parser, StatementsAfterEndAreIgnored) {
     const auto a = Assemble("END\r\nFOO BAR\r\nL:\r\nL:");
     EXPECT_TRUE(a.ok);
-    EXPECT_EQ(a.m->listFile.size(), 8u); // header, END, footer
+    EXPECT_EQ(a.assembler->listFile().size(), 8u); // header, END, footer
 }
 
 TEST(Parser, LabelsCompareWithoutCaseAndAcceptUnderscores) {
@@ -264,10 +271,10 @@ TEST(Parser, LabelsCompareWithoutCaseAndAcceptUnderscores) {
 TEST(Parser, SourceWithoutTokensLeavesTheSelectionAlone) {
     const auto a = Assemble("  \r\n\t");
     EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.m->statusText(), "Expected  END  at the end of the source code.");
-    // Only MakeTokens' caret at the start; the error report selects nothing.
-    ASSERT_EQ(a.display->selections.size(), 1u);
-    EXPECT_EQ(a.display->selections[0], std::make_pair(0, 0));
+    EXPECT_EQ(a.statusText(), "Expected  END  at the end of the source code.");
+    // Only the tokenizer's caret at the start; the error report selects nothing.
+    ASSERT_EQ(a.listener->selections.size(), 1u);
+    EXPECT_EQ(a.listener->selections[0], std::make_pair(0, 0));
 }
 
 TEST(Parser, ThousandsOfLabelsAssemble) {
@@ -276,7 +283,7 @@ TEST(Parser, ThousandsOfLabelsAssemble) {
     src += "JMP L4499\r\nJMP L0\r\nEND";
     ASSERT_LT(src.size(), kReadBlock);
     const auto a = Assemble(src);
-    ASSERT_TRUE(a.ok) << a.m->statusText();
+    ASSERT_TRUE(a.ok) << a.statusText();
     EXPECT_EQ(a.Bytes(0, 5), "C0 00 C0 FE 00");
 }
 

@@ -5,7 +5,7 @@
 #include "assembler/tests/AsmFixture.h"
 
 using namespace ferrule;
-using ferrule::test::RecordingDisplay;
+using ferrule::test::RecordingListener;
 
 namespace {
 
@@ -29,12 +29,12 @@ struct ScanCase {
 std::ostream& operator<<(std::ostream& os, const ScanCase& c) { return os << c.name; }
 
 std::vector<Tok> Scan(const std::string& source) {
-    Taaa m;
-    m.MakeTokens(source, source.size());
+    Assembler m;
+    m.makeTokens(source, source.size());
     std::vector<Tok> out;
-    for (const auto& e : m.tokens) {
-        EXPECT_EQ(e.text, e.node->text);
-        out.push_back({e.node->text, e.node->srcStart, e.node->srcLen});
+    for (const auto& e : m.tokens()) {
+        EXPECT_EQ(e.text, e.token->text);
+        out.push_back({e.token->text, e.token->span.start, e.token->span.length});
     }
     return out;
 }
@@ -76,68 +76,68 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"separatorEndsWord", "AL]", {{"AL", 0, 2}, {"]", 2, 1}}}));
 
 TEST(MakeTokens, ReportsABlockReadErrorAndTokenizesWhatWasRead) {
-    RecordingDisplay d;
-    Taaa m(&d);
-    m.MakeTokens("NOP", 5);
+    RecordingListener d;
+    Assembler m(&d);
+    m.makeTokens("NOP", 5);
     EXPECT_EQ(d.blockReadErrors, 1);
-    ASSERT_EQ(m.tokens.size(), 1u);
-    EXPECT_EQ(m.sourceText, "NOP");
-    m.MakeTokens("NOP", 3);
+    ASSERT_EQ(m.tokens().size(), 1u);
+    EXPECT_EQ(m.sourceText(), "NOP");
+    m.makeTokens("NOP", 3);
     EXPECT_EQ(d.blockReadErrors, 1);
 }
 
 TEST(MakeTokens, ReadsOneBlockOfAtMost32768Bytes) {
     std::string source(kReadBlock - 1, ' ');
     source += "ABCDEF"; // only "A" lies inside the block
-    RecordingDisplay d;
-    Taaa m(&d);
-    m.MakeTokens(source, source.size());
+    RecordingListener d;
+    Assembler m(&d);
+    m.makeTokens(source, source.size());
     EXPECT_EQ(d.blockReadErrors, 1);
-    ASSERT_EQ(m.tokens.size(), 1u);
-    EXPECT_EQ(m.tokens[0].text, "A");
-    EXPECT_EQ(m.sourceText.size(), kReadBlock);
+    ASSERT_EQ(m.tokens().size(), 1u);
+    EXPECT_EQ(m.tokens()[0].text, "A");
+    EXPECT_EQ(m.sourceText().size(), kReadBlock);
 }
 
 TEST(TokenHelpers, FallBackToTheLastTokenAndAreSafeOnAnEmptyList) {
-    Taaa m;
-    m.MakeTokens("", 0);
-    EXPECT_EQ(m.CurrentText(), "");
-    EXPECT_EQ(m.CurrentToken(), nullptr);
-    EXPECT_EQ(m.PreviousToken(), nullptr);
-    EXPECT_FALSE(m.IsComment());
-    EXPECT_FALSE(m.Match("NOP"));
+    Assembler m;
+    m.makeTokens("", 0);
+    EXPECT_EQ(m.currentText(), "");
+    EXPECT_EQ(m.currentToken(), nullptr);
+    EXPECT_EQ(m.previousToken(), nullptr);
+    EXPECT_FALSE(m.takeComment());
+    EXPECT_FALSE(m.accept("NOP"));
 
-    m.MakeTokens("INC AL", 6);
-    EXPECT_EQ(m.TokenAt(-1), nullptr);
-    EXPECT_EQ(m.TokenAt(2), nullptr);
-    m.tokenCursor = 0;
-    EXPECT_EQ(m.PreviousToken(), m.TokenAt(1)); // index -1 lies outside: the last record
-    m.tokenCursor = 7;
-    EXPECT_EQ(m.CurrentText(), "AL");
-    EXPECT_EQ(m.PreviousToken(), m.TokenAt(1));
-    EXPECT_TRUE(m.Match("AL")); // the last token answers past the end
-    EXPECT_EQ(m.tokenCursor, 8);
+    m.makeTokens("INC AL", 6);
+    EXPECT_EQ(m.tokenAt(-1), nullptr);
+    EXPECT_EQ(m.tokenAt(2), nullptr);
+    m.setCursor(0);
+    EXPECT_EQ(m.previousToken(), m.tokenAt(1)); // index -1 lies outside: the last record
+    m.setCursor(7);
+    EXPECT_EQ(m.currentText(), "AL");
+    EXPECT_EQ(m.previousToken(), m.tokenAt(1));
+    EXPECT_TRUE(m.accept("AL")); // the last token answers past the end
+    EXPECT_EQ(m.cursor(), 8);
 }
 
 TEST(TokenHelpers, ExpectNamesWhatItGotAndMarksIt) {
-    RecordingDisplay d;
-    Taaa m(&d);
-    m.MakeTokens("MOV AL 05", 9);
-    m.tokenCursor = 2;
-    EXPECT_FALSE(m.Expect(","));
-    EXPECT_EQ(m.tokenCursor, 2);
-    EXPECT_EQ(m.statusText(), "Expected ,  Got 05");
+    RecordingListener d;
+    Assembler m(&d);
+    m.makeTokens("MOV AL 05", 9);
+    m.setCursor(2);
+    EXPECT_FALSE(m.expect(","));
+    EXPECT_EQ(m.cursor(), 2);
+    EXPECT_EQ(d.statusText(), "Expected ,  Got 05");
     ASSERT_FALSE(d.selections.empty());
     EXPECT_EQ(d.selections.back(), std::make_pair(7, 2));
-    EXPECT_TRUE(m.IsComment() == false && m.Expect("05"));
+    EXPECT_TRUE(m.takeComment() == false && m.expect("05"));
 }
 
-TEST(TokenHelpers, IsCommentTakesAnyTokenBeginningWithSemicolonOrHash) {
-    Taaa m;
-    m.MakeTokens("#x ;y", 5);
-    EXPECT_TRUE(m.IsComment());
-    EXPECT_TRUE(m.IsComment());
-    EXPECT_EQ(m.tokenCursor, 2);
+TEST(TokenHelpers, TakeCommentTakesAnyTokenBeginningWithSemicolonOrHash) {
+    Assembler m;
+    m.makeTokens("#x ;y", 5);
+    EXPECT_TRUE(m.takeComment());
+    EXPECT_TRUE(m.takeComment());
+    EXPECT_EQ(m.cursor(), 2);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// By hand, not a test: a soak run of the whole workbench. Builds the main window, the machine and
-// every peripheral window exactly as the ferrule program does, opens the source named on the command
+// By hand, not a test: a soak run of the whole workbench. Builds the main window, the runner and
+// every device window exactly as the ferrule program does, opens the source named on the command
 // line, presses F9 and lets the program run on the CPU clock for the given time. Once a minute it
 // prints the instructions executed in that minute, counted twice: by the CPU clock ticks that found
 // the machine running, and from the loop count that bench/soak/soak.asm keeps in CL:DL; then the
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/PeripheralWindows.h"
+#include "devices/windows/DeviceWindows.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Workbench.h"
 
@@ -48,7 +48,7 @@ long StatusKb(const std::string& key) {
 // up, 30 a loop, and 2 more for each carry into CL.
 long long InstructionsAtLoop(long long n) { return 4 + 30 * n + 2 * (n / 256); }
 
-long long LoopCount(const Taaa& m) { return (m.reg[CL] & 0xFF) * 256LL + (m.reg[DL] & 0xFF); }
+long long LoopCount(const Machine& m) { return (m.reg(CL) & 0xFF) * 256LL + (m.reg(DL) & 0xFF); }
 
 // Times every event delivery. Outermost deliveries add up to the busy time of the GUI thread;
 // nested ones (a widget's paint inside its window's update request) are kept apart by their key.
@@ -166,40 +166,40 @@ int main(int argc, char* argv[]) {
 
     QtDialogs dialogs;
     Workbench wb(dialogs, QApplication::arguments().mid(1, 1));
-    TFormMain& f = wb.FormMain;
-    Taaa& m = wb.machine;
+    MainWindow& f = wb.mainWindow;
+    const Machine& m = wb.runner.machine();
     f.show();
     QElapsedTimer wait;
     wait.start();
-    while (f.firstActivation && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (f.firstActivation) {
+    while (!f.firstActivationDone() && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!f.firstActivationDone()) {
         std::fprintf(stderr, "the main window never did its start-up work\n");
         return 1;
     }
-    std::printf("clock %d ms, one window at a time %d, file %s%s\n", f.TimerCPU->interval(), int(f.oneWindowAtATime),
+    std::printf("clock %d ms, one window at a time %d, file %s%s\n", f.ui().cpuClock->interval(), int(f.oneWindowAtATime()),
                 qPrintable(f.currentFileName()),
                 app.frameMs > 0 ? qPrintable(QStringLiteral(", what-if: windows repaint at most every %1 ms").arg(app.frameMs)) : "");
 
     long long ticks = 0; // CPU clock ticks that found the machine running (one Step each)
     bool wasRunning = false;
     // Connected after the window's own handler: wasRunning is sampled for the next tick.
-    QObject::connect(f.TimerCPU, &QTimer::timeout, [&] {
+    QObject::connect(f.ui().cpuClock, &QTimer::timeout, [&] {
         if (wasRunning) ++ticks;
-        wasRunning = m.running;
+        wasRunning = m.running();
     });
 
     // F9 as the user presses it, in the source editor that has the focus.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QApplication::sendEvent(f.memoSource, &press);
-    if (!m.running) {
+    QApplication::sendEvent(f.ui().sourceEditor, &press);
+    if (!m.running()) {
         std::fprintf(stderr, "F9 did not start a run: %s\n", qPrintable(f.statusText()));
         return 1;
     }
     wasRunning = true;
     app.timing = events;
 
-    const Peripheral all[] = {Peripheral::Ram,  Peripheral::Vdu,     Peripheral::TrafficLights, Peripheral::SevenSegment,
-                              Peripheral::Heater, Peripheral::Maze, Peripheral::Stepper};
+    const Peripheral all[] = {Peripheral::Ram(), DeviceId::Vdu,    DeviceId::TrafficLights, DeviceId::SevenSegment,
+                              DeviceId::Heater,  DeviceId::Maze, DeviceId::Stepper};
     QElapsedTimer clock;
     clock.start();
     std::vector<double> byTicks, byLoops;
@@ -221,7 +221,7 @@ int main(int argc, char* argv[]) {
         int visible = f.isVisible() ? 1 : 0;
         for (Peripheral p : all) visible += wb.windows.isVisible(p) ? 1 : 0;
         std::printf("%3d  %9.2f  %7.1f  %12.1f  %5lld  %8ld  %8ld  %d of 8  %d\n", minute, at, rateTicks, rateLoops, loops,
-                    StatusKb("VmRSS"), StatusKb("VmHWM"), visible, int(m.running));
+                    StatusKb("VmRSS"), StatusKb("VmHWM"), visible, int(m.running()));
         if (events) PrintCosts(app, ticks - lastTicks, span);
         std::fflush(stdout);
         lastTicks = ticks;
@@ -229,12 +229,12 @@ int main(int argc, char* argv[]) {
         lastAt = at;
     }
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(f.memoSource, &esc);
+    QApplication::sendEvent(f.ui().sourceEditor, &esc);
     const double total = clock.nsecsElapsed() / 1e9;
     const long long loops = LoopCount(m);
     std::sort(byTicks.begin(), byTicks.end());
     std::sort(byLoops.begin(), byLoops.end());
-    const double nominal = 1000.0 / f.TimerCPU->interval();
+    const double nominal = 1000.0 / f.ui().cpuClock->interval();
     std::printf("total: %lld ticks, %lld loops (%lld instructions by the loop count) in %.1f s\n", ticks, loops,
                 InstructionsAtLoop(loops), total);
     std::printf("median per minute: %.1f/s by ticks, %.1f/s by loop count = %.1f%% of %.0f\n",

@@ -1,5 +1,5 @@
 // The GUI-free device models: heater and thermostat, snake and maze, stepper motor, seven-segment
-// displays and traffic lights.
+// displays and traffic lights, and the table that puts them on their ports.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "devices/HeaterModel.h"
-#include "devices/MazeModel.h"
-#include "devices/SevenSegModel.h"
-#include "devices/StepperModel.h"
-#include "devices/TrafficLightsModel.h"
+#include "devices/DeviceModels.h"
+#include "devices/heater/HeaterModel.h"
+#include "devices/maze/MazeModel.h"
+#include "devices/seven_segment/SevenSegmentModel.h"
+#include "devices/stepper/StepperModel.h"
+#include "devices/traffic_lights/TrafficLightsModel.h"
 
 using namespace ferrule;
 
@@ -26,7 +27,7 @@ HeaterModel AfterTicks(double start, bool on, int ticks) {
     HeaterModel h;
     h.temperature = start;
     h.heaterOn = on;
-    for (int i = 0; i < ticks; ++i) h.Timer1Timer();
+    for (int i = 0; i < ticks; ++i) h.tick();
     return h;
 }
 
@@ -38,22 +39,22 @@ TEST(Heater, HeatingFromZeroReachesTheSetPointOnTheThirtySecondTick) {
 
     const HeaterModel t31 = AfterTicks(0.0, true, 31);
     EXPECT_EQ(t31.temperatureText(), "   21.75 C   ");
-    EXPECT_FALSE(t31.ThermostatOn());
+    EXPECT_FALSE(t31.thermostatOn());
     EXPECT_EQ(t31.readout(), "10000000");
 
     const HeaterModel t32 = AfterTicks(0.0, true, 32);
     EXPECT_EQ(t32.temperatureText(), "   22.21 C   ");
-    EXPECT_TRUE(t32.ThermostatOn());
+    EXPECT_TRUE(t32.thermostatOn());
     EXPECT_EQ(t32.readout(), "10000001");
     EXPECT_EQ(t32.mercuryTopY(), 150 - 67); // round(22.21 * 3) = 67
 }
 
 TEST(Heater, CoolingFromFortyDropsBelowTheSetPointOnTheTwentyFourthTick) {
     const HeaterModel t23 = AfterTicks(40.0, false, 23);
-    EXPECT_TRUE(t23.ThermostatOn());
+    EXPECT_TRUE(t23.thermostatOn());
     const HeaterModel t24 = AfterTicks(40.0, false, 24);
     EXPECT_EQ(t24.temperatureText(), "   21.79 C   ");
-    EXPECT_FALSE(t24.ThermostatOn());
+    EXPECT_FALSE(t24.thermostatOn());
     EXPECT_EQ(t24.readout(), "00000000");
 }
 
@@ -63,7 +64,7 @@ TEST(Heater, TheLimitsAreFixedPoints) {
     const HeaterModel idle = AfterTicks(0.0, false, 1);
     EXPECT_EQ(idle.temperatureText(), "   0.00 C   ");
     EXPECT_EQ(idle.mercuryTopY(), 150);
-    EXPECT_FALSE(idle.ThermostatOn());
+    EXPECT_FALSE(idle.thermostatOn());
 }
 
 TEST(Heater, AClickSetsTheRoundedTemperatureFromItsHeightAndClamps) {
@@ -77,39 +78,39 @@ TEST(Heater, AClickSetsTheRoundedTemperatureFromItsHeightAndClamps) {
                           Case{90, 20.0, "   20.00 C   ", false}, Case{20, 40.0, "   40.00 C   ", true},
                           Case{160, 0.0, "   0.00 C   ", false}, Case{148, 0.0, "   0.00 C   ", false}}) {
         HeaterModel h;
-        h.Image1MouseDown(c.y);
+        h.setFromClick(c.y);
         EXPECT_EQ(h.temperature, c.temperature) << c.y;
         EXPECT_EQ(h.temperatureText(), c.text) << c.y;
-        EXPECT_EQ(h.ThermostatOn(), c.thermostat) << c.y;
+        EXPECT_EQ(h.thermostatOn(), c.thermostat) << c.y;
         EXPECT_EQ(h.readout(), c.thermostat ? "00000001" : "00000000") << c.y;
     }
     HeaterModel top;
-    top.Image1MouseDown(20);
+    top.setFromClick(20);
     EXPECT_EQ(top.mercuryTopY(), 30);
 }
 
 TEST(Heater, OutSwitchesOnBit7AndShowsAllBitsUntilTheNextTick) {
     HeaterModel warm;
     warm.temperature = 25.0;
-    warm.HeaterOut(0x80);
+    warm.write(0x80);
     EXPECT_TRUE(warm.heaterOn);
     EXPECT_EQ(warm.onOffText(), "  ON");
     EXPECT_EQ(warm.readout(), "10000001");
     EXPECT_FALSE(warm.thermometerDrawn()); // the thermometer waits for the tick
-    warm.Timer1Timer();
+    warm.tick();
     EXPECT_EQ(warm.readout(), "10000001");
 
     HeaterModel cold;
-    cold.HeaterOut(0x03);
+    cold.write(0x03);
     EXPECT_FALSE(cold.heaterOn);
     EXPECT_EQ(cold.onOffText(), "  OFF");
     EXPECT_EQ(cold.readout(), "00000011");
-    cold.Timer1Timer();
+    cold.tick();
     EXPECT_EQ(cold.readout(), "00000000");
 
     HeaterModel h;
-    h.HeaterOut(0x80);
-    h.HeaterOut(0x7F); // bit 7 clear switches off whatever the other bits
+    h.write(0x80);
+    h.write(0x7F); // bit 7 clear switches off whatever the other bits
     EXPECT_FALSE(h.heaterOn);
     EXPECT_EQ(h.readout(), "01111111");
 }
@@ -137,7 +138,7 @@ TEST(Maze, StartsAtTwentyTwentyWithAZeroReadout) {
 
 TEST(Maze, DownTenDrawsElevenCircles) {
     MazeModel maze;
-    EXPECT_TRUE(maze.MoveSnake(0x4A));
+    EXPECT_TRUE(maze.write(0x4A));
     EXPECT_EQ(Ys(maze.lastWalk()), (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
     EXPECT_EQ(Xs(maze.lastWalk()), std::vector<int>(11, 20));
     EXPECT_EQ(maze.snakeY, 30);
@@ -147,7 +148,7 @@ TEST(Maze, DownTenDrawsElevenCircles) {
 
 TEST(Maze, DistanceZeroRedrawsTheHeadInPlace) {
     MazeModel maze;
-    EXPECT_TRUE(maze.MoveSnake(0x10));
+    EXPECT_TRUE(maze.write(0x10));
     ASSERT_EQ(maze.lastWalk().size(), 1u);
     EXPECT_EQ(maze.lastWalk()[0].x, 20);
     EXPECT_EQ(maze.lastWalk()[0].y, 20);
@@ -165,7 +166,7 @@ TEST(Maze, EachEdgeStopsTheWalkAtItsLimit) {
         MazeModel maze;
         maze.snakeX = static_cast<int16_t>(c.x);
         maze.snakeY = static_cast<int16_t>(c.y);
-        EXPECT_FALSE(maze.MoveSnake(c.b)) << int(c.b);
+        EXPECT_FALSE(maze.write(c.b)) << int(c.b);
         const bool vertical = (c.b & 0xC0) != 0;
         EXPECT_EQ(vertical ? Ys(maze.lastWalk()) : Xs(maze.lastWalk()), c.walked) << int(c.b);
         EXPECT_EQ(maze.snakeX, c.x2);
@@ -173,37 +174,37 @@ TEST(Maze, EachEdgeStopsTheWalkAtItsLimit) {
     }
     MazeModel maze;
     maze.snakeY = 9;
-    maze.MoveSnake(0x85);
+    maze.write(0x85);
     EXPECT_EQ(maze.readout(), " 1    0    0    0   0 1 0 1");
 }
 
 TEST(Maze, AWalkThatEndsOnTheLimitIsNoEdge) {
     MazeModel maze;
     maze.snakeY = 9;
-    EXPECT_TRUE(maze.MoveSnake(0x82)); // 9, 8, 7
+    EXPECT_TRUE(maze.write(0x82)); // 9, 8, 7
     EXPECT_EQ(maze.snakeY, 7);
 }
 
 TEST(Maze, NoOrSeveralDirectionsMoveNothingButRedrawTheReadout) {
     for (uint8_t b : {uint8_t(0xC3), uint8_t(0x03), uint8_t(0x35), uint8_t(0xF7)}) {
         MazeModel maze;
-        EXPECT_TRUE(maze.MoveSnake(b));
+        EXPECT_TRUE(maze.write(b));
         EXPECT_TRUE(maze.lastWalk().empty()) << int(b);
         EXPECT_EQ(maze.snakeX, 20);
         EXPECT_EQ(maze.snakeY, 20);
         EXPECT_TRUE(maze.readoutOnYellow());
     }
     MazeModel maze;
-    maze.MoveSnake(0xC3);
+    maze.write(0xC3);
     EXPECT_EQ(maze.readout(), " 1    1    0    0   0 0 1 1");
 }
 
 TEST(Maze, FFResetsTheMazeAndShowsAllOnes) {
     MazeModel maze;
-    maze.MoveSnake(0x4F);
-    maze.MoveSnake(0x1F);
+    maze.write(0x4F);
+    maze.write(0x1F);
     const unsigned resets = maze.resetCount();
-    EXPECT_TRUE(maze.MoveSnake(0xFF));
+    EXPECT_TRUE(maze.write(0xFF));
     EXPECT_EQ(maze.resetCount(), resets + 1);
     EXPECT_EQ(maze.snakeX, 20);
     EXPECT_EQ(maze.snakeY, 20);
@@ -216,7 +217,7 @@ TEST(Maze, TheTrailStaysBoundedAndKeepsTheLastDrawingOfEachPosition) {
     MazeModel maze;
     std::set<std::pair<int, int>> drawn{{20, 20}};
     for (int i = 0; i < 20000; ++i) {
-        maze.MoveSnake(i % 2 ? 0x8F : 0x4F);
+        maze.write(i % 2 ? 0x8F : 0x4F);
         for (const auto& p : maze.lastWalk()) drawn.insert({p.x, p.y});
     }
     EXPECT_LT(maze.trail().size(), size_t{1} << 16);
@@ -243,7 +244,7 @@ TEST(Maze, CompactionsKeepTheLatestDrawingsInOrderInTheSameStorage) {
     const size_t capacity = maze.trail().capacity();
     const uint8_t moves[] = {0x1F, 0x4F, 0x2F, 0x8F, 0x18, 0x47, 0x28, 0x87, 0x1A, 0x2A};
     for (int i = 0; i < 60000; ++i) {
-        ASSERT_TRUE(maze.MoveSnake(moves[i % 10]));
+        ASSERT_TRUE(maze.write(moves[i % 10]));
         for (const auto& p : maze.lastWalk()) all.push_back({p.x, p.y});
     }
     ASSERT_GT(all.size(), 3 * (size_t{1} << 16)); // compacted more than once
@@ -265,7 +266,7 @@ TEST(Maze, CompactionsKeepTheLatestDrawingsInOrderInTheSameStorage) {
     EXPECT_EQ(maze.trail().data(), storage);
     EXPECT_EQ(maze.trail().capacity(), capacity);
     // A reset keeps the storage too.
-    maze.MoveSnake(0xFF);
+    maze.write(0xFF);
     EXPECT_EQ(maze.trail().size(), 1u);
     EXPECT_EQ(maze.trail().data(), storage);
 }
@@ -289,7 +290,7 @@ TEST(Stepper, TransitionTable) {
         for (size_t c = 0; c < 8; ++c) {
             StepperModel motor;
             motor.rotorState = order[r];
-            EXPECT_TRUE(motor.StepMotor(static_cast<uint8_t>(order[c])));
+            EXPECT_TRUE(motor.write(static_cast<uint8_t>(order[c])));
             EXPECT_EQ(motor.rotorState, table[r][c] ? order[c] : order[r])
                 << "from " << order[r] << " writing " << order[c];
             EXPECT_EQ(motor.previousState(), order[r]);
@@ -302,7 +303,7 @@ TEST(Stepper, InvalidPatternsNeverMoveAndAskForTheBeep) {
         for (int before : {1, 6, 9}) {
             StepperModel motor;
             motor.rotorState = before;
-            EXPECT_FALSE(motor.StepMotor(static_cast<uint8_t>(0x50 | p))) << p;
+            EXPECT_FALSE(motor.write(static_cast<uint8_t>(0x50 | p))) << p;
             EXPECT_EQ(motor.rotorState, before) << p;
             EXPECT_EQ(motor.lastByte(), 0x50 | p);
         }
@@ -313,10 +314,10 @@ TEST(Stepper, HalfStepsTurnClockwiseAndTheHighBitsOnlyShow) {
     StepperModel motor;
     EXPECT_EQ(motor.rotorState, 1);
     for (int p : {3, 2, 6, 4, 12, 8, 9, 1}) {
-        motor.StepMotor(static_cast<uint8_t>(p));
+        motor.write(static_cast<uint8_t>(p));
         EXPECT_EQ(motor.rotorState, p);
     }
-    motor.StepMotor(0xF3);
+    motor.write(0xF3);
     EXPECT_EQ(motor.rotorState, 3);
     EXPECT_EQ(motor.lastByte(), 0xF3);
 }
@@ -337,21 +338,21 @@ TEST(Stepper, OffsetsAndCoilPhases) {
 
 // ---- Seven-segment displays --------------------------------------------------------------------
 
-TEST(SevenSeg, BitZeroSelectsTheDisplay) {
-    SevenSegModel s;
+TEST(SevenSegment, BitZeroSelectsTheDisplay) {
+    SevenSegmentModel s;
     EXPECT_FALSE(s.drawn());
-    s.DrawSevenSegment(0xFA);
+    s.write(0xFA);
     EXPECT_TRUE(s.drawn());
     EXPECT_EQ(s.leftPattern, 0xFA);
     EXPECT_EQ(s.rightPattern, 0x00); // drawn black from its initial pattern
-    s.DrawSevenSegment(0x0B);
+    s.write(0x0B);
     EXPECT_EQ(s.leftPattern, 0xFA);
     EXPECT_EQ(s.rightPattern, 0x0B);
     EXPECT_EQ(s.readout(), "00001011");
-    s.DrawSevenSegment(0x01); // blanks the right display only
+    s.write(0x01); // blanks the right display only
     EXPECT_EQ(s.rightPattern, 0x01);
     EXPECT_EQ(s.leftPattern, 0xFA);
-    s.DrawSevenSegment(0xFF);
+    s.write(0xFF);
     EXPECT_EQ(s.rightPattern, 0xFF);
     EXPECT_EQ(s.leftPattern, 0xFA);
     EXPECT_EQ(s.readout(), "11111111");
@@ -361,7 +362,7 @@ bool SameLine(const PixelLine& a, const PixelLine& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
-TEST(SevenSeg, SegmentGeometry) {
+TEST(SevenSegment, SegmentGeometry) {
     struct Case {
         uint8_t mask;
         int display;
@@ -377,15 +378,15 @@ TEST(SevenSeg, SegmentGeometry) {
                           Case{0x02, 0, 5, {73, 49, 73, 79}, {69, 53, 69, 75}},      // b
                           Case{0x80, 1, 5, {124, 47, 156, 47}, {128, 51, 152, 51}},  // a, right display
                           Case{0x04, 1, 4, {125, 79, 155, 79}, {125, 83, 155, 83}}}) {
-        const auto lines = SevenSegModel::SegmentLines(c.mask, c.display);
+        const auto lines = SevenSegmentModel::SegmentLines(c.mask, c.display);
         ASSERT_EQ(lines.size(), c.count) << int(c.mask);
         EXPECT_TRUE(SameLine(lines.front(), c.first)) << int(c.mask) << " display " << c.display;
         EXPECT_TRUE(SameLine(lines.back(), c.last)) << int(c.mask) << " display " << c.display;
     }
-    const auto g = SevenSegModel::SegmentLines(0x04, 0);
+    const auto g = SevenSegmentModel::SegmentLines(0x04, 0);
     EXPECT_TRUE(SameLine(g[1], {40, 80, 72, 80}));
     EXPECT_TRUE(SameLine(g[2], {40, 82, 72, 82}));
-    EXPECT_TRUE(SevenSegModel::SegmentLines(0x01, 0).empty()); // the select bit is no segment
+    EXPECT_TRUE(SevenSegmentModel::SegmentLines(0x01, 0).empty()); // the select bit is no segment
 }
 
 // ---- Traffic lights ----------------------------------------------------------------------------
@@ -402,7 +403,7 @@ TEST(TrafficLights, BitsSevenToTwoDriveTheSixLamps) {
                           Case{0x48, {false, true, false, false, true, false}, "01001000"},
                           Case{0x30, {false, false, true, true, false, false}, "00110000"}}) {
         TrafficLightsModel t;
-        t.DrawTrafficLights(c.b);
+        t.write(c.b);
         EXPECT_EQ(t.readout(), c.readout);
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(t.lampLit(i), c.lit[static_cast<size_t>(i)]) << int(c.b) << " lamp " << i;
@@ -429,6 +430,91 @@ TEST(TrafficLights, LampsAreRedYellowGreenTopToBottomInTwoSets) {
     TrafficLightsModel fresh;
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(fresh.lampLit(i));
     EXPECT_EQ(fresh.readout(), "00000000");
+}
+
+// ---- The model table ---------------------------------------------------------------------------
+
+TEST(DeviceModelTable, EachDeviceHasItsRowPortAndSection) {
+    struct Expected {
+        DeviceId id;
+        int port;
+        const char* section;
+        const char* described; // the batch tool's line for a fresh bank; null: none
+    };
+    const std::array<Expected, kDeviceCount> expected{{{DeviceId::Vdu, 0, "Vdu", nullptr},
+                                                       {DeviceId::TrafficLights, 1, "TLight", "LIGHTS 00"},
+                                                       {DeviceId::SevenSegment, 2, "SevSeg", "SEVSEG 00 00"},
+                                                       {DeviceId::Stepper, 5, "Stepper", "STEPPER 1"},
+                                                       {DeviceId::Maze, 4, "Maze", "SNAKE 20 20"},
+                                                       {DeviceId::Heater, 3, "Heat", "HEATER OFF 0.00"}}};
+    const DeviceBank fresh;
+    std::array<int, 16> devicesOnPort{};
+    for (size_t i = 0; i < kDeviceModels.size(); ++i) {
+        const DeviceModelRow& row = kDeviceModels[i];
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.section);
+        EXPECT_EQ(static_cast<size_t>(row.id), i);
+        EXPECT_EQ(row.id, e.id);
+        EXPECT_EQ(&DeviceModel(row.id), &row);
+        EXPECT_EQ(row.port, e.port);
+        ASSERT_GE(row.port, 0);
+        ASSERT_LE(row.port, 15);
+        if (row.port > 0) ++devicesOnPort[static_cast<size_t>(row.port)];
+        EXPECT_EQ(row.write != nullptr, row.port > 0); // a device without a port takes no OUT
+        EXPECT_EQ(row.read != nullptr, row.id == DeviceId::Heater); // only the thermostat answers IN
+        EXPECT_STREQ(row.settingsSection, e.section);
+        EXPECT_EQ(row.settingsWithSize, row.id == DeviceId::Vdu);
+        ASSERT_EQ(row.describe != nullptr, e.described != nullptr);
+        if (row.describe) {
+            std::string line = "stale";
+            row.describe(fresh, line);
+            EXPECT_EQ(line, e.described);
+        }
+    }
+    for (int port = 0; port < 16; ++port) {
+        const DeviceModelRow* row = DeviceOnPort(port);
+        if (port >= 1 && port <= 5) {
+            EXPECT_EQ(devicesOnPort[static_cast<size_t>(port)], 1) << port;
+            ASSERT_NE(row, nullptr) << port;
+            EXPECT_EQ(row->port, port);
+        } else {
+            EXPECT_EQ(devicesOnPort[static_cast<size_t>(port)], 0) << port;
+            EXPECT_EQ(row, nullptr) << port;
+        }
+    }
+}
+
+TEST(DeviceModelTable, EachRowDrivesAndDescribesItsOwnModel) {
+    struct Case {
+        int port;
+        std::vector<uint8_t> bytes;
+        std::string described;
+        bool endsRun, beep; // of the last write
+    };
+    for (const Case& c : {Case{1, {0x84}, "LIGHTS 84", false, false},
+                          Case{2, {0xFA, 0x0B}, "SEVSEG FA 0B", false, false},
+                          Case{3, {0x80}, "HEATER ON 0.00", false, false},
+                          Case{4, {0x4A}, "SNAKE 20 30", false, false},
+                          Case{4, {0x8F}, "SNAKE 20 7", true, false},
+                          Case{5, {0x03}, "STEPPER 3", false, false},
+                          Case{5, {0x05}, "STEPPER 1", false, true}}) {
+        DeviceBank bank;
+        const DeviceModelRow& row = *DeviceOnPort(c.port);
+        PortWrite effect;
+        for (uint8_t b : c.bytes) effect = row.write(bank, b);
+        std::string line;
+        row.describe(bank, line);
+        EXPECT_EQ(line, c.described) << c.port;
+        EXPECT_EQ(effect.endsRun, c.endsRun) << c.described;
+        EXPECT_EQ(effect.beep, c.beep) << c.described;
+    }
+    // IN 03 reads the thermostat: 1 from the set point up.
+    DeviceBank bank;
+    const DeviceModelRow& heater = DeviceModel(DeviceId::Heater);
+    bank.heater.temperature = 21.99;
+    EXPECT_EQ(heater.read(bank), 0);
+    bank.heater.temperature = HeaterModel::kSetPoint;
+    EXPECT_EQ(heater.read(bank), 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The keyboard window as the modal answer to IN 00: one key that produces a character closes it;
-// Esc stops the run; nothing else closes it.
+// The keyboard window as the modal answer to IN 00: one key that produces a character closes it
+// and is handed back; Esc hands back no key, which stops the run; nothing else closes it.
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,17 +7,22 @@
 #include <QTimer>
 #include <functional>
 
-#include "devices/Keybin.h"
-#include "machine/Taaa.h"
+#include "devices/keyboard/KeyboardWindow.h"
+#include "machine/Machine.h"
 
 using namespace ferrule;
 
 namespace {
 
+struct Answer {
+    std::optional<uint8_t> key;
+    bool guardFired = false; // the guard had to close the window
+};
+
 // Runs the window modally; while its loop runs, `during` is called, then a guard closes the window
-// after a while so that a fault cannot hang the test. Returns whether the guard had to step in.
-bool RunModal(TFormKeybIn& kb, const std::function<void()>& during) {
-    bool guardFired = false;
+// after a while so that a fault cannot hang the test.
+Answer RunModal(KeyboardWindow& kb, const std::function<void()>& during) {
+    Answer answer;
     QTimer::singleShot(0, &kb, [&] {
         QVERIFY(kb.isVisible());
         QVERIFY(kb.isModal());
@@ -26,13 +31,13 @@ bool RunModal(TFormKeybIn& kb, const std::function<void()>& during) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &kb, [&] {
-        guardFired = true;
+        answer.guardFired = true;
         kb.keyAccepted = true;
         kb.close();
     });
     guard.start(3000);
-    kb.WaitForKey();
-    return guardFired;
+    answer.key = kb.waitForKey();
+    return answer;
 }
 
 void SendKey(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -41,6 +46,26 @@ void SendKey(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers
     QCoreApplication::sendEvent(w, &press);
     QCoreApplication::sendEvent(w, &release);
 }
+
+// A machine stopped at IN 00 with AL 11 and the flags Z and S, as IN 00 leaves it while the window
+// waits; it then takes the window's answer.
+struct WaitingMachine {
+    Machine m;
+    explicit WaitingMachine(bool running, int16_t al = 0x11) {
+        CellImage in{CellState::Assembled, 0xF0, {}, "IN"};
+        CellImage port{CellState::Assembled, 0x00, {}, "00"};
+        m.setCell(0x00, in);
+        m.setCell(0x01, port);
+        m.loadRegister(AL, al);
+        m.loadRegister(SR, kFlagZ | kFlagS);
+        m.setNoError(true);
+        m.setRunning(running);
+    }
+    StepResult answer(std::optional<uint8_t> key) {
+        if (m.step() != StepResult::WaitsForKey) return StepResult::Error;
+        return m.stepWithKey(key);
+    }
+};
 
 } // namespace
 
@@ -57,12 +82,13 @@ private slots:
 };
 
 void KeyboardWindowTests::theWindow() {
-    Taaa m;
-    TFormKeybIn kb(m);
+    KeyboardWindow kb;
     QCOMPARE(kb.windowTitle(), QStringLiteral("Keyboard Input"));
     QCOMPARE(kb.size(), QSize(428, 39));
-    QCOMPARE(kb.Label1->text(), QStringLiteral(" Waiting for keyboard input > "));
-    QCOMPARE(kb.Label1->geometry(), QRect(2, 1, 420, 37));
+    QCOMPARE(kb.prompt->text(), QStringLiteral(" Waiting for keyboard input > "));
+    QCOMPARE(kb.prompt->geometry(), QRect(2, 1, 420, 37));
+    QCOMPARE(kb.prompt->objectName(), QStringLiteral("Label1"));
+    QCOMPARE(kb.objectName(), QStringLiteral("FormKeybIn"));
     QCOMPARE(kb.palette().color(QPalette::Window), QColor(0, 0, 128));
     QVERIFY(!kb.isVisible());
 }
@@ -86,41 +112,40 @@ void KeyboardWindowTests::aKeyGoesToAL() {
     QFETCH(QString, text);
     QFETCH(bool, runningBefore);
     QFETCH(int, al);
-    Taaa m;
-    m.reg[SR] = kFlagZ | kFlagS;
-    m.reg[AL] = 0x11;
-    // As IN 00 does: the run state saved, the machine stopped while the window waits.
-    m.runningBeforeKey = runningBefore;
-    m.running = false;
-    TFormKeybIn kb(m);
-    const bool hung = RunModal(kb, [&] { SendKey(&kb, Qt::Key(key), text); });
-    QVERIFY(!hung);
+    KeyboardWindow kb;
+    const Answer answer = RunModal(kb, [&] { SendKey(&kb, Qt::Key(key), text); });
+    QVERIFY(!answer.guardFired);
     QVERIFY(!kb.isVisible());
     QVERIFY(kb.keyAccepted);
-    QCOMPARE(int(m.reg[AL]), al);
-    QCOMPARE(m.running, runningBefore);
-    QCOMPARE(int(m.reg[SR]), int(kFlagZ | kFlagS)); // flags untouched
+    // The window hands back the key's byte; IN 00 takes it into AL, held as a signed byte.
+    QVERIFY(answer.key.has_value());
+    QCOMPARE(int(*answer.key), al & 0xFF);
+    WaitingMachine w(runningBefore);
+    QCOMPARE(w.answer(answer.key), StepResult::Executed);
+    QCOMPARE(int(w.m.reg(AL)), al);
+    QCOMPARE(w.m.running(), runningBefore);
+    QCOMPARE(int(w.m.reg(SR)), int(kFlagZ | kFlagS)); // flags untouched
 }
 
 void KeyboardWindowTests::escStopsTheRunAndKeepsAL() {
-    Taaa m;
-    m.reg[AL] = 0x22;
-    m.runningBeforeKey = true;
-    TFormKeybIn kb(m);
-    QVERIFY(!RunModal(kb, [&] { QTest::keyClick(&kb, Qt::Key_Escape); }));
+    KeyboardWindow kb;
+    const Answer answer = RunModal(kb, [&] { QTest::keyClick(&kb, Qt::Key_Escape); });
+    QVERIFY(!answer.guardFired);
     QVERIFY(!kb.isVisible());
-    QCOMPARE(int(m.reg[AL]), 0x22);
-    QVERIFY(!m.running);
+    QVERIFY(kb.keyAccepted);
+    QCOMPARE(answer.key, std::optional<uint8_t>()); // no key: Esc
+    WaitingMachine w(true, 0x22);
+    QCOMPARE(w.answer(answer.key), StepResult::Stopped);
+    QCOMPARE(int(w.m.reg(AL)), 0x22);
+    QVERIFY(!w.m.running());
 }
 
 void KeyboardWindowTests::onlyAKeyClosesTheWindow() {
-    Taaa m;
-    m.runningBeforeKey = true;
-    TFormKeybIn kb(m);
+    KeyboardWindow kb;
     std::vector<int> topics;
     kb.onHelp = [&](int t) { topics.push_back(t); };
-    bool stillOpen = true;
-    const bool hung = RunModal(kb, [&] {
+    bool stillOpen = true, acceptedEarly = true;
+    const Answer first = RunModal(kb, [&] {
         kb.close();                              // the system close command, Alt+F4
         kb.reject();                             // the dialog's own cancel
         QTest::keyClick(&kb, Qt::Key_Left);      // no character
@@ -130,20 +155,21 @@ void KeyboardWindowTests::onlyAKeyClosesTheWindow() {
         SendKey(&kb, Qt::Key_unknown, QString(QChar(0x20AC))); // beyond the 8-bit character set
         QTest::keyClick(&kb, Qt::Key_F1);        // help, and the window waits on
         stillOpen = kb.isVisible();
-        QCOMPARE(int(m.reg[AL]), 0);
+        acceptedEarly = kb.keyAccepted;
         QTest::keyClick(&kb, 'Z', Qt::ShiftModifier);
     });
-    QVERIFY(!hung);
+    QVERIFY(!first.guardFired);
     QVERIFY(stillOpen);
+    QVERIFY(!acceptedEarly); // none of those keys was taken
     QCOMPARE(topics, std::vector<int>{8});
-    QCOMPARE(int(m.reg[AL]), int('Z'));
-    QVERIFY(m.running);
+    QCOMPARE(first.key, std::optional<uint8_t>('Z'));
     // A second IN 00 waits for a new key.
-    QVERIFY(!RunModal(kb, [&] {
+    const Answer second = RunModal(kb, [&] {
         QVERIFY(!kb.keyAccepted);
         QTest::keyClick(&kb, Qt::Key_1);
-    }));
-    QCOMPARE(int(m.reg[AL]), int('1'));
+    });
+    QVERIFY(!second.guardFired);
+    QCOMPARE(second.key, std::optional<uint8_t>('1'));
 }
 
 void KeyboardWindowTests::characterCodes_data() {
@@ -165,7 +191,7 @@ void KeyboardWindowTests::characterCodes() {
     QFETCH(QString, text);
     QFETCH(int, code);
     const QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCOMPARE(TFormKeybIn::CharacterCode(e), code);
+    QCOMPARE(KeyboardWindow::CharacterCode(e), code);
 }
 
 QTEST_MAIN(KeyboardWindowTests)

@@ -7,20 +7,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <cstdlib>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
 
-#include "devices/Heater.h"
-#include "devices/Keybin.h"
-#include "devices/Maze.h"
-#include "devices/PeripheralWindows.h"
-#include "devices/Sevseg.h"
-#include "devices/Stepper.h"
-#include "devices/Tlight.h"
-#include "devices/Vdu_form.h"
-#include "devices/ramHex.h"
-#include "machine/Taaa.h"
+#include "devices/windows/DeviceWindows.h"
+#include "devices/heater/HeaterWindow.h"
+#include "devices/keyboard/KeyboardWindow.h"
+#include "devices/memory/MemoryWindow.h"
+#include "runner/Runner.h"
 
 using namespace ferrule;
 
@@ -32,34 +31,66 @@ void Save(QWidget* w, const QString& dir, const char* name) {
     w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
-// The machine's calls, forwarded to the windows as the workbench does.
-class WindowsDisplay : public MachineDisplay {
+// The six button pictures side by side, each 16 by 16 on the button face, in their slots' order.
+void SaveButtonPictures(const QString& dir) {
+    QImage strip(16 * kDeviceCount, 16, QImage::Format_ARGB32);
+    strip.fill(QApplication::palette().color(QPalette::Button));
+    for (const DeviceWindowRow& row : kDeviceWindows) {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            row.paintButton(p);
+        }
+        QPainter p(&strip);
+        p.drawPixmap(16 * row.slot, 0, picture);
+    }
+    strip.save(QDir(dir).filePath(QStringLiteral("buttons.png")));
+}
+
+// The first block of a file, as the Assemble command reads its saved source.
+std::optional<std::string> ReadSourceBlock(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string buffer(kReadBlock, '\0');
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    if (in.bad()) return std::nullopt;
+    buffer.resize(static_cast<size_t>(in.gcount()));
+    return buffer;
+}
+
+// The runner's calls, forwarded to the windows as the workbench does.
+class WindowsDisplay : public RunnerDisplay {
 public:
-    PeripheralWindows* windows = nullptr;
-    Taaa* machine = nullptr;
-    void showPeripheral(Peripheral w) override { windows->ShowPeripheral(w); }
-    void deviceChanged(Peripheral w) override { windows->deviceChanged(w); }
-    void waitForKey() override { machine->KeyTyped('A'); }
+    DeviceWindows* windows = nullptr;
+    void showDevice(DeviceId id) override { windows->showPeripheral(id); }
+    void closeDevices() override { windows->showPeripheral(Peripheral::None()); }
+    void deviceChanged(DeviceId id) override {
+        windows->modelChanged(id);
+        windows->repaint(id);
+    }
 };
 
 int RunProgram(const QString& dir, const char* file, long steps) {
     WindowsDisplay display;
-    Taaa machine(&display);
-    PeripheralWindows windows(machine, nullptr);
+    Runner runner(&display);
+    DeviceWindows windows(runner, nullptr);
     display.windows = &windows;
-    display.machine = &machine;
-    const auto bytes = Taaa::ReadSourceBlock(file);
-    if (!bytes || !machine.AssembleSource(*bytes, bytes->size())) return 1;
-    windows.ShowPeripheral(Peripheral::Ram);
-    machine.running = true;
-    for (long i = 0; i < steps && machine.noError; ++i) {
-        machine.ExecuteInstruction();
-        windows.RefreshMemoryViews();
-        if (i % 8 == 0) windows.heater()->Timer1Timer(); // a warm-up: the clock is much faster here
+    const auto bytes = ReadSourceBlock(file);
+    if (!bytes || !runner.assemble(*bytes, bytes->size())) return 1;
+    windows.showPeripheral(Peripheral::Ram());
+    Machine& machine = runner.machine();
+    machine.setRunning(true);
+    auto* heater = windows.deviceAs<HeaterWindow>(DeviceId::Heater);
+    for (long i = 0; i < steps && machine.noError(); ++i) {
+        if (runner.step() == StepResult::WaitsForKey) runner.stepWithKey('A');
+        windows.refreshMemoryViews();
+        if (i % 8 == 0) heater->tick(); // a warm-up: the clock is much faster here
     }
     const QString base = QFileInfo(QString::fromLocal8Bit(file)).baseName();
-    for (Peripheral w : {Peripheral::TrafficLights, Peripheral::SevenSegment, Peripheral::Stepper, Peripheral::Maze,
-                         Peripheral::Heater, Peripheral::Vdu, Peripheral::Ram})
+    for (Peripheral w : {Peripheral(DeviceId::TrafficLights), Peripheral(DeviceId::SevenSegment),
+                         Peripheral(DeviceId::Stepper), Peripheral(DeviceId::Maze), Peripheral(DeviceId::Heater),
+                         Peripheral(DeviceId::Vdu), Peripheral::Ram()})
         if (windows.isVisible(w))
             Save(windows.window(w), dir, qPrintable(base + QStringLiteral("-") + windows.window(w)->objectName()));
     return 0;
@@ -71,59 +102,67 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     if (argc > 3) return RunProgram(dir, argv[2], std::atol(argv[3]));
-    Taaa machine;
-    PeripheralWindows windows(machine, nullptr);
+    Runner runner;
+    DeviceWindows windows(runner, nullptr);
     windows.oneWindowAtATime = false;
-    DeviceBank& dev = machine.devices;
+    DeviceBank& dev = runner.devices();
+    Machine& machine = runner.machine();
+    const auto show = [&](DeviceId id, const char* name) { Save(windows.device(id), dir, name); };
+    const auto changed = [&](DeviceId id) {
+        windows.modelChanged(id);
+        windows.repaint(id);
+    };
 
-    Save(windows.trafficLights(), dir, "tlight-rest");
-    dev.lights.DrawTrafficLights(0x84);
-    windows.deviceChanged(Peripheral::TrafficLights);
-    Save(windows.trafficLights(), dir, "tlight-84");
+    show(DeviceId::TrafficLights, "tlight-rest");
+    dev.trafficLights.write(0x84);
+    changed(DeviceId::TrafficLights);
+    show(DeviceId::TrafficLights, "tlight-84");
 
-    Save(windows.sevenSeg(), dir, "sevseg-rest");
-    dev.sevenSeg.DrawSevenSegment(0xB6); // 2 on the left
-    windows.deviceChanged(Peripheral::SevenSegment);
-    dev.sevenSeg.DrawSevenSegment(0xDF); // 9 on the right
-    windows.deviceChanged(Peripheral::SevenSegment);
-    Save(windows.sevenSeg(), dir, "sevseg-29");
+    show(DeviceId::SevenSegment, "sevseg-rest");
+    dev.sevenSegment.write(0xB6); // 2 on the left
+    changed(DeviceId::SevenSegment);
+    dev.sevenSegment.write(0xDF); // 9 on the right
+    changed(DeviceId::SevenSegment);
+    show(DeviceId::SevenSegment, "sevseg-29");
 
-    windows.heater()->Timer1->stop();
-    dev.heater.HeaterOut(0x80);
-    windows.deviceChanged(Peripheral::Heater);
-    for (int i = 0; i < 32; ++i) windows.heater()->Timer1Timer();
-    Save(windows.heater(), dir, "heater-22");
+    auto* heater = windows.deviceAs<HeaterWindow>(DeviceId::Heater);
+    heater->timer->stop();
+    dev.heater.write(0x80);
+    changed(DeviceId::Heater);
+    for (int i = 0; i < 32; ++i) heater->tick();
+    show(DeviceId::Heater, "heater-22");
 
     // Down the first corridor, right under the wall at y 80, up to the top and on to the right.
     for (int b : {0x4F, 0x4F, 0x4F, 0x4F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x8F, 0x8F, 0x8F, 0x8F, 0x85, 0x1F, 0x1F,
                   0x1F, 0x1F, 0x1F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x46}) {
-        if (!dev.maze.MoveSnake(static_cast<uint8_t>(b))) break;
-        windows.deviceChanged(Peripheral::Maze);
+        if (!dev.maze.write(static_cast<uint8_t>(b))) break;
+        changed(DeviceId::Maze);
     }
-    Save(windows.maze(), dir, "maze-walk");
+    show(DeviceId::Maze, "maze-walk");
 
-    Save(windows.stepper(), dir, "stepper-rest");
-    dev.stepper.StepMotor(0x03);
-    windows.deviceChanged(Peripheral::Stepper);
-    dev.stepper.StepMotor(0x92);
-    windows.deviceChanged(Peripheral::Stepper);
-    Save(windows.stepper(), dir, "stepper-92");
+    show(DeviceId::Stepper, "stepper-rest");
+    dev.stepper.write(0x03);
+    changed(DeviceId::Stepper);
+    dev.stepper.write(0x92);
+    changed(DeviceId::Stepper);
+    show(DeviceId::Stepper, "stepper-92");
 
     const char* text = "Hello, world!   Ferrule VDU C0..FF  0123456789abcdef";
-    for (int i = 0; text[i] != 0 && i < 64; ++i) machine.WriteRam(0xC0 + i, static_cast<unsigned char>(text[i]));
-    machine.WriteRam(0xFF, 0xE9);
-    Save(windows.vdu(), dir, "vdu");
+    for (int i = 0; text[i] != 0 && i < 64; ++i) machine.writeRam(0xC0 + i, static_cast<unsigned char>(text[i]));
+    machine.writeRam(0xFF, 0xE9);
+    show(DeviceId::Vdu, "vdu");
 
-    for (int a = 0; a < 0xC0; ++a) machine.WriteRam(a, (a * 7) & 0xFF);
-    machine.reg[IP] = 0x05;
-    machine.reg[SP] = 0xBF;
-    windows.RefreshMemoryViews();
-    Save(windows.ram(), dir, "ram-hex");
-    windows.setRamView(RamView::Ascii);
-    Save(windows.ram(), dir, "ram-ascii");
-    windows.setRamView(RamView::Source);
-    Save(windows.ram(), dir, "ram-source");
+    for (int a = 0; a < 0xC0; ++a) machine.writeRam(a, (a * 7) & 0xFF);
+    machine.loadRegister(IP, 0x05);
+    machine.loadRegister(SP, 0xBF);
+    windows.refreshMemoryViews();
+    Save(windows.memory(), dir, "ram-hex");
+    windows.setMemoryView(MemoryView::Ascii);
+    Save(windows.memory(), dir, "ram-ascii");
+    windows.setMemoryView(MemoryView::Source);
+    Save(windows.memory(), dir, "ram-source");
 
     Save(windows.keyboard(), dir, "keyboard");
+    SaveButtonPictures(dir);
     return 0;
 }

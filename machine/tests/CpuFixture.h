@@ -1,56 +1,39 @@
 #pragma once
-// A machine with every RAM cell filled and a display that records what the CPU told it, plus the
+// A machine with every RAM cell filled and a bus that records what the CPU asked of it, plus the
 // table runner for {registers and RAM before, code} -> {registers, RAM, message} cases.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "machine/Taaa.h"
+#include "machine/Machine.h"
+#include "machine/RegisterText.h"
 
 namespace ferrule::testing {
 
-struct RecordingDisplay : MachineDisplay {
-    std::vector<std::pair<int, int16_t>> registerWrites;
-    std::vector<std::string> statuses;
-    std::vector<std::string> events; // "show N", "changed N", "beep", "divide", "wait", "stopped"
-    std::vector<std::pair<int, int>> selections;
-    std::function<void()> onWaitForKey; // plays the keyboard window
+// Records every call of the machine to its bus: "out P B", "read P", "screen", "clo" (hex bytes).
+struct RecordingBus : MachineBus {
+    std::vector<std::string> events;
+    int portValue = -1;       // what every IN from ports 01..0F reads
+    bool keepsRunning = true; // what every OUT answers
+    std::function<void()> onWrite;
 
-    void registerChanged(int index, int16_t value) override { registerWrites.emplace_back(index, value); }
-    void showStatus(const std::string& caption, StatusColour, StatusColour) override { statuses.push_back(caption); }
-    void selectSource(int start, int len) override { selections.emplace_back(start, len); }
-    void runStopped() override { events.push_back("stopped"); }
-    void showPeripheral(Peripheral which) override { events.push_back("show " + std::to_string(int(which))); }
-    void deviceChanged(Peripheral which) override { events.push_back("changed " + std::to_string(int(which))); }
-    void divideByZero() override { events.push_back("divide"); }
-    void waitForKey() override {
-        events.push_back("wait");
-        if (onWaitForKey) onWaitForKey();
+    int readPort(int port) override {
+        events.push_back("read " + HexByte(port));
+        return portValue;
     }
-    void beep() override { events.push_back("beep"); }
-
-    [[nodiscard]] int count(const std::string& event) const {
-        int n = 0;
-        for (const auto& e : events) n += e == event;
-        return n;
+    bool writePort(int port, uint8_t byte) override {
+        events.push_back("out " + HexByte(port) + " " + HexByte(byte));
+        if (onWrite) onWrite();
+        return keepsRunning;
     }
-    // The value the register's display line shows now (the last one it was given).
-    [[nodiscard]] std::optional<int16_t> shown(int index) const {
-        std::optional<int16_t> v;
-        for (const auto& [i, value] : registerWrites)
-            if (i == index) v = value;
-        return v;
-    }
+    void screenWritten() override { events.push_back("screen"); }
+    void closePeripherals() override { events.push_back("clo"); }
 };
-
-inline std::string ShowEvent(Peripheral p) { return "show " + std::to_string(int(p)); }
-inline std::string ChangedEvent(Peripheral p) { return "changed " + std::to_string(int(p)); }
 
 // Registers as held values; SP -65 is the empty stack at BF.
 struct Regs {
@@ -60,45 +43,43 @@ struct Regs {
 
 using Cells = std::vector<std::pair<int, int>>; // (address, value)
 
-struct Machine {
-    RecordingDisplay display;
-    Taaa m{&display};
+struct Cpu {
+    RecordingBus bus;
+    Machine m{&bus};
+    StepResult last = StepResult::Executed;
 
-    // Every one of the 256 cells gets a record (value 00, as an assembly leaves unused cells), and
-    // the machine counts as assembled.
-    Machine() {
-        for (int a = 0; a < 256; ++a) {
-            tokNode* node = m.NewTokNode();
-            m.SetNodeValue(node, 0);
-            m.ram[static_cast<size_t>(a)] = node;
-        }
-        m.noError = true;
+    // Every one of the 256 cells holds 00 ("END"), as an assembly leaves unused cells, and the
+    // machine counts as assembled.
+    Cpu() {
+        ProgramImage image;
+        for (CellImage& cell : image) cell = {CellState::Assembled, 0, {}, "END"};
+        m.loadProgram(image);
+        m.setNoError(true);
     }
+    // Bytes from address on, each held as its signed value (as the assembler places them).
     void Poke(int address, const std::vector<int>& bytes) {
-        for (int b : bytes) m.SetNodeValue(m.ram[static_cast<size_t>(address++ & 0xFF)], b);
+        for (int b : bytes) Cell(address++, static_cast<int8_t>(static_cast<uint8_t>(b & 0xFF)));
     }
-    void Cell(int address, int value) { m.ram[static_cast<size_t>(address & 0xFF)]->value = static_cast<int16_t>(value); }
+    // A cell holding exactly this value (a pushed return address may be up to 255).
+    void Cell(int address, int value) {
+        const SourceSpan span = m.cellSpan(address);
+        m.setCell(address, {CellState::Assembled, static_cast<int16_t>(value), span, "END"});
+    }
+    void Span(int address, int start, int length) {
+        m.setCell(address, {CellState::Assembled, m.readRam(address), {start, length}, m.cellText(address)});
+    }
     void SetRegs(const Regs& r) {
         const auto a = r.array();
-        for (int i = 0; i < 7; ++i) m.reg[static_cast<size_t>(i)] = a[static_cast<size_t>(i)];
-        display.registerWrites.clear();
+        for (int i = 0; i < 7; ++i) m.loadRegister(i, a[static_cast<size_t>(i)]);
+        (void)m.takeWrittenRegisters();
     }
-    void Step() { m.ExecuteInstruction(); }
-    [[nodiscard]] int16_t Ram(int address) const { return m.ReadRam(address); }
-    [[nodiscard]] int Ip() const { return m.reg[IP] & 0xFF; }
-    [[nodiscard]] std::string Line(int index) const { return Taaa::RegisterLine(index, m.reg[static_cast<size_t>(index)]); }
+    StepResult Step() { return last = m.step(); }
+    [[nodiscard]] int16_t Ram(int address) const { return m.readRam(address); }
+    [[nodiscard]] int Ip() const { return m.ip(); }
+    [[nodiscard]] std::string Line(int index) const { return RegisterLine(index, m.reg(index)); }
+    [[nodiscard]] std::array<int16_t, 7> Registers() const { return m.registers(); }
     // The fault message of the last error stop, "" when none happened.
-    [[nodiscard]] std::string Message() const {
-        if (m.noError || m.listFile.empty()) return "";
-        return m.listFile.back().substr(2);
-    }
-    // Every register line shows the value the register holds.
-    void ExpectDisplayMatchesRegisters() const {
-        for (int i = 0; i < 7; ++i)
-            if (auto v = display.shown(i)) {
-                EXPECT_EQ(*v, m.reg[static_cast<size_t>(i)]) << "display of register " << i;
-            }
-    }
+    [[nodiscard]] std::string Message() const { return m.noError() ? "" : m.faultMessage(); }
 };
 
 struct ExecCase {
@@ -112,7 +93,7 @@ struct ExecCase {
 };
 
 inline void RunCase(const ExecCase& c) {
-    Machine t;
+    Cpu t;
     t.Poke(c.before.ip & 0xFF, c.code);
     for (const auto& [a, v] : c.ramBefore) t.Cell(a, v);
     t.SetRegs(c.before);
@@ -121,15 +102,19 @@ inline void RunCase(const ExecCase& c) {
     auto expected = c.before.array();
     for (const auto& [r, v] : c.changed) expected[static_cast<size_t>(r)] = static_cast<int16_t>(v);
     static const char* const kNames[7] = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(t.m.reg[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]) << kNames[i];
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(t.m.reg(i), expected[static_cast<size_t>(i)]) << kNames[i];
     EXPECT_EQ(t.Message(), c.message);
-    if (!c.message.empty()) {
-        EXPECT_EQ(t.m.listFile.back(), "; " + c.message);
-        EXPECT_EQ(t.m.statusCaption(), " " + c.message);
-    }
+    EXPECT_EQ(t.last == StepResult::Error, !c.message.empty());
     for (const auto& [a, v] : c.ramAfter) EXPECT_EQ(t.Ram(a), v) << "cell " << a;
-    t.ExpectDisplayMatchesRegisters();
+    // Every register whose value changed is among those the step reports as written, so that its
+    // display line is rewritten.
+    const uint8_t written = t.m.takeWrittenRegisters();
+    const auto before = c.before.array();
+    for (int i = 0; i < 7; ++i) {
+        if (t.m.reg(i) != before[static_cast<size_t>(i)]) {
+            EXPECT_TRUE(written & (1u << i)) << kNames[i] << " changed without being reported";
+        }
+    }
 }
 
 inline void PrintTo(const ExecCase& c, std::ostream* os) { *os << c.name; }

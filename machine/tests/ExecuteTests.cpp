@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "machine/Opcodes.h"
+#include "machine/InstructionSet.h"
 #include "machine/tests/CpuFixture.h"
 
 using namespace ferrule;
@@ -141,7 +141,7 @@ TEST(Fetch, EveryByteOutsideTheInstructionSetIsIllegalAndLeavesIp) {
     for (const auto& [op, len] : kInstructionSet) legal.insert(op);
     ASSERT_EQ(legal.size(), 53u);
     for (int op = 0; op < 256; ++op) {
-        Machine t;
+        Cpu t;
         t.Poke(0x40, {op, 0x00, 0x00});
         t.SetRegs({.ip = 0x40});
         t.Step();
@@ -149,8 +149,8 @@ TEST(Fetch, EveryByteOutsideTheInstructionSetIsIllegalAndLeavesIp) {
             EXPECT_NE(t.Message(), "Illegal op code not recognised by CPU.") << std::hex << op;
         } else {
             EXPECT_EQ(t.Message(), "Illegal op code not recognised by CPU.") << std::hex << op;
-            EXPECT_EQ(t.m.reg[IP], 0x40) << std::hex << op;
-            EXPECT_TRUE(t.display.registerWrites.empty()) << std::hex << op;
+            EXPECT_EQ(t.m.reg(IP), 0x40) << std::hex << op;
+            EXPECT_EQ(t.m.takeWrittenRegisters(), 0) << std::hex << op;
         }
     }
 }
@@ -158,14 +158,14 @@ TEST(Fetch, EveryByteOutsideTheInstructionSetIsIllegalAndLeavesIp) {
 TEST(Fetch, EachOpcodeMustFitBelowTheEndOfMemory) {
     // Placed so that the byte after it would be 100 the instruction stops; one byte lower it runs.
     for (const auto& [op, len] : kInstructionSet) {
-        Machine tooHigh;
+        Cpu tooHigh;
         tooHigh.Poke(0x100 - len, {op, 0x00, 0x00});
         tooHigh.SetRegs({.ip = S(0x100 - len)});
         tooHigh.Step();
         EXPECT_EQ(tooHigh.Message(), kEnd) << std::hex << op;
         EXPECT_EQ(tooHigh.Ip(), 0x100 - len) << std::hex << op;
 
-        Machine fits;
+        Cpu fits;
         fits.Poke(0xFF - len, {op, 0x00, 0x00});
         fits.Cell(0x00, 0x50); // a vector for INT 00
         fits.SetRegs({.bl = 1, .ip = S(0xFF - len)});
@@ -175,28 +175,27 @@ TEST(Fetch, EachOpcodeMustFitBelowTheEndOfMemory) {
 }
 
 TEST(Halt, StopsTheRunAndStaysOnTheZeroWithoutTouchingRegisters) {
-    Machine t;
+    Cpu t;
     t.Poke(0x05, {0x00});
     t.SetRegs({.al = 3, .ip = 5});
-    t.m.running = true;
+    t.m.setRunning(true);
     for (int step = 0; step < 2; ++step) {
-        t.Step();
-        EXPECT_FALSE(t.m.running);
-        EXPECT_EQ(t.m.reg[IP], 5);
-        EXPECT_TRUE(t.m.noError);
-        EXPECT_TRUE(t.display.registerWrites.empty()); // no register line highlighted
+        EXPECT_EQ(t.Step(), StepResult::Halted); // every later step halts again
+        EXPECT_FALSE(t.m.running());
+        EXPECT_EQ(t.m.reg(IP), 5);
+        EXPECT_TRUE(t.m.noError());
+        EXPECT_EQ(t.m.takeWrittenRegisters(), 0); // no register line highlighted
     }
-    EXPECT_EQ(t.display.count("stopped"), 2);
 }
 
 TEST(Clo, ClosesThePeripheralWindowsAndAdvances) {
-    Machine t;
+    Cpu t;
     t.Poke(0x07, {0xFE});
     t.SetRegs({.ip = 7});
     t.Step();
-    EXPECT_EQ(t.display.events, std::vector<std::string>{ShowEvent(Peripheral::None)});
-    EXPECT_EQ(t.m.reg[IP], 8);
-    EXPECT_TRUE(t.m.noError);
+    EXPECT_EQ(t.bus.events, std::vector<std::string>{"clo"});
+    EXPECT_EQ(t.m.reg(IP), 8);
+    EXPECT_TRUE(t.m.noError());
 }
 
 TEST(DivideByZero, ShowsTheBoxStopsTheRunAndChangesNothing) {
@@ -209,50 +208,63 @@ TEST(DivideByZero, ShowsTheBoxStopsTheRunAndChangesNothing) {
                                      {{0xA3, 0x02, 0x03}, {.cl = -7, .ip = 0x10}},
                                      {{0xB6, 0x01, 0x00}, {.bl = 1, .ip = 0x10, .sr = Sf}}};
     for (const auto& c : cases) {
-        Machine t;
+        Cpu t;
         t.Poke(0x10, c.code);
         t.SetRegs(c.before);
-        t.m.running = true;
-        t.Step();
-        EXPECT_EQ(t.m.reg, c.before.array());
-        EXPECT_FALSE(t.m.running);
-        EXPECT_TRUE(t.m.noError);
-        EXPECT_TRUE(t.m.listFile.empty());
-        EXPECT_TRUE(t.display.registerWrites.empty());
-        EXPECT_EQ(t.display.events, (std::vector<std::string>{"stopped", "divide"}));
-        t.Step(); // the same instruction again
-        EXPECT_EQ(t.display.count("divide"), 2);
-        EXPECT_EQ(t.m.reg, c.before.array());
+        t.m.setRunning(true);
+        EXPECT_EQ(t.Step(), StepResult::DivideByZero);
+        EXPECT_EQ(t.Registers(), c.before.array());
+        EXPECT_FALSE(t.m.running());
+        EXPECT_TRUE(t.m.noError());
+        EXPECT_EQ(t.m.takeWrittenRegisters(), 0);
+        EXPECT_TRUE(t.bus.events.empty());
+        EXPECT_EQ(t.Step(), StepResult::DivideByZero); // the same instruction again
+        EXPECT_EQ(t.Registers(), c.before.array());
     }
 }
 
 TEST(Move, StoreIntoScreenMemoryShowsTheVdu) {
-    Machine t;
+    Cpu t;
     t.Poke(0x00, {0xD2, 0xC0, 0x00, 0xD2, 0xBF, 0x00});
+    t.Span(0xC0, 12, 4);
     t.SetRegs({.al = 0x41});
     t.Step();
-    EXPECT_EQ(t.display.events, std::vector<std::string>{ShowEvent(Peripheral::Vdu)});
-    EXPECT_EQ(t.m.ram[0xC0]->hex, "41");
-    EXPECT_EQ(t.m.ram[0xC0]->srcLen, 0);
+    EXPECT_EQ(t.bus.events, std::vector<std::string>{"screen"});
+    EXPECT_EQ(t.m.cellHex(0xC0), "41");
+    EXPECT_EQ(t.m.cellText(0xC0), "41"); // the source view shows the written byte
+    EXPECT_EQ(t.m.cellState(0xC0), CellState::Written);
+    EXPECT_EQ(t.m.cellSpan(0xC0).length, 0);
     t.Step(); // BF is ordinary RAM
-    EXPECT_EQ(t.display.events.size(), 1u);
+    EXPECT_EQ(t.bus.events.size(), 1u);
 }
 
 TEST(Program, LoopCountsDownThroughTheFlags) {
     // MOV CL,05; loop: DEC CL; JNZ loop; HALT
-    Machine t;
+    Cpu t;
     t.Poke(0x00, {0xD0, 0x02, 0x05, 0xA5, 0x02, 0xC2, 0xFE, 0x00});
-    t.m.running = true;
+    t.m.setRunning(true);
     int steps = 0;
-    while (t.m.running && steps < 100) {
+    while (t.m.running() && steps < 100) {
         t.Step();
         ++steps;
     }
     EXPECT_EQ(steps, 1 + 5 * 2 + 1);
-    EXPECT_EQ(t.m.reg[CL], 0);
-    EXPECT_EQ(t.m.reg[SR], Z);
-    EXPECT_EQ(t.m.reg[IP], 7);
-    EXPECT_TRUE(t.m.noError);
+    EXPECT_EQ(t.m.reg(CL), 0);
+    EXPECT_EQ(t.m.reg(SR), Z);
+    EXPECT_EQ(t.m.reg(IP), 7);
+    EXPECT_TRUE(t.m.noError());
+}
+
+TEST(InstructionSet, EveryOpcodeHasItsOwnRowWithTheLengthTheCpuFetches) {
+    ASSERT_EQ(kOpcodes.size(), kInstructionSet.size());
+    for (const auto& [op, len] : kInstructionSet) {
+        EXPECT_EQ(InstructionLength(static_cast<uint8_t>(op)), len) << std::hex << op;
+        EXPECT_EQ(kOpcodeByByte[static_cast<size_t>(op)].length, len) << std::hex << op;
+        EXPECT_NE(kOpcodeByByte[static_cast<size_t>(op)].group, ExecGroup::Unnamed) << std::hex << op;
+    }
+    int illegal = 0;
+    for (const OpcodeEntry& e : kOpcodeByByte) illegal += e.length == 0 && e.group == ExecGroup::Unnamed;
+    EXPECT_EQ(illegal, 256 - 53);
 }
 
 } // namespace

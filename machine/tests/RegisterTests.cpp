@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/Taaa.h"
+#include "machine/Machine.h"
+#include "machine/RegisterText.h"
 
 using namespace ferrule;
 
 namespace {
-
-struct RecordingDisplay : MachineDisplay {
-    std::vector<std::pair<int, int16_t>> writes;
-    void registerChanged(int index, int16_t value) override { writes.emplace_back(index, value); }
-};
 
 struct SetRegisterCase {
     int16_t srBefore;
@@ -25,11 +21,11 @@ class SetRegisterTable : public ::testing::TestWithParam<SetRegisterCase> {};
 
 TEST_P(SetRegisterTable, WrapsAndDerivesFlagsFromTheUnwrappedValue) {
     const auto& c = GetParam();
-    Taaa m;
-    m.reg[SR] = c.srBefore;
-    m.SetRegister(AL, c.raw, c.setFlags);
-    EXPECT_EQ(m.reg[AL], c.stored);
-    EXPECT_EQ(m.reg[SR], c.srAfter);
+    Machine m;
+    m.loadRegister(SR, c.srBefore);
+    m.setRegister(AL, c.raw, c.setFlags);
+    EXPECT_EQ(m.reg(AL), c.stored);
+    EXPECT_EQ(m.reg(SR), c.srAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,17 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SetRegisterCase{0, 0x17F, false, 127, 0}));
 
 TEST(SetRegister, WithoutFlagsLeavesTheSrLineAlone) {
-    RecordingDisplay d;
-    Taaa m(&d);
-    d.writes.clear();
-    m.SetRegister(AL, 200, false);
-    ASSERT_EQ(d.writes.size(), 1u);
-    EXPECT_EQ(d.writes[0], std::make_pair(0, int16_t(-56)));
-    d.writes.clear();
-    m.SetRegister(BL, 1, true);
-    ASSERT_EQ(d.writes.size(), 2u);
-    EXPECT_EQ(d.writes[0].first, SR);
-    EXPECT_EQ(d.writes[1].first, BL);
+    Machine m;
+    (void)m.takeWrittenRegisters();
+    m.setRegister(AL, 200, false);
+    EXPECT_EQ(m.takeWrittenRegisters(), 1u << AL);
+    EXPECT_EQ(m.reg(AL), -56);
+    m.setRegister(BL, 1, true);
+    EXPECT_EQ(m.takeWrittenRegisters(), (1u << SR) | (1u << BL));
+    EXPECT_EQ(m.takeWrittenRegisters(), 0); // taken once
 }
 
 TEST(RegisterText, ShowsBinaryHexAndSignedDecimal) {
@@ -70,31 +63,20 @@ TEST(RegisterText, ShowsBinaryHexAndSignedDecimal) {
         {-99, "10011101 9D -099"},   {-100, "10011100 9C -100"}, {9, "00001001 09 +009"},
         {10, "00001010 0A +010"},    {99, "01100011 63 +099"},   {100, "01100100 64 +100"},
         {255, "11111111 FF +255"},   {129, "10000001 81 +129"}};
-    for (const auto& [v, text] : cases) EXPECT_EQ(Taaa::RegisterText(v), text) << v;
+    for (const auto& [v, text] : cases) EXPECT_EQ(RegisterText(v), text) << v;
 }
 
 TEST(MachineState, AfterCreationTheLinesReadTheResetState) {
-    Taaa m;
+    Machine m;
     const char* expected[7] = {"AL 00000000 00 +000", "BL 00000000 00 +000", "CL 00000000 00 +000",
                                "DL 00000000 00 +000", "IP 00000000 00 +000", "SP 10111111 BF -065",
                                "SR 00000000 00 +000"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Taaa::RegisterLine(i, m.reg[i]), expected[i]);
-    EXPECT_TRUE(m.sourceChanged);
-    EXPECT_FALSE(m.running);
-    EXPECT_FALSE(m.noError);
-    EXPECT_EQ(m.tokenHead, nullptr);
-    for (auto* cell : m.ram) EXPECT_EQ(cell, nullptr);
-}
-
-TEST(StatusLine, ShortensPast76CharactersAndLeadsWithABlank) {
-    const std::string s76(76, 'x');
-    EXPECT_EQ(Taaa::StatusCaption(s76), " " + s76);
-    std::string s77;
-    for (int i = 0; i < 77; ++i) s77 += static_cast<char>('A' + i % 26);
-    const std::string shown = Taaa::StatusCaption(s77);
-    EXPECT_EQ(shown, " " + s77.substr(0, 37) + " ... " + s77.substr(77 - 34));
-    EXPECT_EQ(shown.size(), 77u);
-    EXPECT_EQ(Taaa::StatusCaption(""), " ");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(RegisterLine(i, m.reg(i)), expected[i]);
+    EXPECT_FALSE(m.running());
+    EXPECT_FALSE(m.noError());
+    for (int a = 0; a < 256; ++a) EXPECT_EQ(m.cellState(a), CellState::Empty);
+    // The reset wrote all seven lines.
+    EXPECT_EQ(m.takeWrittenRegisters(), 0x7F);
 }
 
 } // namespace

@@ -57,37 +57,37 @@ INSTANTIATE_TEST_SUITE_P(CallsAndInterrupts, Stack, ::testing::Values(
     CaseName);
 
 TEST(Stack, PushThenPopRestoresTheValue) {
-    Machine t;
+    Cpu t;
     t.Poke(0x00, {0xE0, 0x00, 0xE1, 0x01});
     t.SetRegs({.al = -20});
     t.Step();
     EXPECT_EQ(t.Ram(0xBF), -20);
     EXPECT_EQ(t.Line(SP), "SP 10111110 BE -066");
     t.Step();
-    EXPECT_EQ(t.m.reg[BL], -20);
+    EXPECT_EQ(t.m.reg(BL), -20);
     EXPECT_EQ(t.Line(SP), "SP 10111111 BF -065");
-    EXPECT_TRUE(t.m.noError);
+    EXPECT_TRUE(t.m.noError());
 }
 
 TEST(Stack, OneHundredNinetyTwoPushesFillBFDownTo00) {
-    Machine t;
+    Cpu t;
     t.Poke(0xC0, {0xE0, 0x00});
     t.SetRegs({});
     for (int n = 0; n < 192; ++n) {
-        ASSERT_TRUE(t.m.noError) << "push " << n;
-        t.m.reg[AL] = S(n);
-        t.m.reg[IP] = S(0xC0);
+        ASSERT_TRUE(t.m.noError()) << "push " << n;
+        t.m.loadRegister(AL, S(n));
+        t.m.loadRegister(IP, S(0xC0));
         t.Step();
         EXPECT_EQ(t.Ram(0xBF - n), S(n));
-        EXPECT_EQ(t.m.reg[SP] & 0xFF, n == 191 ? 0 : 0xBE - n);
+        EXPECT_EQ(t.m.reg(SP) & 0xFF, n == 191 ? 0 : 0xBE - n);
     }
     EXPECT_EQ(t.Message(), "Stack overflow.");
-    EXPECT_EQ(t.m.reg[SP], 0);
+    EXPECT_EQ(t.m.reg(SP), 0);
     EXPECT_EQ(t.Ip(), 0xC2);
 }
 
 TEST(Stack, CallThenRetShowsTheUnsignedIp) {
-    Machine t;
+    Cpu t;
     t.Poke(0x10, {0xCA, 0x50});
     t.Poke(0x50, {0xCB});
     t.Poke(0x12, {0xFF});
@@ -96,61 +96,60 @@ TEST(Stack, CallThenRetShowsTheUnsignedIp) {
     EXPECT_EQ(t.Line(IP), "IP 01010000 50 +080");
     EXPECT_EQ(t.Line(SP), "SP 10111110 BE -066");
     t.Step();
-    EXPECT_EQ(t.m.reg[IP], 0x12);
+    EXPECT_EQ(t.m.reg(IP), 0x12);
     EXPECT_EQ(t.Line(SP), "SP 10111111 BF -065");
-    t.ExpectDisplayMatchesRegisters();
+    EXPECT_TRUE(t.m.takeWrittenRegisters() & (1u << IP));
 }
 
 TEST(Stack, CallAt7FReturnsTo129AndTheNextAdvanceIsSignedAgain) {
-    Machine t;
+    Cpu t;
     t.Poke(0x7F, {0xCA, 0xC8});
     t.Poke(0xC8, {0xCB});
     t.Poke(0x81, {0xFF});
     t.SetRegs({.ip = 0x7F});
     t.Step();
     EXPECT_EQ(t.Line(IP), "IP 11001000 C8 +200");
-    t.ExpectDisplayMatchesRegisters();
+    EXPECT_TRUE(t.m.takeWrittenRegisters() & (1u << IP));
     t.Step();
     EXPECT_EQ(t.Line(IP), "IP 10000001 81 +129");
-    ASSERT_TRUE(t.display.shown(IP).has_value());
-    EXPECT_EQ(*t.display.shown(IP), 129); // the line shows the unsigned value too
+    EXPECT_EQ(t.m.reg(IP), 129); // the line shows the unsigned value the register holds
+    EXPECT_TRUE(t.m.takeWrittenRegisters() & (1u << IP));
     t.Step(); // NOP at 81
     EXPECT_EQ(t.Line(IP), "IP 10000010 82 -126");
-    EXPECT_TRUE(t.m.noError);
+    EXPECT_TRUE(t.m.noError());
 }
 
 TEST(Stack, PushfCmpPopfRestoresTheFlags) {
-    Machine t;
+    Cpu t;
     t.Poke(0x00, {0xEA, 0xDB, 0x00, 0x05, 0xEB});
     t.SetRegs({.sr = I | Z});
     t.Step();
     t.Step();
-    EXPECT_EQ(t.m.reg[SR], I | Sf);
+    EXPECT_EQ(t.m.reg(SR), I | Sf);
     t.Step();
-    EXPECT_EQ(t.m.reg[SR], I | Z);
-    EXPECT_EQ(t.m.reg[SP] & 0xFF, 0xBF);
+    EXPECT_EQ(t.m.reg(SR), I | Z);
+    EXPECT_EQ(t.m.reg(SP) & 0xFF, 0xBF);
     EXPECT_EQ(t.Ip(), 5);
 }
 
 TEST(Stack, PopfOfFFThenAFlagSettingInstructionKeepsOnlyI) {
-    Machine t;
+    Cpu t;
     t.Poke(0x00, {0xEB, 0xB0, 0x00, 0x01});
     t.Cell(0xBF, -1);
     t.SetRegs({.sp = S(0xBE)});
     t.Step();
     EXPECT_EQ(t.Line(SR), "SR 11111111 FF -001");
     t.Step();
-    EXPECT_EQ(t.m.reg[SR], I);
+    EXPECT_EQ(t.m.reg(SR), I);
 }
 
-struct HwMachine : Machine {
+struct HwMachine : Cpu {
     HwMachine() {
         Cell(0x02, 0x60);         // the hardware interrupt's vector
         Poke(0x60, {0xFD, 0xCD}); // handler: CLI; IRET
-        m.ram[0x60]->srcStart = 40;
-        m.ram[0x60]->srcLen = 3;
+        Span(0x60, 40, 3);
         SetRegs({.ip = 0x20, .sr = I});
-        m.running = true;
+        m.setRunning(true);
     }
 };
 
@@ -159,54 +158,51 @@ TEST(HardwareInterrupt, DoesNothingWithIClearOrWhenNotRunning) {
         for (int16_t sr : {int16_t(0), int16_t(I)}) {
             if (running && sr == I) continue;
             HwMachine t;
-            t.m.running = running;
-            t.m.reg[SR] = sr;
-            const auto before = t.m.reg;
-            t.m.TimerHWTimer();
-            EXPECT_EQ(t.m.reg, before);
+            t.m.setRunning(running);
+            t.m.loadRegister(SR, sr);
+            (void)t.m.takeWrittenRegisters();
+            const auto before = t.Registers();
+            EXPECT_EQ(t.m.hardwareInterrupt(), InterruptResult::NotTaken);
+            EXPECT_EQ(t.Registers(), before);
             EXPECT_EQ(t.Ram(0xBF), 0);
-            EXPECT_TRUE(t.display.registerWrites.empty());
-            EXPECT_TRUE(t.display.selections.empty());
+            EXPECT_EQ(t.m.takeWrittenRegisters(), 0);
         }
     }
 }
 
 TEST(HardwareInterrupt, PushesTheNextInstructionJumpsThroughCell02AndIretResumes) {
     HwMachine t;
-    t.m.TimerHWTimer();
+    EXPECT_EQ(t.m.hardwareInterrupt(), InterruptResult::Taken);
     EXPECT_EQ(t.Ram(0xBF), 0x20);
-    EXPECT_EQ(t.m.reg[IP], 0x60);
-    EXPECT_EQ(t.m.reg[SP], S(0xBE));
-    EXPECT_EQ(t.m.reg[SR], I); // I stays set
-    EXPECT_TRUE(t.m.running);
-    EXPECT_TRUE(t.m.noError);
-    // The source selection moved to the handler.
-    ASSERT_FALSE(t.display.selections.empty());
-    EXPECT_EQ(t.display.selections.back(), std::make_pair(40, 3));
+    EXPECT_EQ(t.m.reg(IP), 0x60);
+    EXPECT_EQ(t.m.reg(SP), S(0xBE));
+    EXPECT_EQ(t.m.reg(SR), I); // I stays set
+    EXPECT_TRUE(t.m.running());
+    EXPECT_TRUE(t.m.noError());
     t.Step(); // CLI
     t.Step(); // IRET
-    EXPECT_EQ(t.m.reg[IP], 0x20);
-    EXPECT_EQ(t.m.reg[SR], 0); // as the handler left it
-    EXPECT_EQ(t.m.reg[SP], S(0xBF));
+    EXPECT_EQ(t.m.reg(IP), 0x20);
+    EXPECT_EQ(t.m.reg(SR), 0); // as the handler left it
+    EXPECT_EQ(t.m.reg(SP), S(0xBF));
 }
 
 TEST(HardwareInterrupt, VectorAboveSeventyFIsHeldUnsigned) {
     HwMachine t;
     t.Cell(0x02, S(0xC8));
-    t.m.TimerHWTimer();
+    t.m.hardwareInterrupt();
     EXPECT_EQ(t.Line(IP), "IP 11001000 C8 +200");
-    t.ExpectDisplayMatchesRegisters();
+    EXPECT_TRUE(t.m.takeWrittenRegisters() & (1u << IP));
 }
 
 TEST(HardwareInterrupt, WithSpAtZeroWritesCell00JumpsAndStops) {
     HwMachine t;
-    t.m.reg[SP] = 0;
-    t.m.TimerHWTimer();
+    t.m.loadRegister(SP, 0);
+    EXPECT_EQ(t.m.hardwareInterrupt(), InterruptResult::TakenWithFault);
     EXPECT_EQ(t.Ram(0x00), 0x20);
-    EXPECT_EQ(t.m.reg[IP], 0x60);
-    EXPECT_EQ(t.m.reg[SP], 0);
+    EXPECT_EQ(t.m.reg(IP), 0x60);
+    EXPECT_EQ(t.m.reg(SP), 0);
     EXPECT_EQ(t.Message(), "Stack overflow.");
-    EXPECT_FALSE(t.m.running);
+    EXPECT_FALSE(t.m.running());
 }
 
 } // namespace

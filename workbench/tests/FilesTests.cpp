@@ -64,32 +64,32 @@ private slots:
 
     void saveAsksForAName() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type({"MOV AL,5", "END"});
         // Cancelled dialog: nothing changes.
-        f.MenuFileSave->trigger();
+        f.ui().saveAction->trigger();
         QCOMPARE(b.dialogs.saveProposals, QStringList{"Untitled"});
-        QVERIFY(f.memoSource->document()->isModified());
+        QVERIFY(f.ui().sourceEditor->document()->isModified());
         QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
         // Named: written with CR LF, title and status follow.
         const QString name = path("first.ASM");
         b.dialogs.saveNames = {name};
-        f.MenuFileSave->trigger();
+        f.ui().saveAction->trigger();
         QCOMPARE(ReadAll(name), QByteArray("MOV AL,5\r\nEND"));
         QCOMPARE(f.windowTitle(), name);
-        QVERIFY(!f.memoSource->document()->isModified());
+        QVERIFY(!f.ui().sourceEditor->document()->isModified());
         QCOMPARE(b.status(), " Saved " + name);
-        QCOMPARE(BackgroundOf(f.LabelCurrInstr), QColor(0, 128, 0));
+        QCOMPARE(BackgroundOf(f.ui().statusLine), QColor(0, 128, 0));
         // A named source is saved again without a dialog, also by the picture button.
-        QTest::keyClick(f.memoSource, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_End, Qt::ControlModifier);
         b.type({"", ""});
-        QTest::mouseClick(f.GlyphFileSave, Qt::LeftButton);
+        QTest::mouseClick(f.ui().fileSaveButton, Qt::LeftButton);
         QCOMPARE(b.dialogs.saveProposals.size(), 2);
         QCOMPARE(ReadAll(name), QByteArray("MOV AL,5\r\nEND\r\n"));
         // Save As proposes the current name.
         const QString other = path("second.ASM");
         b.dialogs.saveNames = {other};
-        f.MenuFileSaveAs->trigger();
+        f.ui().saveAsAction->trigger();
         QCOMPARE(b.dialogs.saveProposals.last(), name);
         QCOMPARE(f.currentFileName(), other);
         QCOMPARE(ReadAll(other), ReadAll(name));
@@ -97,15 +97,15 @@ private slots:
 
     void failedWriteKeepsTheEdits() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type({"MOV AL,5", "END"});
         QVERIFY(QDir().mkpath(path("adir")));
         b.dialogs.saveNames = {path("adir")};
-        f.MenuFileSave->trigger();
+        f.ui().saveAction->trigger();
         QCOMPARE(b.dialogs.asked.size(), 1);
         QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
         QVERIFY(b.dialogs.asked[0].text.contains(path("adir")));
-        QVERIFY(f.memoSource->document()->isModified());
+        QVERIFY(f.ui().sourceEditor->document()->isModified());
         QVERIFY(!b.status().contains("Saved"));
         QCOMPARE(f.currentFileName(), QStringLiteral("Untitled"));
         QVERIFY(QFileInfo(path("adir")).isDir());
@@ -118,35 +118,35 @@ private slots:
 
     void newAndItsPrompt() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type({"MOV AL,5", "END"});
-        Bench::click(f.ButtonAssemble);
-        QVERIFY(b.m().ram[0] != nullptr);
+        Bench::click(f.ui().assembleButton);
+        QVERIFY(b.m().cellState(0) != CellState::Empty);
         // Cancel keeps the text, but the program is gone.
         b.dialogs.answers = {BoxAnswer::Cancel};
-        f.MenuFileNew->trigger();
+        f.ui().newAction->trigger();
         QCOMPARE(b.dialogs.texts(), QStringList{kSaveNow});
         QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Warning));
         QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nEND"));
-        QVERIFY(b.m().tokenHead == nullptr);
-        QVERIFY(b.m().ram[0] == nullptr);
-        Bench::click(f.ButtonStep); // nothing to run until the next assembly
-        QCOMPARE(b.m().reg[IP], 0);
-        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram));
+        QVERIFY(!b.runner().hasProgram());
+        QVERIFY(b.m().cellState(0) == CellState::Empty);
+        Bench::click(f.ui().stepButton); // nothing to run until the next assembly
+        QCOMPARE(b.m().reg(IP), 0);
+        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram()));
         // Yes on an untitled source with the save dialog cancelled: still nothing lost.
         b.dialogs.answers = {BoxAnswer::Yes};
-        QTest::mouseClick(f.GlyphFileNew, Qt::LeftButton);
+        QTest::mouseClick(f.ui().fileNewButton, Qt::LeftButton);
         QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nEND"));
         // No empties the editor.
         b.dialogs.answers = {BoxAnswer::No};
-        f.MenuFileNew->trigger();
+        f.ui().newAction->trigger();
         QCOMPARE(f.editorText(), QString());
-        QVERIFY(!f.memoSource->document()->isModified());
-        QVERIFY(b.m().sourceChanged);
+        QVERIFY(!f.ui().sourceEditor->document()->isModified());
+        QVERIFY(b.runner().sourceChanged());
         QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
         // A clean editor is not asked about.
         const int asked = static_cast<int>(b.dialogs.asked.size());
-        f.MenuFileNew->trigger();
+        f.ui().newAction->trigger();
         QCOMPARE(b.dialogs.asked.size(), asked);
     }
 
@@ -154,34 +154,34 @@ private slots:
         const QString name = path("lf.asm");
         WriteAll(name, "MOV AL,5\nINC AL\nEND\n");
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type({"DRAFT"});
         // Yes on an untitled source, save cancelled: no file is opened.
         b.dialogs.answers = {BoxAnswer::Yes};
         b.dialogs.openNames = {name};
-        QTest::keyClick(f.memoSource, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(b.dialogs.texts(), QStringList{kSaveNow});
         QVERIFY(b.dialogs.openProposals.isEmpty());
         QCOMPARE(f.editorText(), QStringLiteral("DRAFT"));
         // No: the file is opened, LF-only lines become lines.
         b.dialogs.answers = {BoxAnswer::No};
-        f.MenuFileOpen->trigger();
+        f.ui().openAction->trigger();
         QCOMPARE(b.dialogs.openProposals, QStringList{"Untitled"});
         QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nINC AL\nEND\n"));
-        QCOMPARE(f.memoSource->document()->blockCount(), 4);
+        QCOMPARE(f.ui().sourceEditor->document()->blockCount(), 4);
         QCOMPARE(f.windowTitle(), name);
-        QVERIFY(!f.memoSource->document()->isModified());
-        QVERIFY(b.m().sourceChanged);
+        QVERIFY(!f.ui().sourceEditor->document()->isModified());
+        QVERIFY(b.runner().sourceChanged());
         // Assemble saves it back with CR LF and assembles what was saved.
-        Bench::click(f.ButtonAssemble);
+        Bench::click(f.ui().assembleButton);
         QCOMPARE(ReadAll(name), QByteArray("MOV AL,5\r\nINC AL\r\nEND\r\n"));
         QVERIFY(b.status().endsWith("Success."));
-        Bench::click(f.ButtonStep);
+        Bench::click(f.ui().stepButton);
         QCOMPARE(b.selected(), QStringLiteral("INC AL"));
         // New keeps proposing the last file to the open dialog, but saves under a new name.
-        f.MenuFileNew->trigger();
+        f.ui().newAction->trigger();
         QCOMPARE(f.currentFileName(), QStringLiteral("Untitled"));
-        f.MenuFileOpen->trigger(); // cancelled
+        f.ui().openAction->trigger(); // cancelled
         QCOMPARE(b.dialogs.openProposals.last(), name);
         QCOMPARE(f.editorText(), QString());
     }
@@ -195,39 +195,39 @@ private slots:
         WriteAll(name, all);
         b.start();
         b.dialogs.openNames = {name};
-        b.form().MenuFileOpenClick();
+        b.form().openFile();
         QCOMPARE(b.form().editorText().size(), 254 + 6);
-        QTest::keyClick(b.form().memoSource, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(b.form().memoSource, Qt::Key_Space);
-        QTest::keyClick(b.form().memoSource, Qt::Key_Backspace);
-        b.form().MenuFileSaveClick();
+        QTest::keyClick(b.form().ui().sourceEditor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(b.form().ui().sourceEditor, Qt::Key_Space);
+        QTest::keyClick(b.form().ui().sourceEditor, Qt::Key_Backspace);
+        b.form().saveFile();
         QCOMPARE(ReadAll(name), all);
     }
 
     void unreadableFilesLeaveTheEditorAlone() {
         const QString big = path("big.asm");
-        WriteAll(big, QByteArray(TFormMain::kMaxSourceBytes + 1, 'A'));
+        WriteAll(big, QByteArray(MainWindow::kMaxSourceBytes + 1, 'A'));
         QVERIFY(QDir().mkpath(path("folder.asm")));
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type({"KEEP"});
-        f.memoSource->document()->setModified(false);
+        f.ui().sourceEditor->document()->setModified(false);
         // A FIFO without a writer would block a plain open for ever.
         const QString fifo = path("pipe.asm");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-        b.m().sourceChanged = false;
+        b.runner().setSourceChanged(false);
         for (const QString& name : {big, path("folder.asm"), path("missing.asm"), fifo}) {
             b.dialogs.asked.clear();
             b.dialogs.openNames = {name};
-            f.MenuFileOpenClick();
+            f.openFile();
             QCOMPARE(b.dialogs.asked.size(), 1);
             QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
             QVERIFY2(b.dialogs.asked[0].text.startsWith(name), qPrintable(b.dialogs.asked[0].text));
             QCOMPARE(f.editorText(), QStringLiteral("KEEP"));
             QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
             QCOMPARE(f.currentFileName(), QStringLiteral("Untitled"));
-            QVERIFY(!f.memoSource->document()->isModified());
-            QVERIFY(!b.m().sourceChanged);
+            QVERIFY(!f.ui().sourceEditor->document()->isModified());
+            QVERIFY(!b.runner().sourceChanged());
         }
     }
 
@@ -240,10 +240,10 @@ private slots:
         b.type({"KEEP"});
         b.dialogs.answers = {BoxAnswer::No};
         b.dialogs.openNames = {name};
-        b.form().MenuFileOpenClick();
+        b.form().openFile();
         QCOMPARE(b.dialogs.texts(), (QStringList{kSaveNow, name + " : File could not be read."}));
         QCOMPARE(b.form().editorText(), QStringLiteral("KEEP"));
-        QVERIFY(b.form().memoSource->document()->isModified());
+        QVERIFY(b.form().ui().sourceEditor->document()->isModified());
         QCOMPARE(b.form().currentFileName(), QStringLiteral("Untitled"));
     }
 
@@ -259,18 +259,18 @@ private slots:
         WriteAll(bin, binary);
         const QDateTime written = QFileInfo(bin).lastModified();
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.dialogs.openNames = {bin};
-        f.MenuFileOpenClick();
+        f.openFile();
         QVERIFY(b.dialogs.asked.isEmpty());
         QCOMPARE(f.editorText(), EditorText(binary));
         QCOMPARE(f.windowTitle(), bin);
         QCOMPARE(ReadAll(bin), binary);
         QCOMPARE(QFileInfo(bin).lastModified(), written);
         // Assembling it stops at its first byte that is no statement; the program goes on.
-        Bench::click(f.ButtonStep);
-        QVERIFY(!b.m().noError);
-        QCOMPARE(BackgroundOf(f.LabelCurrInstr), QColor(255, 0, 0));
+        Bench::click(f.ui().stepButton);
+        QVERIFY(!b.m().noError());
+        QCOMPARE(BackgroundOf(f.ui().statusLine), QColor(255, 0, 0));
         QCOMPARE(f.editorText(), EditorText(binary));
         QVERIFY(b.dialogs.asked.isEmpty());
 
@@ -280,10 +280,10 @@ private slots:
         const QString name = path("nul.asm");
         WriteAll(name, nul);
         b.dialogs.openNames = {name};
-        f.MenuFileOpenClick();
+        f.openFile();
         QCOMPARE(f.editorText().size(), 29);
         QCOMPARE(f.editorText().count(QChar(0)), 2);
-        Bench::click(f.ButtonAssemble);
+        Bench::click(f.ui().assembleButton);
         QCOMPARE(ReadAll(name), nul);
         const QString word = QStringLiteral("B") + QChar(0) + QStringLiteral("L");
         QCOMPARE(b.status(), QStringLiteral(" Expected AL, BL, CL, DL or '['  Got ") + word);
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(b.form().editorText(), QStringLiteral("HALT\nEND"));
         QCOMPARE(b.form().windowTitle(), name);
         QCOMPARE(b.form().currentFileName(), name);
-        QVERIFY(!b.form().memoSource->document()->isModified());
+        QVERIFY(!b.form().ui().sourceEditor->document()->isModified());
         QVERIFY(b.dialogs.asked.isEmpty());
         b.stop();
 
@@ -342,8 +342,8 @@ private slots:
             QCOMPARE(b.form().currentFileName(), QStringLiteral("Untitled"));
             // Still a working workbench.
             b.type({"MOV AL,5", "END"});
-            Bench::click(b.form().ButtonStep);
-            QCOMPARE(b.m().reg[AL], 5);
+            Bench::click(b.form().ui().stepButton);
+            QCOMPARE(b.m().reg(AL), 5);
             b.stop();
         }
         QCOMPARE(QFileInfo(big).size(), 10 * 1024 * 1024);
@@ -353,10 +353,10 @@ private slots:
         const QString ini = QDir::current().filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI");
         QFile::remove(ini);
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type({"MOV AL,5", "END"});
-        Bench::click(f.ButtonRun);
-        Bench::click(f.ButtonStop); // stopping keeps the unsaved-edits mark
+        Bench::click(f.ui().runButton);
+        Bench::click(f.ui().stopButton); // stopping keeps the unsaved-edits mark
         b.dialogs.answers = {BoxAnswer::Cancel};
         QVERIFY(!f.close());
         QCOMPARE(b.dialogs.texts(), QStringList{"Save source code before quitting?"});
@@ -366,27 +366,27 @@ private slots:
         const QString name = path("quit.asm");
         b.dialogs.answers = {BoxAnswer::Yes};
         b.dialogs.saveNames = {name};
-        QSignalSpy closed(&f, &TFormMain::formClosed);
+        QSignalSpy closed(&f, &MainWindow::formClosed);
         QVERIFY(f.close());
         QCOMPARE(closed.size(), 1);
         QCOMPARE(ReadAll(name), QByteArray("MOV AL,5\r\nEND"));
-        QVERIFY(b.m().tokenHead == nullptr);
+        QVERIFY(!b.runner().hasProgram());
     }
 
     void assembleWithoutAFileOnDisk() {
         // The naming is declined: the editor's text is assembled as it would be saved, no file appears.
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         const QStringList before = QDir::current().entryList(QDir::Files);
         b.type({"\tMOV BL,C0", "\tMOV [BL],AL", "\tEND"});
-        Bench::click(f.ButtonAssemble);
+        Bench::click(f.ui().assembleButton);
         QCOMPARE(b.status(), QStringLiteral(" Make tokens.  Parse tokens.  Calculate jumps.  Success."));
         QCOMPARE(QDir::current().entryList(QDir::Files), before);
         QCOMPARE(b.selected(), QStringLiteral("MOV BL,C0"));
-        Bench::click(f.ButtonStep);
+        Bench::click(f.ui().stepButton);
         QCOMPARE(b.selected(), QStringLiteral("MOV [BL],AL"));
-        Bench::click(f.ButtonStep); // a store into the screen memory shows the VDU
-        QVERIFY(b.wb->windows.isVisible(Peripheral::Vdu));
+        Bench::click(f.ui().stepButton); // a store into the screen memory shows the VDU
+        QVERIFY(b.wb->windows.isVisible(DeviceId::Vdu));
     }
 };
 

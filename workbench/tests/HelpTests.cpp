@@ -4,7 +4,7 @@
 
 #include "workbench/Help.h"
 
-#include "machine/Opcodes.h"
+#include "machine/InstructionSet.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +17,14 @@ using namespace ferrule;
 
 namespace {
 
-SettingsValues Defaults() { return SettingsDefaults({206, 228}, {205, 234}, {206, 247}, {206, 300}, {206, 229}); }
+// Outer sizes by DeviceId: the VDU, traffic lights, seven-segment display, stepper, maze, heater.
+SettingsValues Defaults() {
+    return SettingsDefaults({kResizableDeviceSize, OuterSize{206, 228}, OuterSize{205, 234}, OuterSize{206, 247},
+                             OuterSize{206, 300}, OuterSize{206, 229}});
+}
+
+WindowPlace& Place(SettingsValues& v, DeviceId id) { return v.devices[static_cast<size_t>(id)]; }
+const WindowPlace& Place(const SettingsValues& v, DeviceId id) { return v.devices[static_cast<size_t>(id)]; }
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -71,14 +77,14 @@ const char* const kNewFile =
 TEST(Settings, DefaultsPutTheDeviceWindowsLowerRightCornerAt640By480) {
     const SettingsValues v = Defaults();
     // Outer sizes are width, height: the traffic lights 206 by 228, the maze 206 by 300.
-    EXPECT_EQ(v.tlight.top, 480 - 228);
-    EXPECT_EQ(v.tlight.left, 640 - 206);
-    EXPECT_EQ(v.maze.top, 180);
-    EXPECT_EQ(v.maze.left, 434);
+    EXPECT_EQ(Place(v, DeviceId::TrafficLights).top, 480 - 228);
+    EXPECT_EQ(Place(v, DeviceId::TrafficLights).left, 640 - 206);
+    EXPECT_EQ(Place(v, DeviceId::Maze).top, 180);
+    EXPECT_EQ(Place(v, DeviceId::Maze).left, 434);
     EXPECT_EQ(v.mainWindow.width, 640);
     EXPECT_EQ(v.keybWindow.left, 204);
     EXPECT_EQ(v.ramSource.width, 640);
-    EXPECT_EQ(v.vdu.top, 390);
+    EXPECT_EQ(Place(v, DeviceId::Vdu).top, 390);
     EXPECT_EQ(v.cpuInterval, 1000u);
     EXPECT_EQ(v.hwInterval, 5000u);
     EXPECT_TRUE(v.oneWindowAtATime);
@@ -100,15 +106,15 @@ TEST(Settings, ReadingTakesEveryKeyAndCaseDoesNotMatter) {
     EXPECT_EQ(v.ramNormal.height, 4);
     EXPECT_EQ(v.ramSource.top, 5);
     EXPECT_EQ(v.ramSource.height, 8);
-    EXPECT_EQ(v.heat.top, 9);
-    EXPECT_EQ(v.heat.left, 10);
+    EXPECT_EQ(Place(v, DeviceId::Heater).top, 9);
+    EXPECT_EQ(Place(v, DeviceId::Heater).left, 10);
     EXPECT_EQ(v.cpuInterval, 64u);
     EXPECT_EQ(v.hwInterval, 1500u);
     EXPECT_FALSE(v.oneWindowAtATime);
     EXPECT_TRUE(v.printPause); // any number but 0 is true
     // Keys not in the text keep their defaults.
     EXPECT_EQ(v.keybWindow.top, 18);
-    EXPECT_EQ(v.tlight.top, 252);
+    EXPECT_EQ(Place(v, DeviceId::TrafficLights).top, 252);
 }
 
 struct ValueCase {
@@ -148,7 +154,7 @@ TEST(Settings, GarbageGivesTheDefaults) {
 TEST_F(SettingsFile, MissingFileGivesDefaultsAndANewFileHasEveryKeyInOrder) {
     const SettingsValues v = ReadSettingsFile(path.string(), Defaults());
     EXPECT_EQ(v.hwInterval, 5000u);
-    EXPECT_EQ(v.tlight.left, 434);
+    EXPECT_EQ(Place(v, DeviceId::TrafficLights).left, 434);
     ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
     EXPECT_EQ(ReadAll(path), kNewFile);
 }
@@ -159,12 +165,12 @@ TEST_F(SettingsFile, RoundTripOfEveryValue) {
     v.keybWindow = {1, 2, 3, 4};
     v.ramNormal = {10, 20, 30, 40};
     v.ramSource = {50, 60, 70, 80};
-    v.vdu = {90, 100, 110, 120};
-    v.tlight = {11, 12, 0, 0};
-    v.sevSeg = {13, 14, 0, 0};
-    v.stepper = {15, 16, 0, 0};
-    v.maze = {17, 18, 0, 0};
-    v.heat = {19, 20, 0, 0};
+    Place(v, DeviceId::Vdu) = {90, 100, 110, 120};
+    Place(v, DeviceId::TrafficLights) = {11, 12, 0, 0};
+    Place(v, DeviceId::SevenSegment) = {13, 14, 0, 0};
+    Place(v, DeviceId::Stepper) = {15, 16, 0, 0};
+    Place(v, DeviceId::Maze) = {17, 18, 0, 0};
+    Place(v, DeviceId::Heater) = {19, 20, 0, 0};
     v.cpuInterval = 2;
     v.hwInterval = 10000;
     v.oneWindowAtATime = false;
@@ -178,11 +184,11 @@ TEST_F(SettingsFile, RoundTripOfEveryValue) {
     EXPECT_TRUE(same(r.keybWindow, v.keybWindow));
     EXPECT_TRUE(same(r.ramNormal, v.ramNormal));
     EXPECT_TRUE(same(r.ramSource, v.ramSource));
-    EXPECT_TRUE(same(r.vdu, v.vdu));
-    for (auto [got, want] : {std::pair{r.tlight, v.tlight}, std::pair{r.sevSeg, v.sevSeg}, std::pair{r.stepper, v.stepper},
-                             std::pair{r.maze, v.maze}, std::pair{r.heat, v.heat}}) {
-        EXPECT_EQ(got.top, want.top);
-        EXPECT_EQ(got.left, want.left);
+    EXPECT_TRUE(same(Place(r, DeviceId::Vdu), Place(v, DeviceId::Vdu)));
+    for (DeviceId id : {DeviceId::TrafficLights, DeviceId::SevenSegment, DeviceId::Stepper, DeviceId::Maze,
+                        DeviceId::Heater}) {
+        EXPECT_EQ(Place(r, id).top, Place(v, id).top) << static_cast<int>(id);
+        EXPECT_EQ(Place(r, id).left, Place(v, id).left) << static_cast<int>(id);
     }
     EXPECT_EQ(r.cpuInterval, 2u);
     EXPECT_EQ(r.hwInterval, 10000u);

@@ -1,5 +1,5 @@
 // By hand, not a test: how fast the workbench runs a program. Reports the instructions a second a
-// continuous run executes with TimerCPU at 2 ms (nominal 500), and the median cost of one Step with
+// continuous run executes with the CPU clock at 2 ms (nominal 500), and the median cost of one Step with
 // all displays updated (register lines, source selection, status line, RAM window).
 //   StepBench [seconds]     (use a real display or QT_QPA_PLATFORM=offscreen)
 
@@ -12,6 +12,7 @@
 
 #include "ScriptedDialogs.h"
 #include "WorkbenchFixture.h"
+#include "workbench/MachineView.h"
 
 using namespace ferrule;
 
@@ -22,35 +23,35 @@ int main(int argc, char* argv[]) {
     QDir::setCurrent(dir.path());
     Bench b;
     b.start();
-    TFormMain& f = b.form();
+    MainWindow& f = b.form();
     b.type({"; a long loop through registers and RAM", "START:\tMOV BL,40", "AGAIN:\tINC AL", "\tMOV [BL],AL",
             "\tADD CL,AL", "\tINC BL", "\tCMP BL,A0", "\tJNZ AGAIN", "\tJMP START", "\tEND"});
-    Bench::click(f.ButtonAssemble);
-    if (!b.m().noError) {
+    Bench::click(f.ui().assembleButton);
+    if (!b.m().noError()) {
         std::fprintf(stderr, "assembly failed: %s\n", qPrintable(b.status()));
         return 1;
     }
-    for (int i = 0; i < 10; ++i) Bench::click(f.ButtonFast); // 2 ms
+    for (int i = 0; i < 10; ++i) Bench::click(f.ui().fastButton); // 2 ms
 
     long ticks = 0;
     std::vector<qint64> at; // nanoseconds of each tick, to show the late ones
     QElapsedTimer since;
     since.start();
-    QObject::connect(f.TimerCPU, &QTimer::timeout, [&] {
-        if (!b.m().running) return;
+    QObject::connect(f.ui().cpuClock, &QTimer::timeout, [&] {
+        if (!b.m().running()) return;
         ++ticks;
         at.push_back(since.nsecsElapsed());
     });
-    Bench::click(f.ButtonRun);
+    Bench::click(f.ui().runButton);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < seconds * 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double elapsed = clock.elapsed() / 1000.0;
-    Bench::click(f.ButtonStop);
+    Bench::click(f.ui().stopButton);
     const double rate = ticks / elapsed;
     std::printf("continuous run at %d ms: %ld instructions in %.2f s = %.1f per second (%.1f%% of %d)\n",
-                f.TimerCPU->interval(), ticks, elapsed, rate, 100.0 * rate / (1000.0 / f.TimerCPU->interval()),
-                1000 / f.TimerCPU->interval());
+                f.ui().cpuClock->interval(), ticks, elapsed, rate,
+                100.0 * rate / (1000.0 / f.ui().cpuClock->interval()), 1000 / f.ui().cpuClock->interval());
     int late = 0;
     qint64 longest = 0;
     for (size_t i = 1; i < at.size(); ++i) {
@@ -65,12 +66,12 @@ int main(int argc, char* argv[]) {
     for (const bool running : {true, false}) {
         std::vector<double> costs;
         for (int i = 0; i < 5000; ++i) {
-            b.m().running = running;
+            b.m().setRunning(running);
             QElapsedTimer t;
             t.start();
-            f.Step();
+            f.step();
             costs.push_back(t.nsecsElapsed() / 1000.0);
-            b.m().running = false;
+            b.m().setRunning(false);
             if (i % 10 == 0) QCoreApplication::processEvents(); // the windows paint between ticks
         }
         std::sort(costs.begin(), costs.end());
@@ -82,7 +83,7 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < 2000; ++i) {
             QElapsedTimer t;
             t.start();
-            f.Step();
+            f.step();
             QCoreApplication::processEvents(); // paints the changed controls and flushes them to the screen
             costs.push_back(t.nsecsElapsed() / 1000.0);
         }
@@ -104,10 +105,25 @@ int main(int argc, char* argv[]) {
         std::sort(c.begin(), c.end());
         return c[c.size() / 2];
     };
-    std::printf("  execute only %.1f us\n", median([&](int) { b.m().ExecuteInstruction(); }));
-    std::printf("  register line %.1f us\n", median([&](int i) { f.registerChanged(AL, int16_t(i & 0x7F)); f.resetRegisterHighlights(); }));
-    std::printf("  status line %.1f us\n", median([&](int i) { f.showStatus(i & 1 ? " INC AL" : " MOV [BL],AL", StatusColour::ButtonFace, StatusColour::Black); }));
-    std::printf("  selection %.1f us\n", median([&](int i) { f.selectSource(i & 1 ? 50 : 60, 6); }));
-    std::printf("  memory views %.1f us\n", median([&](int) { b.m().ExecuteInstruction(); f.RefreshMemoryViews(); }));
+    // The instruction and its register lines, without the current instruction's selection and
+    // status (measured on their own below).
+    const auto execute = [&] {
+        (void)b.m().step();
+        f.view().registersWritten(b.m().takeWrittenRegisters());
+    };
+    std::printf("  execute only %.1f us\n", median([&](int) { execute(); }));
+    std::printf("  register line %.1f us\n", median([&](int i) {
+        b.m().loadRegister(AL, int16_t(i & 0x7F));
+        f.view().registersWritten(1u << AL);
+        f.view().resetRegisterHighlights();
+    }));
+    std::printf("  status line %.1f us\n", median([&](int i) {
+        f.view().showStatus(i & 1 ? " INC AL" : " MOV [BL],AL", StatusColour::ButtonFace, StatusColour::Black);
+    }));
+    std::printf("  selection %.1f us\n", median([&](int i) { f.view().selectSource(SourceSpan{i & 1 ? 50 : 60, 6}); }));
+    std::printf("  memory views %.1f us\n", median([&](int) {
+        execute();
+        f.refreshMemoryViews();
+    }));
     return 0;
 }

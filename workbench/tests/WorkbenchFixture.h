@@ -1,5 +1,5 @@
 #pragma once
-// A whole workbench (main window, machine, peripheral windows) driven as a user drives it, with its
+// A whole workbench (main window, runner, device windows) driven as a user drives it, with its
 // questions answered by a script.
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "ScriptedDialogs.h"
@@ -23,16 +24,20 @@ struct Bench {
     ScriptedDialogs dialogs;
     std::unique_ptr<Workbench> wb;
 
-    TFormMain& form() const { return wb->FormMain; }
-    Taaa& m() const { return wb->machine; }
-    QPlainTextEdit* source() const { return wb->FormMain.memoSource; }
+    MainWindow& form() const { return wb->mainWindow; }
+    Runner& runner() const { return wb->runner; }
+    Machine& m() const { return wb->runner.machine(); }
+    const MainWindowUi& ui() const { return wb->mainWindow.ui(); }
+    QPlainTextEdit* source() const { return ui().sourceEditor; }
+    QToolButton* deviceButton(DeviceId id) const { return ui().deviceButtons[static_cast<size_t>(id)]; }
+    QAction* deviceAction(DeviceId id) const { return ui().deviceActions[static_cast<size_t>(id)]; }
 
     // Creates the workbench and activates its main window for the first time.
     void start(const QStringList& args = {}) {
         wb = std::make_unique<Workbench>(dialogs, args);
-        wb->FormMain.show();
-        wb->FormMain.activateWindow();
-        if (!QTest::qWaitForWindowActive(&wb->FormMain)) wb->FormMain.FormActivate();
+        wb->mainWindow.show();
+        wb->mainWindow.activateWindow();
+        if (!QTest::qWaitForWindowActive(&wb->mainWindow)) wb->mainWindow.activateFirstTime();
     }
     void stop() { wb.reset(); }
 
@@ -45,8 +50,8 @@ struct Bench {
         }
     }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    QString status() const { return form().LabelCurrInstr->text(); }
-    QString reg(int i) const { return form().registerLabels[static_cast<size_t>(i)]->text(); }
+    QString status() const { return ui().statusLine->text(); }
+    QString reg(int i) const { return ui().registerLines[static_cast<size_t>(i)]->text(); }
     QString selected() const { return source()->textCursor().selectedText(); }
 };
 

@@ -12,11 +12,13 @@
 #include <QToolButton>
 
 #include "WorkbenchFixture.h"
-#include "devices/Keybin.h"
-#include "devices/ramHex.h"
+#include "devices/keyboard/KeyboardWindow.h"
+#include "devices/memory/MemoryWindow.h"
+#include "machine/RegisterText.h"
+#include "workbench/AboutBox.h"
 #include "workbench/Help.h"
+#include "workbench/MachineView.h"
 #include "workbench/Settings.h"
-#include "workbench/formAbt.h"
 
 #include <sys/stat.h>
 
@@ -30,6 +32,7 @@ namespace {
 const QColor kRed(255, 0, 0), kYellow(255, 255, 0), kGreen(0, 128, 0), kBlack(0, 0, 0);
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
 QColor WindowColour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
+QString Line(int index, int16_t value) { return QString::fromStdString(RegisterLine(index, value)); }
 
 const QStringList kAddProgram{"MOV AL,5", "ADD BL,AL", "HALT", "END"};
 const QString kSuccess = QStringLiteral(" Make tokens.  Parse tokens.  Calculate jumps.  Success.");
@@ -53,40 +56,41 @@ private slots:
 
     void startUpLayout() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
         const QStringList lines{"AL 00000000 00 +000", "BL 00000000 00 +000", "CL 00000000 00 +000",
                                 "DL 00000000 00 +000", "IP 00000000 00 +000", "SP 10111111 BF -065",
                                 "SR 00000000 00 +000"};
         for (int i = 0; i < 7; ++i) QCOMPARE(b.reg(i), lines[i]);
-        QCOMPARE(f.LabelSOZ->text(), QStringLiteral("      ISOZ"));
-        QCOMPARE(f.LabelSR->geometry(), QRect(146, 37, 77, 15));
-        QCOMPARE(f.PanelTop->height(), 92);
-        QCOMPARE(f.LabelCurrInstr->width(), f.PanelTop->width() - 2);
+        QCOMPARE(f.ui().flagsLabel->text(), QStringLiteral("      ISOZ"));
+        QCOMPARE(f.ui().registerLines[SR]->geometry(), QRect(146, 37, 77, 15));
+        QCOMPARE(f.ui().panelTop->height(), 92);
+        QCOMPARE(f.ui().statusLine->width(), f.ui().panelTop->width() - 2);
         // Without a settings file the CPU clock ticks every second, on a precise timer.
-        QCOMPARE(f.TimerCPU->interval(), 1000);
-        QCOMPARE(f.TimerCPU->timerType(), Qt::PreciseTimer);
-        QVERIFY(f.TimerCPU->isActive());
-        QCOMPARE(f.TimerStatusClear->interval(), 1000);
-        QCOMPARE(b.wb->TimerHW.interval(), 5000);
-        QCOMPARE(f.GroupBoxHWT->title(), QStringLiteral("Hardware Timer Interval = 5 Seconds"));
-        QVERIFY(f.CheckBoxCLO->isChecked());
-        QVERIFY(!f.CheckBoxPrintPause->isChecked());
-        QCOMPARE(f.TabbedNotebook->currentWidget(), f.memoSource);
-        QCOMPARE(QApplication::focusWidget(), f.memoSource);
+        QCOMPARE(f.ui().cpuClock->interval(), 1000);
+        QCOMPARE(f.ui().cpuClock->timerType(), Qt::PreciseTimer);
+        QVERIFY(f.ui().cpuClock->isActive());
+        QCOMPARE(f.ui().statusClear->interval(), 1000);
+        QCOMPARE(b.wb->hardwareTimer.interval(), 5000);
+        QCOMPARE(f.ui().hardwareTimerBox->title(), QStringLiteral("Hardware Timer Interval = 5 Seconds"));
+        QVERIFY(f.ui().oneWindowCheckBox->isChecked());
+        QVERIFY(!f.ui().printPauseCheckBox->isChecked());
+        QCOMPARE(f.ui().notebook->currentWidget(), f.ui().sourceEditor);
+        QCOMPARE(QApplication::focusWidget(), f.ui().sourceEditor);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(f.TabbedNotebook->tabText(i), QStringList({"So&urce", "L&ist File", "Confi&guration"})[i]);
-        for (Peripheral p : {Peripheral::TrafficLights, Peripheral::SevenSegment, Peripheral::Stepper,
-                             Peripheral::Maze, Peripheral::Heater, Peripheral::Vdu, Peripheral::Ram})
+            QCOMPARE(f.ui().notebook->tabText(i), QStringList({"So&urce", "L&ist File", "Confi&guration"})[i]);
+        for (Peripheral p : std::initializer_list<Peripheral>{DeviceId::TrafficLights, DeviceId::SevenSegment,
+                                                              DeviceId::Stepper, DeviceId::Maze, DeviceId::Heater,
+                                                              DeviceId::Vdu, Peripheral::Ram()})
             QVERIFY(!b.wb->windows.isVisible(p));
-        QVERIFY(f.formAboutBox != nullptr);
-        QVERIFY(!f.formAboutBox->isVisible());
-        QCOMPARE(f.formAboutBox->windowTitle(), QStringLiteral("About"));
-        QCOMPARE(f.formAboutBox->ProductName->text(), QStringLiteral("Ferrule - Version 2.1"));
-        QVERIFY(f.formAboutBox->OKButton->isDefault());
+        QVERIFY(f.aboutBox() != nullptr);
+        QVERIFY(!f.aboutBox()->isVisible());
+        QCOMPARE(f.aboutBox()->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(f.aboutBox()->productName->text(), QStringLiteral("Ferrule - Version 2.1"));
+        QVERIFY(f.aboutBox()->okButton->isDefault());
         // A second activation loads nothing.
-        f.memoSource->setPlainText("kept");
-        f.FormActivate();
+        f.ui().sourceEditor->setPlainText("kept");
+        f.activateFirstTime();
         QCOMPARE(f.editorText(), QStringLiteral("kept"));
     }
 
@@ -114,7 +118,7 @@ private slots:
         QFETCH(QString, hint);
         QFETCH(QRect, place);
         b.start();
-        auto* button = b.form().PanelTop->findChild<QPushButton*>(name);
+        auto* button = b.form().ui().panelTop->findChild<QPushButton*>(name);
         QVERIFY(button);
         QCOMPARE(button->text(), caption);
         QCOMPARE(button->toolTip(), hint);
@@ -123,83 +127,90 @@ private slots:
 
     void menuItemsAndPictureHints() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         const auto captions = [](QMenu* menu) {
             QStringList t;
             for (QAction* a : menu->actions()) t << (a->isSeparator() ? "-" : a->text());
             return t;
         };
-        QCOMPARE(captions(f.MenuFile), QStringList({"&New", "-", "&Open", "&Save", "Save &As", "-", "&Print Source Code",
-                                                    "Print &List File", "Print S&etup", "-", "E&xit"}));
-        QCOMPARE(captions(f.MenuEdit), QStringList({"&Copy", "Cu&t", "&Paste"}));
-        QCOMPARE(captions(f.MenuView), QStringList({"&VDU", "&Traffic Lights", "Seven Segment &Displays",
-                                                    "&Heater and Thermostat", "&Maze", "&Stepper Motor", "&Ram"}));
-        QCOMPARE(captions(f.MenuHelp), QStringList({"&Contents", "-", "&About"}));
-        QCOMPARE(f.MenuFileOpen->shortcut(), QKeySequence("Ctrl+O"));
-        QCOMPARE(f.MenuFileSave->shortcut(), QKeySequence("Ctrl+S"));
-        QCOMPARE(f.MenuEditCut->shortcut(), QKeySequence("Ctrl+X"));
+        QCOMPARE(captions(f.ui().fileMenu), QStringList({"&New", "-", "&Open", "&Save", "Save &As", "-",
+                                                         "&Print Source Code", "Print &List File", "Print S&etup", "-",
+                                                         "E&xit"}));
+        QCOMPARE(captions(f.ui().editMenu), QStringList({"&Copy", "Cu&t", "&Paste"}));
+        QCOMPARE(captions(f.ui().viewMenu), QStringList({"&VDU", "&Traffic Lights", "Seven Segment &Displays",
+                                                         "&Heater and Thermostat", "&Maze", "&Stepper Motor", "&Ram"}));
+        QCOMPARE(captions(f.ui().helpMenu), QStringList({"&Contents", "-", "&About"}));
+        QCOMPARE(f.ui().openAction->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(f.ui().saveAction->shortcut(), QKeySequence("Ctrl+S"));
+        QCOMPARE(f.ui().cutAction->shortcut(), QKeySequence("Ctrl+X"));
         const QStringList hints{"FILE OPEN   CTRL+O", "FILE SAVE   CTRL+S", "FILE NEW", "SHOW VDU SCREEN",
                                 "SHOW TRAFFIC LIGHTS", "SHOW SEVEN SEGMENT DISPLAYS", "SHOW HEATER AND THERMOSTAT",
                                 "SHOW MAZE", "SHOW STEPPER MOTOR"};
-        const QList<QToolButton*> glyphs{f.GlyphFileOpen, f.GlyphFileSave, f.GlyphFileNew, f.GlyphShowVdu,
-                                         f.GlyphShowTlight, f.GlyphShowSevSeg, f.GlyphShowHeater, f.GlyphShowMaze,
-                                         f.GlyphShowStepperMotor};
+        const QList<QToolButton*> glyphs{f.ui().fileOpenButton,
+                                         f.ui().fileSaveButton,
+                                         f.ui().fileNewButton,
+                                         b.deviceButton(DeviceId::Vdu),
+                                         b.deviceButton(DeviceId::TrafficLights),
+                                         b.deviceButton(DeviceId::SevenSegment),
+                                         b.deviceButton(DeviceId::Heater),
+                                         b.deviceButton(DeviceId::Maze),
+                                         b.deviceButton(DeviceId::Stepper)};
         for (int i = 0; i < 9; ++i) {
             QCOMPARE(glyphs[i]->toolTip(), hints[i]);
             QCOMPARE(glyphs[i]->geometry(), QRect(288 + 24 * (i % 3), 3 + 23 * (i / 3), 23, 23));
         }
         // The maze picture button shows the maze; with one window at a time, the VDU then closes it.
-        QTest::mouseClick(f.GlyphShowMaze, Qt::LeftButton);
-        QVERIFY(b.wb->windows.isVisible(Peripheral::Maze));
-        f.MenuViewVDU->trigger();
-        QVERIFY(b.wb->windows.isVisible(Peripheral::Vdu));
-        QVERIFY(!b.wb->windows.isVisible(Peripheral::Maze));
+        QTest::mouseClick(b.deviceButton(DeviceId::Maze), Qt::LeftButton);
+        QVERIFY(b.wb->windows.isVisible(DeviceId::Maze));
+        b.deviceAction(DeviceId::Vdu)->trigger();
+        QVERIFY(b.wb->windows.isVisible(DeviceId::Vdu));
+        QVERIFY(!b.wb->windows.isVisible(DeviceId::Maze));
     }
 
     void typeAssembleAndStep() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type(kAddProgram);
-        QVERIFY(b.m().sourceChanged);
-        QVERIFY(f.memoSource->document()->isModified());
-        Bench::click(f.ButtonAssemble); // the save dialog is cancelled: the editor's text is assembled
+        QVERIFY(b.runner().sourceChanged());
+        QVERIFY(f.ui().sourceEditor->document()->isModified());
+        Bench::click(f.ui().assembleButton); // the save dialog is cancelled: the editor's text is assembled
         QCOMPARE(b.dialogs.saveProposals, QStringList{"Untitled"});
         QCOMPARE(b.status(), kSuccess);
-        QCOMPARE(BackgroundOf(f.LabelCurrInstr), kGreen);
-        QCOMPARE(TextColourOf(f.LabelCurrInstr), kYellow);
-        QVERIFY(b.m().noError);
-        QVERIFY(!b.m().sourceChanged);
-        QVERIFY(f.memoSource->document()->isModified()); // nothing was saved
+        QCOMPARE(BackgroundOf(f.ui().statusLine), kGreen);
+        QCOMPARE(TextColourOf(f.ui().statusLine), kYellow);
+        QVERIFY(b.m().noError());
+        QVERIFY(!b.runner().sourceChanged());
+        QVERIFY(f.ui().sourceEditor->document()->isModified()); // nothing was saved
         QCOMPARE(b.selected(), QStringLiteral("MOV AL,5"));
-        QVERIFY(!f.memoSource->isReadOnly());
-        QVERIFY(f.MemoList->toPlainText().contains("\tMOV\tAL,5\t; [00]  D0 00 05"));
-        QVERIFY(f.MemoList->toPlainText().contains("; SUCCESS : No errors found."));
+        QVERIFY(!f.ui().sourceEditor->isReadOnly());
+        QVERIFY(f.ui().listView->toPlainText().contains("\tMOV\tAL,5\t; [00]  D0 00 05"));
+        QVERIFY(f.ui().listView->toPlainText().contains("; SUCCESS : No errors found."));
 
-        Bench::click(f.ButtonStep);
+        Bench::click(f.ui().stepButton);
         QCOMPARE(b.reg(AL), QStringLiteral("AL 00000101 05 +005"));
         QCOMPARE(b.reg(IP), QStringLiteral("IP 00000011 03 +003"));
-        QCOMPARE(BackgroundOf(f.LabelAL), kYellow);
-        QCOMPARE(BackgroundOf(f.LabelBL), ButtonFace());
+        QCOMPARE(BackgroundOf(f.ui().registerLines[AL]), kYellow);
+        QCOMPARE(BackgroundOf(f.ui().registerLines[BL]), ButtonFace());
         QCOMPARE(b.selected(), QStringLiteral("ADD BL,AL")); // on the second line: CR LF counted right
         QCOMPARE(b.status(), QStringLiteral(" ADD BL,AL"));
-        QCOMPARE(BackgroundOf(f.LabelCurrInstr), ButtonFace());
-        QCOMPARE(TextColourOf(f.LabelCurrInstr), kBlack);
-        QVERIFY(f.memoSource->isReadOnly());
-        QCOMPARE(EditorBase(f.memoSource), ButtonFace());
-        QVERIFY(b.wb->windows.isVisible(Peripheral::Ram));
+        QCOMPARE(BackgroundOf(f.ui().statusLine), ButtonFace());
+        QCOMPARE(TextColourOf(f.ui().statusLine), kBlack);
+        QVERIFY(f.ui().sourceEditor->isReadOnly());
+        QCOMPARE(EditorBase(f.ui().sourceEditor), ButtonFace());
+        QVERIFY(b.wb->windows.isVisible(Peripheral::Ram()));
 
-        Bench::click(f.ButtonStep);
+        Bench::click(f.ui().stepButton);
         QCOMPARE(b.reg(BL), QStringLiteral("BL 00000101 05 +005"));
-        QCOMPARE(BackgroundOf(f.LabelAL), ButtonFace()); // back to neutral at each step
-        QCOMPARE(BackgroundOf(f.LabelBL), kYellow);
-        QCOMPARE(BackgroundOf(f.LabelSR), kYellow);
+        QCOMPARE(BackgroundOf(f.ui().registerLines[AL]), ButtonFace()); // back to neutral at each step
+        QCOMPARE(BackgroundOf(f.ui().registerLines[BL]), kYellow);
+        QCOMPARE(BackgroundOf(f.ui().registerLines[SR]), kYellow);
         QCOMPARE(b.status(), QStringLiteral(" HALT"));
-        Bench::click(f.ButtonStep);
+        Bench::click(f.ui().stepButton);
         QCOMPARE(b.status(), kHalted);
-        QCOMPARE(BackgroundOf(f.LabelCurrInstr), kYellow);
-        QCOMPARE(TextColourOf(f.LabelCurrInstr), kRed);
-        for (QLabel* line : f.registerLabels) QCOMPARE(BackgroundOf(line), ButtonFace()); // HALT writes none
-        Bench::click(f.ButtonStep);
+        QCOMPARE(BackgroundOf(f.ui().statusLine), kYellow);
+        QCOMPARE(TextColourOf(f.ui().statusLine), kRed);
+        for (QLabel* line : f.ui().registerLines) QCOMPARE(BackgroundOf(line), ButtonFace()); // HALT writes none
+        Bench::click(f.ui().stepButton);
         QCOMPARE(b.status(), kHalted);
         QCOMPARE(b.reg(IP), QStringLiteral("IP 00000110 06 +006"));
         QCOMPARE(b.dialogs.saveProposals.size(), 1); // assembled once only
@@ -211,20 +222,20 @@ private slots:
         b.type({"; counts", "", "START:\tMOV CL,3\t; three", "AGAIN:  DEC CL", "\tJNZ AGAIN", "\tHALT", "END"});
         const QStringList expected{"MOV CL,3", "DEC CL", "JNZ AGAIN", "DEC CL", "JNZ AGAIN", "DEC CL", "JNZ AGAIN",
                                    "HALT"};
-        Bench::click(b.form().ButtonAssemble);
+        Bench::click(b.form().ui().assembleButton);
         QCOMPARE(b.selected(), expected[0]);
         for (qsizetype i = 1; i < expected.size(); ++i) {
-            Bench::click(b.form().ButtonStep);
+            Bench::click(b.form().ui().stepButton);
             QCOMPARE(b.selected(), expected[i]);
         }
         QCOMPARE(b.reg(CL), QStringLiteral("CL 00000000 00 +000"));
 
         // A program placed by ORG 10: the cell at 00 has no source text, so the caret goes to the
         // start without a selection.
-        Bench::click(b.form().ButtonEdit);
-        b.form().memoSource->selectAll();
+        Bench::click(b.form().ui().editButton);
+        b.form().ui().sourceEditor->selectAll();
         b.type({"\tORG 10", "\tHALT", "END"});
-        Bench::click(b.form().ButtonAssemble);
+        Bench::click(b.form().ui().assembleButton);
         QVERIFY(b.status().endsWith("Success."));
         QVERIFY(!b.source()->textCursor().hasSelection());
         QCOMPARE(b.source()->textCursor().position(), 0);
@@ -232,92 +243,92 @@ private slots:
 
     void stepAssemblesFirstAndErrorsStop() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         // Step on an empty source: only "Nothing to assemble.".
-        Bench::click(f.ButtonStep);
+        Bench::click(f.ui().stepButton);
         QCOMPARE(b.status(), QStringLiteral(" Nothing to assemble."));
-        QCOMPARE(BackgroundOf(f.LabelCurrInstr), kRed);
-        QVERIFY(!f.memoSource->isReadOnly());
-        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram));
+        QCOMPARE(BackgroundOf(f.ui().statusLine), kRed);
+        QVERIFY(!f.ui().sourceEditor->isReadOnly());
+        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram()));
 
         // Step right after typing assembles and executes the first instruction in the same click.
         b.type({"MOV AL,7", "FOO", "END"});
-        Bench::click(f.ButtonStep);
+        Bench::click(f.ui().stepButton);
         QVERIFY(b.status().startsWith(" Expected a comment, label or machine instruction.  Got FOO"));
-        QCOMPARE(BackgroundOf(f.LabelCurrInstr), kRed);
-        QCOMPARE(TextColourOf(f.LabelCurrInstr), kYellow);
+        QCOMPARE(BackgroundOf(f.ui().statusLine), kRed);
+        QCOMPARE(TextColourOf(f.ui().statusLine), kYellow);
         QCOMPARE(b.selected(), QStringLiteral("FOO"));
-        QVERIFY(f.MemoList->toPlainText().contains("; Expected a comment"));
+        QVERIFY(f.ui().listView->toPlainText().contains("; Expected a comment"));
         // After the error, without an edit, a Step assembles again and executes nothing.
-        Bench::click(f.ButtonStep);
+        Bench::click(f.ui().stepButton);
         QCOMPARE(b.reg(IP), QStringLiteral("IP 00000000 00 +000"));
         QCOMPARE(b.reg(AL), QStringLiteral("AL 00000000 00 +000"));
 
-        QVERIFY(f.memoSource->isReadOnly());
+        QVERIFY(f.ui().sourceEditor->isReadOnly());
         // Edit, fix the source: Step now assembles and executes MOV AL,7 at once.
-        Bench::click(f.ButtonEdit);
-        f.memoSource->selectAll();
+        Bench::click(f.ui().editButton);
+        f.ui().sourceEditor->selectAll();
         b.type({"MOV AL,7", "END"});
-        Bench::click(f.ButtonStep);
+        Bench::click(f.ui().stepButton);
         QCOMPARE(b.reg(AL), QStringLiteral("AL 00000111 07 +007"));
         QCOMPARE(b.status(), QStringLiteral(" END"));
     }
 
     void runAndKeys() {
         b.start();
-        TFormMain& f = b.form();
-        for (int i = 0; i < 10; ++i) Bench::click(f.ButtonFast);
-        QCOMPARE(f.TimerCPU->interval(), 2);
+        MainWindow& f = b.form();
+        for (int i = 0; i < 10; ++i) Bench::click(f.ui().fastButton);
+        QCOMPARE(f.ui().cpuClock->interval(), 2);
         b.type(kAddProgram);
-        QTest::keyClick(f.memoSource, Qt::Key_F9);
-        QVERIFY(f.memoSource->isReadOnly());
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_F9);
+        QVERIFY(f.ui().sourceEditor->isReadOnly());
         QTRY_COMPARE(b.status(), kHalted);
-        QVERIFY(!b.m().running);
+        QVERIFY(!b.m().running());
         QCOMPARE(b.reg(BL), QStringLiteral("BL 00000101 05 +005"));
-        QVERIFY(!f.memoSource->isReadOnly()); // HALT stopped the run
+        QVERIFY(!f.ui().sourceEditor->isReadOnly()); // HALT stopped the run
 
         // F9 from the list tab restarts at 00 with the registers reset; Esc from a button stops the run.
-        f.memoSource->selectAll();
+        f.ui().sourceEditor->selectAll();
         b.type({"START: INC AL", "JMP START", "END"});
-        f.TabbedNotebook->setCurrentWidget(f.MemoList);
-        QCOMPARE(QApplication::focusWidget(), f.MemoList);
-        QTest::keyClick(f.MemoList, Qt::Key_F9);
-        QVERIFY(b.m().running);
-        QTRY_VERIFY(b.m().reg[AL] > 3);
-        f.ButtonSlow->setFocus();
-        QTest::keyClick(f.ButtonSlow, Qt::Key_Escape, Qt::ShiftModifier); // the key counts, not Shift
-        QVERIFY(!b.m().running);
-        QVERIFY(!f.memoSource->isReadOnly());
-        QCOMPARE(EditorBase(f.memoSource), WindowColour());
-        const int16_t al = b.m().reg[AL];
+        f.ui().notebook->setCurrentWidget(f.ui().listView);
+        QCOMPARE(QApplication::focusWidget(), f.ui().listView);
+        QTest::keyClick(f.ui().listView, Qt::Key_F9);
+        QVERIFY(b.m().running());
+        QTRY_VERIFY(b.m().reg(AL) > 3);
+        f.ui().slowButton->setFocus();
+        QTest::keyClick(f.ui().slowButton, Qt::Key_Escape, Qt::ShiftModifier); // the key counts, not Shift
+        QVERIFY(!b.m().running());
+        QVERIFY(!f.ui().sourceEditor->isReadOnly());
+        QCOMPARE(EditorBase(f.ui().sourceEditor), WindowColour());
+        const int16_t al = b.m().reg(AL);
         QTest::qWait(20);
-        QCOMPARE(b.m().reg[AL], al);
+        QCOMPARE(b.m().reg(AL), al);
 
-        QTest::keyClick(f.ButtonSlow, Qt::Key_F9, Qt::ControlModifier);
-        QVERIFY(b.m().running);
-        QTest::keyClick(f.ButtonSlow, Qt::Key_Escape);
-        QVERIFY(!b.m().running);
+        QTest::keyClick(f.ui().slowButton, Qt::Key_F9, Qt::ControlModifier);
+        QVERIFY(b.m().running());
+        QTest::keyClick(f.ui().slowButton, Qt::Key_Escape);
+        QVERIFY(!b.m().running());
 
         // Continue resumes at the current IP; Run starts again from 00.
-        Bench::click(f.ButtonContinuous);
-        QTRY_VERIFY(b.m().reg[AL] > al + 2);
-        Bench::click(f.ButtonStop);
-        Bench::click(f.ButtonRun);
-        QCOMPARE(b.m().reg[AL], 0);
-        QCOMPARE(b.m().reg[IP], 0);
-        QTRY_VERIFY(b.m().reg[AL] > 0);
+        Bench::click(f.ui().continueButton);
+        QTRY_VERIFY(b.m().reg(AL) > al + 2);
+        Bench::click(f.ui().stopButton);
+        Bench::click(f.ui().runButton);
+        QCOMPARE(b.m().reg(AL), 0);
+        QCOMPARE(b.m().reg(IP), 0);
+        QTRY_VERIFY(b.m().reg(AL) > 0);
 
         // Opening a menu ends the run before it drops down; the unsaved-edits mark stays.
-        f.MenuView->popup(f.mapToGlobal(QPoint(0, 0)));
-        QVERIFY(!b.m().running);
-        f.MenuView->close();
-        QVERIFY(f.memoSource->document()->isModified());
+        f.ui().viewMenu->popup(f.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(!b.m().running());
+        f.ui().viewMenu->close();
+        QVERIFY(f.ui().sourceEditor->document()->isModified());
 
         // CPU Reset during a run stops it, resets IP and SP and selects the instruction at 00.
-        Bench::click(f.ButtonRun);
-        QTRY_VERIFY(b.m().reg[IP] != 0);
-        Bench::click(f.ButtonReset);
-        QVERIFY(!b.m().running);
+        Bench::click(f.ui().runButton);
+        QTRY_VERIFY(b.m().reg(IP) != 0);
+        Bench::click(f.ui().resetButton);
+        QVERIFY(!b.m().running());
         QCOMPARE(b.reg(IP), QStringLiteral("IP 00000000 00 +000"));
         QCOMPARE(b.reg(SP), QStringLiteral("SP 10111111 BF -065"));
         QCOMPARE(b.selected(), QStringLiteral("INC AL"));
@@ -327,8 +338,8 @@ private slots:
     // exactly the state after the last instruction, with that step's highlights.
     void runShowsTheLastStepAfterTheStop() {
         b.start();
-        TFormMain& f = b.form();
-        for (int i = 0; i < 10; ++i) Bench::click(f.ButtonFast);
+        MainWindow& f = b.form();
+        for (int i = 0; i < 10; ++i) Bench::click(f.ui().fastButton);
         b.type({"START: INC AL", "ADD BL,AL", "JMP START", "END"});
         // What single steps show at each IP they leave: the highlights, the status line, the selection.
         struct Shown {
@@ -337,47 +348,47 @@ private slots:
         };
         std::map<int, Shown> byIp;
         for (int k = 0; k < 3; ++k) {
-            Bench::click(f.ButtonStep);
+            Bench::click(f.ui().stepButton);
             Shown s;
-            for (int i = 0; i < 7; ++i) s.highlights[i] = BackgroundOf(f.registerLabels[i]) == kYellow;
+            for (int i = 0; i < 7; ++i) s.highlights[i] = BackgroundOf(f.ui().registerLines[i]) == kYellow;
             s.status = b.status();
             s.selection = b.selected();
-            byIp[b.m().reg[IP]] = s;
+            byIp[b.m().reg(IP)] = s;
         }
         QCOMPARE(byIp.size(), size_t{3});
 
-        QTest::keyClick(f.memoSource, Qt::Key_F9);
-        QTRY_VERIFY(b.m().reg[AL] > 30);
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_F9);
+        QTRY_VERIFY(b.m().reg(AL) > 30);
         // A tick of the clock steps the machine; its register lines wait for the frame. (The clock
         // is held meanwhile, so that no further step comes between; after a hold-up longer than a
         // few ticks, the tick makes one step, no steps owed.)
-        f.TimerCPU->stop();
-        QTest::qWait(20 * f.TimerCPU->interval());
-        f.FlushFrame();
+        f.ui().cpuClock->stop();
+        QTest::qWait(20 * f.ui().cpuClock->interval());
+        f.view().flushFrame();
         const QString ipLine = b.reg(IP);
-        f.TimerCPUTimer();
-        QVERIFY(b.m().running);
-        QVERIFY(f.framePending());
-        QVERIFY(QString::fromLatin1(Taaa::RegisterLine(IP, b.m().reg[IP])) != ipLine);
+        f.clockTick();
+        QVERIFY(b.m().running());
+        QVERIFY(f.view().framePending());
+        QVERIFY(Line(IP, b.m().reg(IP)) != ipLine);
         QCOMPARE(b.reg(IP), ipLine);
-        QTRY_VERIFY(!f.framePending()); // the frame comes by itself
-        QCOMPARE(b.reg(IP), QString::fromLatin1(Taaa::RegisterLine(IP, b.m().reg[IP])));
-        f.TimerCPU->start();
+        QTRY_VERIFY(!f.view().framePending()); // the frame comes by itself
+        QCOMPARE(b.reg(IP), Line(IP, b.m().reg(IP)));
+        f.ui().cpuClock->start();
         QTest::qWait(50);
 
-        QTest::keyClick(f.memoSource, Qt::Key_Escape);
-        QVERIFY(!b.m().running);
-        QVERIFY(!f.framePending());
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_Escape);
+        QVERIFY(!b.m().running());
+        QVERIFY(!f.view().framePending());
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(b.reg(i), QString::fromLatin1(Taaa::RegisterLine(i, b.m().reg[i])));
-        QVERIFY(byIp.count(b.m().reg[IP]));
-        const Shown& expected = byIp[b.m().reg[IP]];
-        for (int i = 0; i < 7; ++i) QCOMPARE(BackgroundOf(f.registerLabels[i]) == kYellow, expected.highlights[i]);
+            QCOMPARE(b.reg(i), Line(i, b.m().reg(i)));
+        QVERIFY(byIp.count(b.m().reg(IP)));
+        const Shown& expected = byIp[b.m().reg(IP)];
+        for (int i = 0; i < 7; ++i) QCOMPARE(BackgroundOf(f.ui().registerLines[i]) == kYellow, expected.highlights[i]);
         QCOMPARE(b.status(), expected.status);
         QCOMPARE(b.selected(), expected.selection);
         // Nothing changes afterwards.
         const QString al = b.reg(AL);
-        QTest::qWait(3 * TFormMain::kFrameMs);
+        QTest::qWait(3 * MachineView::kFrameMs);
         QCOMPARE(b.reg(AL), al);
     }
 
@@ -385,84 +396,84 @@ private slots:
     // stands, two characters each.
     void selectionAfterAnEditCountsTheNewLineBreaks() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type({"; c", "MOV AL,5", "END"});
-        Bench::click(f.ButtonAssemble);
+        Bench::click(f.ui().assembleButton);
         QCOMPARE(b.selected(), QStringLiteral("MOV AL,5"));
         // A blank line in front: the instruction at 00 (source position 5, 8 long) now starts on
         // the line break before it.
-        QTest::keyClick(f.memoSource, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(f.memoSource, Qt::Key_Return);
-        Bench::click(f.ButtonReset);
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_Return);
+        Bench::click(f.ui().resetButton);
         QCOMPARE(b.selected(), QString(QChar::ParagraphSeparator) + "MOV AL");
     }
 
     void statusNamesTheTextNowSelected() {
         // After an edit that is not assembled yet, the status line names what the editor selects.
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type({"MOV AL,5", "END"});
-        Bench::click(f.ButtonAssemble);
-        QTextCursor c = f.memoSource->textCursor();
+        Bench::click(f.ui().assembleButton);
+        QTextCursor c = f.ui().sourceEditor->textCursor();
         c.setPosition(7);
         c.setPosition(8, QTextCursor::KeepAnchor);
         c.insertText(QStringLiteral("7"));
-        Bench::click(f.ButtonReset);
+        Bench::click(f.ui().resetButton);
         QCOMPARE(b.selected(), QStringLiteral("MOV AL,7"));
         QCOMPARE(b.status(), QStringLiteral(" MOV AL,7"));
     }
 
     void slowAndFast() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         QList<int> slow, fast;
         for (int i = 0; i < 4; ++i) {
-            Bench::click(f.ButtonSlow);
-            slow << f.TimerCPU->interval();
+            Bench::click(f.ui().slowButton);
+            slow << f.ui().cpuClock->interval();
         }
         QCOMPARE(slow, QList<int>({2000, 4000, 4096, 4096}));
-        f.TimerCPU->setInterval(1000);
+        f.ui().cpuClock->setInterval(1000);
         for (int i = 0; i < 10; ++i) {
-            Bench::click(f.ButtonFast);
-            fast << f.TimerCPU->interval();
+            Bench::click(f.ui().fastButton);
+            fast << f.ui().cpuClock->interval();
         }
         QCOMPARE(fast, QList<int>({500, 250, 125, 62, 31, 15, 7, 3, 2, 2}));
     }
 
     void editButtonAfterStep() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type(kAddProgram);
-        Bench::click(f.ButtonStep);
-        f.TabbedNotebook->setCurrentIndex(2);
-        QVERIFY(b.wb->windows.isVisible(Peripheral::Ram));
-        Bench::click(f.ButtonEdit);
-        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram));
-        QCOMPARE(f.TabbedNotebook->currentWidget(), f.memoSource);
-        QVERIFY(!f.memoSource->isReadOnly());
-        QCOMPARE(EditorBase(f.memoSource), WindowColour());
-        QVERIFY(!f.memoSource->textCursor().hasSelection());
-        QCOMPARE(f.memoSource->textCursor().position(), 9); // where "ADD BL,AL" begins
+        Bench::click(f.ui().stepButton);
+        f.ui().notebook->setCurrentIndex(2);
+        QVERIFY(b.wb->windows.isVisible(Peripheral::Ram()));
+        Bench::click(f.ui().editButton);
+        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram()));
+        QCOMPARE(f.ui().notebook->currentWidget(), f.ui().sourceEditor);
+        QVERIFY(!f.ui().sourceEditor->isReadOnly());
+        QCOMPARE(EditorBase(f.ui().sourceEditor), WindowColour());
+        QVERIFY(!f.ui().sourceEditor->textCursor().hasSelection());
+        QCOMPARE(f.ui().sourceEditor->textCursor().position(), 9); // where "ADD BL,AL" begins
     }
 
     void statusLine() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         // Before any message the clearing timer changes nothing.
-        f.TimerStatusClearTimer();
+        f.view().statusClearTick();
         QCOMPARE(b.status(), QString());
         const std::string s76(76, 'x');
         std::string s77 = std::string(37, 'a') + std::string(6, 'b') + std::string(34, 'c');
-        b.m().ShowStatus(s76, StatusColour::Green, StatusColour::Yellow);
+        b.runner().showStatus(s76, StatusColour::Green, StatusColour::Yellow);
         QCOMPARE(b.status(), " " + QString::fromStdString(s76));
-        b.m().ShowStatus(s77, StatusColour::Green, StatusColour::Yellow);
+        b.runner().showStatus(s77, StatusColour::Green, StatusColour::Yellow);
         QCOMPARE(b.status(), " " + QString(37, 'a') + " ... " + QString(34, 'c'));
-        for (int i = 0; i < 9; ++i) f.TimerStatusClearTimer();
+        for (int i = 0; i < 9; ++i) f.view().statusClearTick();
         QCOMPARE(b.status().size(), 77);
-        f.TimerStatusClearTimer();
+        f.view().statusClearTick();
         QCOMPARE(b.status(), QStringLiteral(" "));
-        QCOMPARE(BackgroundOf(f.LabelCurrInstr), ButtonFace());
-        QCOMPARE(f.statusTicks, 10); // the clearing re-arms itself
+        QCOMPARE(BackgroundOf(f.ui().statusLine), ButtonFace());
+        QCOMPARE(f.view().statusTicks(), 10); // the clearing re-arms itself
     }
 
     void keyboardWaitOfIn00() {
@@ -475,105 +486,105 @@ private slots:
         QTimer::singleShot(2000, [] {
             if (QWidget* w = QApplication::activeModalWidget()) w->hide(); // never hang the test
         });
-        Bench::click(b.form().ButtonStep);
+        Bench::click(b.form().ui().stepButton);
         QCOMPARE(b.reg(AL), QStringLiteral("AL 01100001 61 +097"));
         QCOMPARE(b.status(), QStringLiteral(" HALT"));
     }
 
     void escInTheKeyboardWindowEndsTheRun() {
         b.start();
-        TFormMain& f = b.form();
-        for (int i = 0; i < 10; ++i) Bench::click(f.ButtonFast);
+        MainWindow& f = b.form();
+        for (int i = 0; i < 10; ++i) Bench::click(f.ui().fastButton);
         b.type({"START: IN 00", "JMP START", "END"});
         bool answered = false;
         QTimer answer;
         answer.setInterval(20);
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* keys = qobject_cast<TFormKeybIn*>(QApplication::activeModalWidget());
+            auto* keys = qobject_cast<KeyboardWindow*>(QApplication::activeModalWidget());
             if (!keys || answered) return;
             answered = true;
             QTest::keyClick(keys, Qt::Key_Escape);
         });
         answer.start();
-        Bench::click(f.ButtonRun);
+        Bench::click(f.ui().runButton);
         QTRY_VERIFY(answered);
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        QVERIFY(!b.m().running);
-        QVERIFY(f.memoSource->isReadOnly()); // not a StopRun: the editor stays locked
+        QVERIFY(!b.m().running());
+        QVERIFY(f.ui().sourceEditor->isReadOnly()); // not a StopRun: the editor stays locked
         QCOMPARE(b.reg(AL), QStringLiteral("AL 00000000 00 +000"));
-        Bench::click(f.ButtonStop);
-        QVERIFY(!f.memoSource->isReadOnly());
+        Bench::click(f.ui().stopButton);
+        QVERIFY(!f.ui().sourceEditor->isReadOnly());
     }
 
     void divideByZeroBox() {
         b.start();
         b.type({"MOV AL,7", "MOV BL,0", "DIV AL,BL", "END"});
-        Bench::click(b.form().ButtonRun);
-        for (int i = 0; i < 3; ++i) Bench::click(b.form().ButtonStep);
+        Bench::click(b.form().ui().runButton);
+        for (int i = 0; i < 3; ++i) Bench::click(b.form().ui().stepButton);
         QCOMPARE(b.dialogs.asked.size(), 1);
         QCOMPARE(b.dialogs.asked[0].text, QStringLiteral("Divide by zero error."));
         QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
-        QVERIFY(!b.m().running);
+        QVERIFY(!b.m().running());
         QCOMPARE(b.reg(IP), QStringLiteral("IP 00000110 06 +006")); // the next step meets it again
     }
 
     void clipboardFollowsTheTab() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         b.type({"MOV AL,5", "END"});
-        Bench::click(f.ButtonAssemble);
+        Bench::click(f.ui().assembleButton);
         QApplication::clipboard()->setText("before");
         // On the list tab, Ctrl+C copies nothing, also inside the list view.
-        f.TabbedNotebook->setCurrentWidget(f.MemoList);
-        f.MemoList->selectAll();
-        QTest::keyClick(f.MemoList, Qt::Key_C, Qt::ControlModifier);
+        f.ui().notebook->setCurrentWidget(f.ui().listView);
+        f.ui().listView->selectAll();
+        QTest::keyClick(f.ui().listView, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
-        f.MenuEditCopy->trigger();
+        f.ui().copyAction->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         // On the source tab it copies the selection; Cut on a locked editor removes nothing.
-        f.TabbedNotebook->setCurrentWidget(f.memoSource);
+        f.ui().notebook->setCurrentWidget(f.ui().sourceEditor);
         QCOMPARE(b.selected(), QStringLiteral("MOV AL,5"));
-        QTest::keyClick(f.memoSource, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("MOV AL,5"));
-        Bench::click(f.ButtonStep);
-        f.memoSource->selectAll();
-        QTest::keyClick(f.memoSource, Qt::Key_X, Qt::ControlModifier);
+        Bench::click(f.ui().stepButton);
+        f.ui().sourceEditor->selectAll();
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nEND"));
         // Writable again, Cut copies then deletes; Paste inserts at the caret.
-        Bench::click(f.ButtonEdit);
-        f.memoSource->selectAll();
-        f.MenuEditCut->trigger();
+        Bench::click(f.ui().editButton);
+        f.ui().sourceEditor->selectAll();
+        f.ui().cutAction->trigger();
         QCOMPARE(f.editorText(), QString());
-        f.MenuEditPaste->trigger();
-        f.MenuEditPaste->trigger();
+        f.ui().pasteAction->trigger();
+        f.ui().pasteAction->trigger();
         QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nENDMOV AL,5\nEND"));
     }
 
     void ramViewKeysAndConfiguration() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         // A button's Alt key clicks it (after its short press animation).
-        QTest::keyClick(f.memoSource, Qt::Key_A, Qt::AltModifier);
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_A, Qt::AltModifier);
         QTRY_COMPARE(b.status(), QStringLiteral(" Nothing to assemble."));
-        QTest::keyClick(f.memoSource, Qt::Key_Z, Qt::AltModifier);
-        QTRY_COMPARE(int(b.wb->windows.ram()->view()), int(RamView::Source));
-        QTest::keyClick(f.memoSource, Qt::Key_Y, Qt::AltModifier);
-        QTRY_COMPARE(int(b.wb->windows.ram()->view()), int(RamView::Ascii));
-        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram)); // they only prepare the view
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_Z, Qt::AltModifier);
+        QTRY_COMPARE(int(b.wb->windows.memory()->view()), int(MemoryView::Source));
+        QTest::keyClick(f.ui().sourceEditor, Qt::Key_Y, Qt::AltModifier);
+        QTRY_COMPARE(int(b.wb->windows.memory()->view()), int(MemoryView::Ascii));
+        QVERIFY(!b.wb->windows.isVisible(Peripheral::Ram())); // they only prepare the view
 
-        Bench::click(f.ButtonIntervalIncrease);
-        QCOMPARE(b.m().hwTimerInterval, 6000);
-        QCOMPARE(b.wb->TimerHW.interval(), 6000);
-        QCOMPARE(f.GroupBoxHWT->title(), QStringLiteral("Hardware Timer Interval = 6 Seconds"));
-        for (int i = 0; i < 8; ++i) Bench::click(f.ButtonIntervalReduce);
-        QCOMPARE(b.m().hwTimerInterval, 1000);
-        QTest::mouseClick(f.CheckBoxCLO, Qt::LeftButton, {}, QPoint(5, 8));
-        QVERIFY(!f.oneWindowAtATime);
+        Bench::click(f.ui().intervalIncreaseButton);
+        QCOMPARE(f.hardwareTimerInterval(), 6000);
+        QCOMPARE(b.wb->hardwareTimer.interval(), 6000);
+        QCOMPARE(f.ui().hardwareTimerBox->title(), QStringLiteral("Hardware Timer Interval = 6 Seconds"));
+        for (int i = 0; i < 8; ++i) Bench::click(f.ui().intervalReduceButton);
+        QCOMPARE(f.hardwareTimerInterval(), 1000);
+        QTest::mouseClick(f.ui().oneWindowCheckBox, Qt::LeftButton, {}, QPoint(5, 8));
+        QVERIFY(!f.oneWindowAtATime());
         QVERIFY(!b.wb->windows.oneWindowAtATime);
-        f.MenuViewMaze->trigger();
-        f.MenuViewHeaterandThermostat->trigger();
-        QVERIFY(b.wb->windows.isVisible(Peripheral::Maze));
-        QVERIFY(b.wb->windows.isVisible(Peripheral::Heater));
+        b.deviceAction(DeviceId::Maze)->trigger();
+        b.deviceAction(DeviceId::Heater)->trigger();
+        QVERIFY(b.wb->windows.isVisible(DeviceId::Maze));
+        QVERIFY(b.wb->windows.isVisible(DeviceId::Heater));
     }
 
     void settingsAppliedAtFirstActivation() {
@@ -586,23 +597,23 @@ private slots:
                     "[TLight]\nTop=11\nLeft=22\n");
         }
         b.start();
-        TFormMain& f = b.form();
-        QCOMPARE(f.TimerCPU->interval(), 250);
-        QCOMPARE(b.m().hwTimerInterval, 1500);
-        QCOMPARE(b.wb->TimerHW.interval(), 1500);
-        QCOMPARE(f.GroupBoxHWT->title(), QStringLiteral("Hardware Timer Interval = 1 Seconds"));
-        QVERIFY(!f.CheckBoxCLO->isChecked());
+        MainWindow& f = b.form();
+        QCOMPARE(f.ui().cpuClock->interval(), 250);
+        QCOMPARE(f.hardwareTimerInterval(), 1500);
+        QCOMPARE(b.wb->hardwareTimer.interval(), 1500);
+        QCOMPARE(f.ui().hardwareTimerBox->title(), QStringLiteral("Hardware Timer Interval = 1 Seconds"));
+        QVERIFY(!f.ui().oneWindowCheckBox->isChecked());
         QVERIFY(!b.wb->windows.oneWindowAtATime);
-        QVERIFY(f.CheckBoxPrintPause->isChecked());
-        QVERIFY(f.printPause);
+        QVERIFY(f.ui().printPauseCheckBox->isChecked());
+        QVERIFY(f.printPause());
         QCOMPARE(f.frameGeometry().size(), QSize(700, 500));
-        QCOMPARE(b.wb->windows.window(Peripheral::TrafficLights)->frameGeometry().topLeft(), QPoint(22, 11));
+        QCOMPARE(b.wb->windows.window(DeviceId::TrafficLights)->frameGeometry().topLeft(), QPoint(22, 11));
         // Reduce leaves 1500 alone; every close attempt writes the live values back.
-        Bench::click(f.ButtonIntervalReduce);
-        QCOMPARE(b.m().hwTimerInterval, 1500);
-        Bench::click(f.ButtonIntervalIncrease);
-        Bench::click(f.ButtonSlow);
-        f.SaveSettings();
+        Bench::click(f.ui().intervalReduceButton);
+        QCOMPARE(f.hardwareTimerInterval(), 1500);
+        Bench::click(f.ui().intervalIncreaseButton);
+        Bench::click(f.ui().slowButton);
+        f.saveSettings();
         QFile written(ini);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray text = written.readAll();
@@ -626,10 +637,10 @@ private slots:
         const QStringList before = QDir::current().entryList(all);
         // At start: the defaults, without a word.
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         QVERIFY(b.dialogs.asked.isEmpty());
-        QCOMPARE(f.TimerCPU->interval(), 1000);
-        QCOMPARE(b.m().hwTimerInterval, 5000);
+        QCOMPARE(f.ui().cpuClock->interval(), 1000);
+        QCOMPARE(f.hardwareTimerInterval(), 5000);
         // At close: the error box, and the close goes on.
         b.type({"MOV AL,5", "END"});
         b.dialogs.answers = {BoxAnswer::No};
@@ -646,32 +657,32 @@ private slots:
 
     void printingAsksTheDialogs() {
         b.start();
-        TFormMain& f = b.form();
-        f.MenuFilePrintSource->trigger();
+        MainWindow& f = b.form();
+        f.ui().printSourceAction->trigger();
         QCOMPARE(b.dialogs.texts(), QStringList{"There is nothing to print."});
         QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Information));
-        f.MenuFilePrintListFile->trigger(); // nothing assembled yet: an empty list
+        f.ui().printListFileAction->trigger(); // nothing assembled yet: an empty list
         QCOMPARE(b.dialogs.asked.size(), 2);
         b.type({"MOV AL,5", "END"});
-        f.MenuFilePrintSource->trigger(); // the print dialog is cancelled by the script
+        f.ui().printSourceAction->trigger(); // the print dialog is cancelled by the script
         QCOMPARE(b.dialogs.asked.size(), 2);
     }
 
     void helpKeyUsesTheSelection() {
         b.start();
-        TFormMain& f = b.form();
+        MainWindow& f = b.form();
         f.help().setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
         b.type({"\tmov AL,1", "END"});
-        QTextCursor c = f.memoSource->textCursor();
+        QTextCursor c = f.ui().sourceEditor->textCursor();
         c.setPosition(0);
         c.setPosition(5, QTextCursor::KeepAnchor); // TAB and "mov" and a blank
-        f.memoSource->setTextCursor(c);
-        f.TabbedNotebook->setCurrentWidget(f.MemoList);
-        QTest::keyClick(f.MemoList, Qt::Key_F1);
+        f.ui().sourceEditor->setTextCursor(c);
+        f.ui().notebook->setCurrentWidget(f.ui().listView);
+        QTest::keyClick(f.ui().listView, Qt::Key_F1);
         QCOMPARE(f.help().currentTopic(), QStringLiteral("MOV"));
-        QVERIFY(!f.memoSource->textCursor().hasSelection());
-        QCOMPARE(f.memoSource->textCursor().position(), 0);
-        QTest::keyClick(f.MemoList, Qt::Key_F1);
+        QVERIFY(!f.ui().sourceEditor->textCursor().hasSelection());
+        QCOMPARE(f.ui().sourceEditor->textCursor().position(), 0);
+        QTest::keyClick(f.ui().listView, Qt::Key_F1);
         QCOMPARE(f.help().currentTopic(), QStringLiteral("Contents001"));
     }
 };

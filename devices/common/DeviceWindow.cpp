@@ -1,0 +1,146 @@
+#include "devices/common/DeviceWindow.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace ferrule {
+
+QFont CourierFont(int pixelSize, bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setKerning(false);
+    return f;
+}
+
+QFont SansFont(int pixelSize, bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QFont PictureDefaultFont() { return SansFont(11); }
+
+Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable) {
+    Qt::WindowFlags flags = Qt::Tool;
+    if (!resizable)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    // A tool window stays above its parent; without one it has to ask the window manager.
+    if (parent == nullptr) flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+QSize FrameExtra(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    if (handle == nullptr) return {0, 0};
+    const QMargins m = handle->frameMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+void OuterSizeFit::check(QWidget* window) {
+    if (done_ || !window->isVisible()) return;
+    const QSize extra = FrameExtra(window);
+    if (extra.isNull()) return;
+    done_ = true;
+    window->resize((window->size() - extra).expandedTo(QSize(1, 1)));
+}
+
+void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back) {
+    const QFontMetrics fm(p.font());
+    p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), back);
+    p.setPen(fore);
+    p.drawText(x, y + fm.ascent(), text);
+}
+
+TextStamps::TextStamps(const QFont& font) : font_(font) {
+    const QFontMetrics fm(font_);
+    ascent_ = fm.ascent();
+    height_ = fm.height();
+}
+
+const QImage& TextStamps::get(const QString& text, const QColor& fore, const QColor& back, int colourKey) {
+    auto& cache = cache_[static_cast<size_t>(colourKey)];
+    auto it = cache.constFind(text);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() > 4096) cache.clear(); // source texts are many; keep the cache bounded
+    // Every character takes its place, also one the font gives no width (CR, LF, a soft hyphen):
+    // the stamp is at least as wide as the same number of blanks, so it covers what was there before.
+    const QFontMetrics fm(font_);
+    const int w = qMax(fm.horizontalAdvance(text), fm.horizontalAdvance(QString(text.size(), QLatin1Char(' '))));
+    QImage stamp(qMax(w, 0), height_, QImage::Format_RGB32);
+    stamp.fill(back);
+    if (w > 0) {
+        QPainter p(&stamp);
+        p.setFont(font_);
+        p.setPen(fore);
+        p.drawText(0, ascent_, text);
+    }
+    return *cache.insert(text, stamp);
+}
+
+bool HandleHelpKey(QKeyEvent* event, int topic, const std::function<void(int topic)>& onHelp) {
+    if (event->key() != Qt::Key_F1) return false;
+    if (onHelp) onHelp(topic);
+    event->accept();
+    return true;
+}
+
+void PaintTerminalStrip(QPainter& p, const TerminalStrip& strip) {
+    p.save();
+    p.setPen(QPen(QColor(120, 90, 20), 1));
+    p.setBrush(QColor(220, 175, 60));
+    for (int bit = 7; bit >= 0; --bit) p.drawRect(strip.terminalX(bit) - 2, strip.boxTop, 4, 4);
+    p.setFont(SansFont(9, true));
+    p.setPen(strip.labelColour);
+    p.drawText(strip.msbLabel, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("MSB"));
+    p.drawText(strip.lsbLabel, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LSB"));
+    p.restore();
+}
+
+DeviceWindow::DeviceWindow(QWidget* parent, const QString& caption, int helpTopic, bool resizable)
+    : QWidget(parent, ToolWindowFlags(parent, resizable)), helpTopic_(helpTopic) {
+    setWindowTitle(caption);
+    // Shown by the program, not by the user: the keyboard focus stays in the main window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::ClickFocus); // a click makes the window take F1
+}
+
+void DeviceWindow::keyPressEvent(QKeyEvent* event) {
+    if (HandleHelpKey(event, helpTopic_, onHelp)) return;
+    QWidget::keyPressEvent(event);
+}
+
+PictureWindow::PictureWindow(QWidget* parent, const QString& caption, QSize client, QColor background,
+                             QSize pictureSize, int helpTopic)
+    : DeviceWindow(parent, caption, helpTopic, false), picture_(pictureSize, QImage::Format_RGB32) {
+    setFixedSize(client);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background);
+    setPalette(pal);
+    picture_.fill(background);
+}
+
+void PictureWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, picture_);
+}
+
+QLabel* PictureWindow::AddReadout(const QString& name, QPoint at, const QString& background) {
+    auto* label = new QLabel(QStringLiteral("00000000"), this);
+    label->setObjectName(name);
+    label->setGeometry(at.x(), at.y(), 64, 16);
+    label->setFont(CourierFont(13, true)); // eight digits within the label's 64 pixels
+    label->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: %1;").arg(background));
+    return label;
+}
+
+} // namespace ferrule

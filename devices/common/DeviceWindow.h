@@ -1,0 +1,123 @@
+#pragma once
+// What the device windows have in common: a place on top of the program's other windows, a close
+// box that only hides the window, F1 opening the window's help topic, the strip of eight terminals
+// most of them draw under their picture, and the one virtual through which a window shows a change
+// of its device. PictureWindow adds the client area of fixed size that shows a kept picture.
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "devices/common/Rgb.h"
+
+class QKeyEvent;
+
+namespace ferrule {
+
+[[nodiscard]] inline QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+// "Courier New" maps to a metric-compatible monospace font (Liberation Mono) through fontconfig.
+[[nodiscard]] QFont CourierFont(int pixelSize, bool bold = false);
+// The sans-serif font of labels and picture texts ("MS Sans Serif" on the original platform).
+[[nodiscard]] QFont SansFont(int pixelSize, bool bold = false);
+// The font a picture's canvas draws text with when nothing else is chosen.
+[[nodiscard]] QFont PictureDefaultFont();
+
+// Window flags of a tool window on top of the main window: resizable ones get an ordinary title
+// bar, fixed ones only the close box.
+[[nodiscard]] Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable);
+
+// The frame's share of a window's outer size; empty while the window's frame is not known (before
+// it was first shown, or on a platform without frames).
+[[nodiscard]] QSize FrameExtra(const QWidget* window);
+
+// The sizes of the resizable windows (the VDU, the RAM window) are outer sizes, frame included. A
+// size given before the window was first shown could not allow for the frame yet: the first time
+// the window is visible with a known frame, its client area gives up the frame's share, so that
+// the outer size is the one given. Sizes after that are the user's and stay as they are.
+class OuterSizeFit {
+public:
+    void check(QWidget* window); // from the window's show, move and resize events
+    [[nodiscard]] bool done() const { return done_; }
+
+private:
+    bool done_ = false;
+};
+
+// Draws text with its top left corner at (x, y) on an opaque background, as a canvas's text output
+// does: the background rectangle is the text's advance by the font's height.
+void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back);
+
+// Rendered short texts, by colour: drawing one is then a copy of a small picture. A text is
+// stamped as a canvas draws it, with an opaque background as wide as the text's advance, and at
+// least as wide as the same number of blanks.
+class TextStamps {
+public:
+    static constexpr int kColourKeys = 4;
+    explicit TextStamps(const QFont& font);
+    const QImage& get(const QString& text, const QColor& fore, const QColor& back, int colourKey);
+
+private:
+    QFont font_;
+    int ascent_, height_;
+    std::array<QHash<QString, QImage>, kColourKeys> cache_;
+};
+
+// F1 in a window: opens its help topic. True when the key was F1 (and so taken).
+bool HandleHelpKey(QKeyEvent* event, int topic, const std::function<void(int topic)>& onHelp);
+
+// The eight terminals of a port, MSB at the left: small gold boxes 8 pixels apart, with "MSB" and
+// "LSB" beside the outer ones.
+struct TerminalStrip {
+    int msbX;     // centre of the MSB's terminal; bit k's is 8 * (7 - k) further right
+    int boxTop;   // top of the terminal boxes (4 by 4 pixels, centred on their x)
+    QRect msbLabel; // "MSB", right-aligned in it
+    QRect lsbLabel; // "LSB", left-aligned in it
+    QColor labelColour;
+    [[nodiscard]] int terminalX(int bit) const { return msbX + 8 * (7 - bit); }
+};
+void PaintTerminalStrip(QPainter& p, const TerminalStrip& strip);
+
+class DeviceWindow : public QWidget {
+    Q_OBJECT
+public:
+    DeviceWindow(QWidget* parent, const QString& caption, int helpTopic, bool resizable);
+
+    [[nodiscard]] int helpTopic() const { return helpTopic_; }
+    std::function<void(int topic)> onHelp; // F1 while the window is active
+
+    // The device's model changed (a byte was written to its port): draw the change into the
+    // window's picture and readouts. The repaint on the screen follows with update(), at once or at
+    // the next frame of a continuous run.
+    virtual void modelChanged() {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int helpTopic_;
+};
+
+// A device window of fixed size whose client area shows a picture kept off the screen.
+class PictureWindow : public DeviceWindow {
+    Q_OBJECT
+public:
+    PictureWindow(QWidget* parent, const QString& caption, QSize client, QColor background, QSize pictureSize,
+                  int helpTopic);
+
+    [[nodiscard]] const QImage& picture() const { return picture_; }
+
+protected:
+    QImage picture_;
+    // The 8-bit readout of the last byte written: "00000000" in bold "Courier New" 13 pixels,
+    // yellow, 64 by 16 pixels at the given place.
+    QLabel* AddReadout(const QString& name, QPoint at, const QString& background = QStringLiteral("transparent"));
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace ferrule

@@ -1,0 +1,95 @@
+#include "devices/keyboard/KeyboardWindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "devices/common/DeviceWindow.h"
+
+namespace ferrule {
+
+KeyboardWindow::KeyboardWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          (parent == nullptr ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())) {
+    setObjectName(QStringLiteral("FormKeybIn"));
+    setWindowTitle(QStringLiteral("Keyboard Input"));
+    setModal(true);
+    setFixedSize(428, 39);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    setPalette(pal);
+    prompt = new QLabel(QStringLiteral(" Waiting for keyboard input > "), this);
+    prompt->setObjectName(QStringLiteral("Label1"));
+    prompt->setGeometry(2, 1, 420, 37);
+    prompt->setFont(SansFont(32));
+    prompt->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: transparent;"));
+    prompt->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+std::optional<uint8_t> KeyboardWindow::waitForKey() {
+    keyAccepted = false;
+    key_.reset();
+    exec();
+    return key_;
+}
+
+int KeyboardWindow::CharacterCode(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return kEscape;
+    case Qt::Key_Delete: return -1; // an editing key, no character
+    default: break;
+    }
+    const QString text = event.text();
+    if (text.size() != 1) return -1;
+    const char16_t u = text.at(0).unicode();
+    // The machine's characters are 8-bit: keys beyond Latin-1 have no code here.
+    if (u == 0 || u > 0xFF) return -1;
+    return u;
+}
+
+void KeyboardWindow::keyTyped(int c) {
+    // Esc answers with no key: the run stops and AL stays; any other code goes to AL.
+    if (c == kEscape)
+        key_.reset();
+    else
+        key_ = static_cast<uint8_t>(c);
+    keyAccepted = true;
+    close();
+}
+
+void KeyboardWindow::showEvent(QShowEvent* event) {
+    keyAccepted = false; // each showing waits for a new key
+    QDialog::showEvent(event);
+    activateWindow();
+    setFocus();
+}
+
+void KeyboardWindow::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (HandleHelpKey(event, kHelpTopic, onHelp)) return;
+    if (keyAccepted) return;
+    const int c = CharacterCode(*event);
+    if (c >= 0) keyTyped(c);
+}
+
+void KeyboardWindow::closeEvent(QCloseEvent* event) {
+    if (keyAccepted)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void KeyboardWindow::reject() {
+    if (keyAccepted) QDialog::reject();
+}
+
+void KeyboardWindow::done(int r) {
+    if (keyAccepted) QDialog::done(r);
+}
+
+} // namespace ferrule

@@ -1,0 +1,47 @@
+#pragma once
+// The keyboard window: the modal answer to IN 00. It waits for exactly one key that produces a
+// character, hands back its code (Esc hands back none: the run ends) and closes; nothing else
+// closes it.
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace ferrule {
+
+class KeyboardWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 8;
+    static constexpr int kEscape = 27;
+
+    explicit KeyboardWindow(QWidget* parent = nullptr);
+
+    bool keyAccepted = false; // the key of this showing was taken; only now may the window close
+    QLabel* prompt;           // "Label1": " Waiting for keyboard input > "
+    std::function<void(int topic)> onHelp;
+
+    // Shows the window modally and returns once a key has been taken: its character code, or
+    // nullopt for Esc (and when the window closed without a key).
+    [[nodiscard]] std::optional<uint8_t> waitForKey();
+    // The character code of a key event, or -1 for a key that produces no character.
+    [[nodiscard]] static int CharacterCode(const QKeyEvent& event);
+    void keyTyped(int c); // takes the character (kEscape: none) and closes the window
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+public slots:
+    void reject() override; // Esc and the system's cancel: only a key closes the window
+    void done(int r) override;
+
+private:
+    std::optional<uint8_t> key_;
+};
+
+} // namespace ferrule

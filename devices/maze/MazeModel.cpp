@@ -1,0 +1,119 @@
+#include "devices/maze/MazeModel.h"
+
+#include <cstdint>
+
+namespace ferrule {
+
+long MazeModel::Slot(int x, int y) {
+    if (x < kMinX || x > kMaxX || y < kMinY || y > kMaxY) return -1;
+    return static_cast<long>(y - kMinY) * (kMaxX - kMinX + 1) + (x - kMinX);
+}
+
+MazeModel::MazeModel() : latest_(kFieldPositions, 0) {
+    trail_.reserve(kTrailCapacity);
+    lastWalk_.reserve(kMaxWalk);
+    reset();
+}
+
+void MazeModel::drawHead() {
+    lastWalk_.push_back({snakeX, snakeY});
+    const long slot = Slot(snakeX, snakeY);
+    if (slot >= 0) latest_[static_cast<size_t>(slot)] = static_cast<uint16_t>(trail_.size());
+    trail_.push_back({snakeX, snakeY});
+    if (trail_.size() >= kTrailCapacity) compactTrail();
+}
+
+// A program that keeps steering the head over the same corridors would otherwise grow the trail
+// without end. All head circles look the same, so a later circle covers every pixel of an earlier
+// one at the same place: keeping only the last drawing of each position, in order, paints exactly
+// the same picture. Every entry of the trail has its position's latest index in latest_, so an
+// entry is the latest drawing of its place exactly when latest_ names its own index. The kept
+// entries move down in order and latest_ follows them; nothing is allocated. (A head outside the
+// field can only be placed there from outside the model; such entries are not kept.)
+void MazeModel::compactTrail() {
+    size_t kept = 0;
+    for (size_t i = 0; i < trail_.size(); ++i) {
+        const HeadPos h = trail_[i];
+        const long slot = Slot(h.x, h.y);
+        if (slot < 0 || latest_[static_cast<size_t>(slot)] != i) continue;
+        latest_[static_cast<size_t>(slot)] = static_cast<uint16_t>(kept);
+        trail_[kept++] = h;
+    }
+    trail_.resize(kept);
+}
+
+void MazeModel::reset() {
+    snakeX = 20;
+    snakeY = 20;
+    // latest_ needs no clearing: the positions drawn from now on get their indexes as they are drawn.
+    trail_.clear();
+    lastWalk_.clear();
+    drawHead();
+    lastWalk_.clear();
+    readoutOnYellow_ = false;
+    readout_ = " 0    0    0    0   0 0 0 0";
+    ++resetCount_;
+}
+
+bool MazeModel::write(uint8_t b) {
+    auto bit = [b](int k) { return (b >> k) & 1 ? '1' : '0'; };
+    std::string text;
+    text += ' ';
+    text += bit(7);
+    text += "    ";
+    text += bit(6);
+    text += "    ";
+    text += bit(5);
+    text += "    ";
+    text += bit(4);
+    text += "   ";
+    text += bit(3);
+    text += ' ';
+    text += bit(2);
+    text += ' ';
+    text += bit(1);
+    text += ' ';
+    text += bit(0);
+    if (b == 0xFF) reset();
+    readout_ = text;
+    readoutOnYellow_ = true; // written with the fill colour of the last head drawing
+
+    lastWalk_.clear();
+    const int d = b & 0x0F;
+    const int dir = b >> 4;
+    // Walk one pixel at a time; the first position of the walk is the current one.
+    switch (dir) {
+    case 0x8: // up
+        for (int p = snakeY, end = snakeY - d; p >= end; --p) {
+            if (p < 7) { snakeY = 7; return false; }
+            snakeY = static_cast<int16_t>(p);
+            drawHead();
+        }
+        break;
+    case 0x4: // down
+        for (int p = snakeY, end = snakeY + d; p <= end; ++p) {
+            if (p > 194) { snakeY = 194; return false; }
+            snakeY = static_cast<int16_t>(p);
+            drawHead();
+        }
+        break;
+    case 0x2: // left
+        for (int p = snakeX, end = snakeX - d; p >= end; --p) {
+            if (p < 7) { snakeX = 7; return false; }
+            snakeX = static_cast<int16_t>(p);
+            drawHead();
+        }
+        break;
+    case 0x1: // right
+        for (int p = snakeX, end = snakeX + d; p <= end; ++p) {
+            if (p > 193) { snakeX = 193; return false; }
+            snakeX = static_cast<int16_t>(p);
+            drawHead();
+        }
+        break;
+    default: break; // no direction, or more than one: nothing moves
+    }
+    return true;
+}
+
+} // namespace ferrule

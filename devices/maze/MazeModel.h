@@ -1,0 +1,56 @@
+#pragma once
+// Snake and maze on output port 4.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ferrule {
+
+struct HeadPos {
+    int x, y;
+};
+
+class MazeModel {
+public:
+    MazeModel();
+
+    int16_t snakeX = 20;
+    int16_t snakeY = 20;
+
+    void reset(); // the head back at its start, the trail gone
+    // OUT 04. Returns false when the head met the field's edge: the run then ends.
+    bool write(uint8_t b);
+
+    // What the window draws: the head positions since the last reset in drawing order (the trail;
+    // a position drawn again keeps only its latest place in the order, which paints the same
+    // picture), the positions drawn by the last write alone, and the bit readout line.
+    [[nodiscard]] const std::vector<HeadPos>& trail() const { return trail_; }
+    [[nodiscard]] const std::vector<HeadPos>& lastWalk() const { return lastWalk_; }
+    [[nodiscard]] const std::string& readout() const { return readout_; }
+    [[nodiscard]] bool readoutOnYellow() const { return readoutOnYellow_; }
+    [[nodiscard]] unsigned resetCount() const { return resetCount_; }
+
+private:
+    void drawHead();      // the head circle at the current position
+    void compactTrail();  // drop earlier drawings of positions drawn again, in place
+
+    // The head's field: the positions a walk can reach.
+    static constexpr int kMinX = 7, kMaxX = 193, kMinY = 7, kMaxY = 194;
+    static constexpr size_t kFieldPositions = size_t{kMaxX - kMinX + 1} * size_t{kMaxY - kMinY + 1};
+    // The trail's fixed capacity: more than the field has positions, so a compaction always makes room.
+    static constexpr size_t kTrailCapacity = size_t{1} << 16;
+    static_assert(kFieldPositions < kTrailCapacity);
+    static constexpr size_t kMaxWalk = 17; // the current position and up to 15 pixels on, with room to spare
+    static long Slot(int x, int y);        // index into latest_, or -1 outside the field
+
+    // Both allocated once, at construction: the memory stays the same however long a program runs.
+    std::vector<HeadPos> trail_;
+    std::vector<uint16_t> latest_; // by field position: the index in trail_ of its latest drawing
+    std::vector<HeadPos> lastWalk_;
+    std::string readout_ = " 0    0    0    0   0 0 0 0";
+    bool readoutOnYellow_ = false;
+    unsigned resetCount_ = 0;
+};
+
+} // namespace ferrule

@@ -1,0 +1,140 @@
+#include "devices/windows/DeviceWindows.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "devices/common/DeviceWindow.h"
+#include "devices/heater/HeaterWindow.h"
+#include "devices/keyboard/KeyboardWindow.h"
+#include "devices/maze/MazeWindow.h"
+#include "devices/memory/MemoryWindow.h"
+#include "devices/seven_segment/SevenSegmentWindow.h"
+#include "devices/stepper/StepperWindow.h"
+#include "devices/traffic_lights/TrafficLightsWindow.h"
+#include "devices/vdu/VduWindow.h"
+#include "runner/Runner.h"
+
+namespace ferrule {
+
+const std::array<DeviceWindowRow, kDeviceCount> kDeviceWindows{{
+    {DeviceId::Vdu, VduWindow::kCaption, VduWindow::kHelpTopic, "GlyphShowVdu", "SHOW VDU SCREEN",
+     &VduWindow::paintButtonPicture, "MenuViewVDU", "&VDU", 0,
+     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* { return new VduWindow(c.machine, parent); }},
+    {DeviceId::TrafficLights, TrafficLightsWindow::kCaption, TrafficLightsWindow::kHelpTopic, "GlyphShowTlight",
+     "SHOW TRAFFIC LIGHTS", &TrafficLightsWindow::paintButtonPicture, "MenuViewTrafficLights", "&Traffic Lights", 1,
+     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new TrafficLightsWindow(c.devices.trafficLights, parent);
+     }},
+    {DeviceId::SevenSegment, SevenSegmentWindow::kCaption, SevenSegmentWindow::kHelpTopic, "GlyphShowSevSeg",
+     "SHOW SEVEN SEGMENT DISPLAYS", &SevenSegmentWindow::paintButtonPicture, "MenuViewSevenSegmentDisplays",
+     "Seven Segment &Displays", 2,
+     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new SevenSegmentWindow(c.devices.sevenSegment, parent);
+     }},
+    {DeviceId::Stepper, StepperWindow::kCaption, StepperWindow::kHelpTopic, "GlyphShowStepperMotor",
+     "SHOW STEPPER MOTOR", &StepperWindow::paintButtonPicture, "MenuViewStepperMotor", "&Stepper Motor", 5,
+     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* { return new StepperWindow(c.devices.stepper, parent); }},
+    {DeviceId::Maze, MazeWindow::kCaption, MazeWindow::kHelpTopic, "GlyphShowMaze", "SHOW MAZE",
+     &MazeWindow::paintButtonPicture, "MenuViewMaze", "&Maze", 4,
+     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* { return new MazeWindow(c.devices.maze, parent); }},
+    {DeviceId::Heater, HeaterWindow::kCaption, HeaterWindow::kHelpTopic, "GlyphShowHeater",
+     "SHOW HEATER AND THERMOSTAT", &HeaterWindow::paintButtonPicture, "MenuViewHeaterandThermostat",
+     "&Heater and Thermostat", 3,
+     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* { return new HeaterWindow(c.devices.heater, parent); }},
+}};
+
+const DeviceWindowRow& DeviceWindowOf(DeviceId id) { return kDeviceWindows[static_cast<size_t>(id)]; }
+
+namespace {
+
+size_t Index(DeviceId id) { return static_cast<size_t>(id); }
+
+} // namespace
+
+struct DeviceWindows::Impl {
+    QPointer<QWidget> mainWindow;
+    // Parented to the main window when there is one, which may then delete them first: guarded.
+    QPointer<KeyboardWindow> keyboard;
+    QPointer<MemoryWindow> memory;
+    std::array<QPointer<DeviceWindow>, kDeviceCount> devices;
+
+    explicit Impl(QWidget* main) : mainWindow(main) {}
+    [[nodiscard]] VduWindow* vdu() const { return qobject_cast<VduWindow*>(devices[Index(DeviceId::Vdu)].data()); }
+};
+
+DeviceWindows::DeviceWindows(Runner& runner, QWidget* mainWindow, const std::function<void()>& afterKeyboard)
+    : d(std::make_unique<Impl>(mainWindow)) {
+    d->keyboard = new KeyboardWindow(mainWindow);
+    if (afterKeyboard) afterKeyboard();
+    d->memory = new MemoryWindow(runner.machine(), mainWindow);
+    const DeviceContext context{runner.devices(), runner.machine()};
+    for (const DeviceWindowRow& row : kDeviceWindows) d->devices[Index(row.id)] = row.create(context, mainWindow);
+
+    const auto help = [this](int topic) {
+        if (onHelpTopic) onHelpTopic(topic);
+    };
+    d->keyboard->onHelp = help;
+    for (DeviceWindow* w : d->devices) w->onHelp = help;
+}
+
+DeviceWindows::~DeviceWindows() {
+    // Newest first, so each window goes before the ones created ahead of it.
+    for (auto it = kDeviceWindows.rbegin(); it != kDeviceWindows.rend(); ++it) delete d->devices[Index(it->id)].data();
+    delete d->memory.data();
+    delete d->keyboard.data();
+}
+
+QWidget* DeviceWindows::window(Peripheral w) const {
+    if (w.isRam()) return d->memory;
+    if (w.isDevice()) return d->devices[Index(w.device())];
+    return nullptr;
+}
+
+void DeviceWindows::showPeripheral(Peripheral w) {
+    if (oneWindowAtATime)
+        for (const DeviceWindowRow& row : kDeviceWindows)
+            if (Peripheral(row.id) != w) hide(row.id);
+    QWidget* shown = window(w);
+    if (shown == nullptr || shown->isVisible()) return;
+    shown->show();
+    shown->raise();
+    // Keys (F9, Esc, the editor) keep working in the main window.
+    if (d->mainWindow) d->mainWindow->activateWindow();
+}
+
+void DeviceWindows::hide(Peripheral w) {
+    if (QWidget* win = window(w)) win->hide();
+}
+
+bool DeviceWindows::isVisible(Peripheral w) const {
+    const QWidget* win = window(w);
+    return win != nullptr && win->isVisible();
+}
+
+void DeviceWindows::modelChanged(DeviceId id) {
+    if (DeviceWindow* w = device(id)) w->modelChanged();
+}
+
+void DeviceWindows::repaint(DeviceId id) {
+    if (DeviceWindow* w = device(id)) w->update();
+}
+
+void DeviceWindows::refreshMemoryViews() {
+    if (VduWindow* vdu = d->vdu(); vdu && vdu->isVisible()) vdu->refresh();
+    if (d->memory && d->memory->isVisible()) d->memory->refresh();
+}
+
+std::optional<uint8_t> DeviceWindows::waitForKey() {
+    if (!d->keyboard) return std::nullopt;
+    return d->keyboard->waitForKey();
+}
+
+void DeviceWindows::setMemoryView(MemoryView view) {
+    if (d->memory) d->memory->setMemoryView(view);
+}
+
+KeyboardWindow* DeviceWindows::keyboard() const { return d->keyboard; }
+MemoryWindow* DeviceWindows::memory() const { return d->memory; }
+DeviceWindow* DeviceWindows::device(DeviceId id) const { return d->devices[Index(id)]; }
+
+} // namespace ferrule

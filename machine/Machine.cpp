@@ -1,0 +1,71 @@
+// Machine state: the register setter, RAM cells and the error state.
+
+#include "machine/Machine.h"
+
+#include "machine/RegisterText.h"
+
+namespace ferrule {
+
+Machine::Machine(MachineBus* bus) : bus_(bus ? bus : &idleBus_) {
+    // All cells empty, not running, noError false until a program is loaded.
+    resetRegisters();
+}
+
+void Machine::setBus(MachineBus* bus) { bus_ = bus ? bus : &idleBus_; }
+
+void Machine::loadRegister(int index, int16_t value) {
+    reg_[static_cast<size_t>(index)] = value;
+    written_[static_cast<size_t>(index)] = true;
+}
+
+void Machine::resetRegisters() {
+    for (int i : {AL, BL, CL, DL, IP}) setRegister(i, 0, false);
+    setRegister(SR, 0, false);
+    setRegister(SP, 0xBF, false);
+}
+
+std::string Machine::cellHex(int address) const {
+    const auto a = static_cast<size_t>(address & 0xFF);
+    if (states_[a] == CellState::Unresolved) return "??";
+    return HexByte(cells_[a]);
+}
+
+std::string Machine::cellText(int address) const {
+    const auto a = static_cast<size_t>(address & 0xFF);
+    return states_[a] == CellState::Written ? HexByte(cells_[a]) : texts_[a];
+}
+
+void Machine::setCell(int address, const CellImage& cell) {
+    const auto a = static_cast<size_t>(address & 0xFF);
+    states_[a] = cell.state;
+    cells_[a] = cell.value;
+    spans_[a] = cell.span;
+    texts_[a] = cell.text;
+}
+
+void Machine::loadProgram(const ProgramImage& image) {
+    for (int a = 0; a < 256; ++a) setCell(a, image[static_cast<size_t>(a)]);
+}
+
+void Machine::clearRam() {
+    cells_.fill(0);
+    states_.fill(CellState::Empty);
+    spans_.fill({});
+    for (std::string& t : texts_) t.clear();
+}
+
+void Machine::fault(const char* message) {
+    noError_ = false;
+    running_ = false;
+    fault_ = message;
+    result_ = StepResult::Error;
+}
+
+bool Machine::nextReadsKeyboard() const {
+    const int at = ip();
+    return noError_ && (cells_[static_cast<size_t>(at)] & 0xFF) == 0xF0 && at + 2 <= 0xFF &&
+           (cells_[static_cast<size_t>(at + 1)] & 0xFF) == 0x00;
+}
+
+
+} // namespace ferrule

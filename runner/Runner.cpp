@@ -1,0 +1,200 @@
+#include "runner/Runner.h"
+
+namespace ferrule {
+
+Runner::Runner(RunnerDisplay* display) : display_(display), machine_(this), assembler_(this) {}
+
+// ---- Programs ---------------------------------------------------------------------------------------
+
+bool Runner::assemble(std::string_view fileBytes, size_t editorLength) {
+    clearProgram();
+    resetRegisters();
+    if (editorLength == 0) {
+        showStatus("Nothing to assemble.", StatusColour::Red, StatusColour::Yellow);
+        return false; // nothing was assembled; noError and the previous list stay as they were
+    }
+    const bool ok = assembler_.assemble(fileBytes, editorLength);
+    machine_.loadProgram(assembler_.image());
+    machine_.setNoError(ok);
+    if (ok) sourceChanged_ = false;
+    return ok;
+}
+
+void Runner::clearProgram() {
+    assembler_.clear();
+    machine_.clearRam();
+}
+
+// ---- Running ----------------------------------------------------------------------------------------
+
+StepResult Runner::stepWithKey(std::optional<uint8_t> key) {
+    if (!machine_.noError()) return StepResult::Error;
+    lastOutput_.reset();
+    return finishStep(machine_.stepWithKey(key));
+}
+
+StepResult Runner::run(uint64_t count, uint64_t& executed) {
+    if (display_ == nullptr && machine_.noError()) {
+        // Nothing to show between the steps: the machine runs the stretch itself, and only the step
+        // that ended it needs the runner's finish.
+        lastOutput_.reset();
+        const StepResult result = machine_.run(count, executed);
+        return result == StepResult::Executed || result == StepResult::WaitsForKey ? result : finishStep(result);
+    }
+    uint64_t done = 0;
+    StepResult result = StepResult::Executed;
+    while (done < count) {
+        result = step();
+        if (result == StepResult::WaitsForKey) break;
+        ++done;
+        if (result != StepResult::Executed) break;
+    }
+    executed = done;
+    return result;
+}
+
+StepResult Runner::finishStep(StepResult result) {
+    switch (result) {
+    case StepResult::WaitsForKey: return result;
+    case StepResult::Halted: stopRun(); break;
+    case StepResult::DivideByZero:
+        // Not an error stop: the program stays runnable and the next step meets the same division.
+        stopRun();
+        if (display_) display_->divideByZero();
+        break;
+    case StepResult::Error: cpuFault(); break;
+    case StepResult::Executed:
+    case StepResult::Stopped: break;
+    }
+    publishRegisters();
+    showCurrentInstruction();
+    return result;
+}
+
+InterruptResult Runner::timerInterrupt() {
+    const InterruptResult result = machine_.hardwareInterrupt();
+    if (result == InterruptResult::NotTaken) return result;
+    if (result == InterruptResult::TakenWithFault) cpuFault();
+    publishRegisters();
+    showCurrentInstruction();
+    return result;
+}
+
+void Runner::stopRun() {
+    machine_.setRunning(false);
+    if (display_) display_->runStopped();
+}
+
+void Runner::resetRegisters() {
+    machine_.resetRegisters();
+    publishRegisters();
+}
+
+void Runner::setRegister(int index, int raw, bool setFlags) {
+    machine_.setRegister(index, raw, setFlags);
+    publishRegisters();
+}
+
+void Runner::showCurrentInstruction() {
+    const int at = machine_.ip();
+    const SourceSpan span = machine_.cellSpan(at);
+    if (span.length <= 0) return; // a filler cell or one the CPU wrote: the selection stays
+    InstructionStatus status = InstructionStatus::None;
+    if (machine_.noError()) {
+        // A 00 at the IP shown last time: the HALT or END has run and IP stayed on it.
+        const bool halted = machine_.readRam(at) == 0 && machine_.reg(IP) == lastShownIP_;
+        status = halted ? InstructionStatus::Halted : InstructionStatus::SourceText;
+        if (halted) {
+            statusText_ = "END  Program has halted.";
+            statusCaption_ = StatusCaption(statusText_);
+        }
+    }
+    lastShownIP_ = machine_.reg(IP);
+    if (display_) display_->showCurrentInstruction(span, status);
+}
+
+// A fault of the running program: two lines in the list file, then the error stop at the current
+// token. The current-instruction display that follows moves the selection to the instruction at IP.
+void Runner::cpuFault() {
+    const std::string message = machine_.faultMessage();
+    assembler_.listError(message);
+    errorStop(message, assembler_.currentTokenSpan());
+}
+
+// An error stop of the running program or of the source: the run ends, the list file holds the
+// report, the message stands on the status line and the offending token is selected. The error
+// state lasts until the next successful assembly.
+void Runner::errorStop(const std::string& message, const std::optional<SourceSpan>& token) {
+    stopRun();
+    showStatus(message, StatusColour::Red, StatusColour::Yellow);
+    if (display_) {
+        display_->showSourcePage();
+        if (token) display_->selectSource(*token);
+    }
+}
+
+// ---- Status line ------------------------------------------------------------------------------------
+
+std::string Runner::StatusCaption(const std::string& text) {
+    std::string t = text.size() > static_cast<size_t>(kMaxText) ? text.substr(0, kMaxText) : text;
+    if (t.size() > 76) t = t.substr(0, 37) + " ... " + t.substr(t.size() - 34);
+    return " " + t;
+}
+
+void Runner::showStatus(const std::string& text, StatusColour back, StatusColour fore) {
+    statusText_ = text.size() > static_cast<size_t>(kMaxText) ? text.substr(0, kMaxText) : text;
+    statusCaption_ = StatusCaption(text);
+    if (display_) display_->showStatus(statusCaption_, back, fore);
+}
+
+// ---- The bus: devices on the ports -------------------------------------------------------------------
+
+int Runner::readPort(int port) {
+    const DeviceModelRow* row = DeviceOnPort(port);
+    return row && row->read ? row->read(devices_) : -1;
+}
+
+bool Runner::writePort(int port, uint8_t byte) {
+    lastOutput_ = PortOutput{port, byte};
+    if (outputLog_) outputLog_->push_back({port, byte});
+    const DeviceModelRow* row = DeviceOnPort(port);
+    if (row == nullptr || row->write == nullptr) return true;
+    if (display_) display_->showDevice(row->id); // the window is visible before it shows the new byte
+    const PortWrite effect = row->write(devices_, byte);
+    if (display_) {
+        if (effect.beep) display_->beep();
+        display_->deviceChanged(row->id);
+    }
+    return !effect.endsRun;
+}
+
+void Runner::screenWritten() {
+    if (display_) display_->showDevice(DeviceId::Vdu);
+}
+
+void Runner::closePeripherals() {
+    if (display_) display_->closeDevices();
+}
+
+// ---- The assembler's reports ----------------------------------------------------------------------------
+
+void Runner::stageReached(const std::string& text) { showStatus(text, StatusColour::Green, StatusColour::Yellow); }
+
+void Runner::failed(const std::string& message, const SourceSpan* token) {
+    machine_.setNoError(false);
+    errorStop(message, token ? std::optional<SourceSpan>(*token) : std::nullopt);
+}
+
+void Runner::selectSource(SourceSpan span) {
+    if (display_) display_->selectSource(span);
+}
+
+void Runner::blockReadError() {
+    if (display_) display_->blockReadError();
+}
+
+void Runner::listChanged() {
+    if (display_) display_->listChanged();
+}
+
+} // namespace ferrule

@@ -1,0 +1,132 @@
+#pragma once
+// The one runner: a machine with its devices and the assembler that gives it programs. Every caller
+// (the workbench's clock and Step button, the batch tool, the lab checks, the fuzzers and the
+// benchmarks) steps the machine through step(), which also does what an instruction's end asks of
+// the displays: an error stop, the register lines, the current instruction.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assembler/Assembler.h"
+#include "devices/DeviceModels.h"
+#include "machine/Machine.h"
+#include "runner/RunnerDisplay.h"
+
+namespace ferrule {
+
+// One byte written with OUT.
+struct PortOutput {
+    int port;
+    uint8_t byte;
+    friend bool operator==(const PortOutput&, const PortOutput&) = default;
+};
+
+class Runner : private MachineBus, private AssemblyListener {
+public:
+    explicit Runner(RunnerDisplay* display = nullptr);
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+    ~Runner() override = default;
+
+    void setDisplay(RunnerDisplay* display) {
+        display_ = display;
+        (void)machine_.takeWrittenRegisters(); // a new display starts from what it is shown next
+    }
+
+    [[nodiscard]] Machine& machine() { return machine_; }
+    [[nodiscard]] const Machine& machine() const { return machine_; }
+    [[nodiscard]] Assembler& assembler() { return assembler_; }
+    [[nodiscard]] const Assembler& assembler() const { return assembler_; }
+    [[nodiscard]] DeviceBank& devices() { return devices_; }
+    [[nodiscard]] const DeviceBank& devices() const { return devices_; }
+
+    // ---- Programs ----------------------------------------------------------------------------
+    // The Assemble command on the bytes of the saved source: every token and cell discarded, the
+    // registers reset, then "Nothing to assemble." when the editor holds no line, else the
+    // assembler's stages; on success the program is loaded and sourceChanged cleared.
+    bool assemble(std::string_view fileBytes, size_t editorLength);
+    void clearProgram(); // every token and cell gone (New, closing, a file that cannot be read)
+    [[nodiscard]] bool hasProgram() const { return assembler_.hasTokens(); }
+    // The source text differs from what was last assembled.
+    [[nodiscard]] bool sourceChanged() const { return sourceChanged_; }
+    void setSourceChanged(bool changed) { sourceChanged_ = changed; }
+
+    // ---- Running -----------------------------------------------------------------------------
+    // One instruction; nothing runs in the error state (Error without a new fault) or at IN 00
+    // without a key (WaitsForKey).
+    StepResult step() {
+        if (!machine_.noError()) return StepResult::Error;
+        lastOutput_.reset();
+        const StepResult result = machine_.step();
+        // Without a display an executed instruction asks for nothing more: no lines to rewrite and
+        // no instruction to show (the last-shown IP is a display's bookkeeping).
+        if (display_ == nullptr && result == StepResult::Executed) return result;
+        return finishStep(result);
+    }
+    StepResult stepWithKey(std::optional<uint8_t> key); // nullopt is Esc
+    // Steps while each one ends Executed, at most count of them; executed counts the steps taken.
+    // Returns the last step's result (Executed when count steps ran).
+    StepResult run(uint64_t count, uint64_t& executed);
+    // A tick of the hardware timer: the interrupt when running with I set, then the current
+    // instruction.
+    InterruptResult timerInterrupt();
+    void stopRun(); // running ends; the editor goes back to editing
+    void resetRegisters();
+    void setRegister(int index, int raw, bool setFlags);
+    // Selects the instruction at IP and names it on the status line (the display builds the text).
+    void showCurrentInstruction();
+    [[nodiscard]] int16_t lastShownIP() const { return lastShownIP_; }
+    void setLastShownIP(int16_t ip) { lastShownIP_ = ip; }
+    // The OUT of the last step, if it made one.
+    [[nodiscard]] const std::optional<PortOutput>& lastOutput() const { return lastOutput_; }
+    // Every OUT from now on is appended here (null: none are kept).
+    void setOutputLog(std::vector<PortOutput>* log) { outputLog_ = log; }
+
+    // ---- Status line -------------------------------------------------------------------------
+    void showStatus(const std::string& text, StatusColour back, StatusColour fore);
+    // The caption for a text: cut to 255 characters, over 76 shortened to 37 + " ... " + the last
+    // 34, with a leading blank.
+    [[nodiscard]] static std::string StatusCaption(const std::string& text);
+    // The last text the runner itself showed (cut to 255 characters), and its caption.
+    [[nodiscard]] const std::string& statusText() const { return statusText_; }
+    [[nodiscard]] const std::string& statusCaption() const { return statusCaption_; }
+    // The text a current-instruction status shows without an editor: the assembled source's text.
+    [[nodiscard]] std::string sourceTextOf(SourceSpan span) const { return assembler_.sourceTextOf(span); }
+
+private:
+    StepResult finishStep(StepResult result);
+    void cpuFault();
+    void errorStop(const std::string& message, const std::optional<SourceSpan>& token);
+    void publishRegisters() {
+        const uint8_t written = machine_.takeWrittenRegisters();
+        if (display_ && written) display_->registersWritten(written);
+    }
+
+    // MachineBus: the devices on the ports and the windows they show.
+    int readPort(int port) override;
+    bool writePort(int port, uint8_t byte) override;
+    void screenWritten() override;
+    void closePeripherals() override;
+    // AssemblyListener: the assembler's stages and errors on the status line and in the editor.
+    void stageReached(const std::string& text) override;
+    void failed(const std::string& message, const SourceSpan* token) override;
+    void selectSource(SourceSpan span) override;
+    void blockReadError() override;
+    void listChanged() override;
+
+    RunnerDisplay* display_;
+    Machine machine_;
+    Assembler assembler_;
+    DeviceBank devices_;
+    bool sourceChanged_ = true;
+    int16_t lastShownIP_ = 0;
+    std::optional<PortOutput> lastOutput_;
+    std::vector<PortOutput>* outputLog_ = nullptr;
+    std::string statusText_;
+    std::string statusCaption_;
+};
+
+} // namespace ferrule

@@ -1,0 +1,26 @@
+#pragma once
+// The About box: the program's icon and name with its version, closed by OK, Enter or Esc.
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace ferrule {
+
+// The program's icon, drawn in code: a small chip with its pins on a blue ground.
+[[nodiscard]] QPixmap ProgramIcon(int size);
+
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+
+    QFrame* panel;         // "Panel1"
+    QLabel* icon;          // "ProgramIcon"
+    QLabel* productName;   // "ProductName"
+    QPushButton* okButton; // "OKButton"
+};
+
+} // namespace ferrule

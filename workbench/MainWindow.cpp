@@ -1,0 +1,533 @@
+// The main window: its controls and menus, the keys it handles, the tabs, the editor's looks and the
+// About box.
+
+#include "workbench/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "devices/windows/DeviceWindows.h"
+#include "devices/common/DeviceWindow.h"
+#include "devices/memory/MemoryWindow.h"
+#include "runner/Runner.h"
+#include "workbench/AboutBox.h"
+#include "workbench/Dialogs.h"
+#include "workbench/Glyphs.h"
+#include "workbench/Help.h"
+#include "workbench/MachineView.h"
+#include "workbench/Settings.h"
+#include "workbench/WindowSettings.h"
+
+namespace ferrule {
+
+namespace {
+
+QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+QColor WindowColour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
+
+// A label whose background the palette decides.
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QFont& font, const QString& hint) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setToolTip(hint);
+    label->setAutoFillBackground(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+// The picture buttons' grid: three columns right of the register lines.
+QRect PictureButtonPlace(int slot) { return {288 + 24 * (slot % 3), 3 + 23 * (slot / 3), 23, 23}; }
+
+QToolButton* MakePictureButton(QWidget* parent, const char* name, const QPixmap& picture, const char* hint, int slot) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(PictureButtonPlace(slot));
+    b->setIcon(QIcon(picture));
+    b->setIconSize({16, 16});
+    b->setToolTip(QString::fromLatin1(hint));
+    b->setFocusPolicy(Qt::NoFocus); // picture buttons never take the focus from the editor
+    return b;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), args_(std::move(args)) {
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Untitled"));
+    setFont(CourierFont(13));
+    resize(640, 480);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+    createPanelTop();
+    createNotebook();
+    layout->addWidget(ui_.panelTop);
+    layout->addWidget(ui_.notebook, 1);
+    createMenu();
+
+    ui_.cpuClock = new QTimer(this);
+    ui_.cpuClock->setObjectName(QStringLiteral("TimerCPU"));
+    ui_.cpuClock->setTimerType(Qt::PreciseTimer); // 2 ms must give about 500 steps a second
+    ui_.cpuClock->setInterval(128);
+    connect(ui_.cpuClock, &QTimer::timeout, this, &MainWindow::clockTick);
+    ui_.cpuClock->start();
+
+    view_ = std::make_unique<MachineView>(
+        this, dialogs_,
+        MachineView::Widgets{ui_.registerLines, ui_.statusLine, ui_.sourceEditor, ui_.listView});
+    view_->onShowSourcePage = [this] { showSourceTab(); };
+    view_->onRunStopped = [this] { setEditorEditing(); };
+    ui_.statusClear = view_->statusClearTimer();
+    connect(ui_.sourceEditor, &QPlainTextEdit::textChanged, this, [this] {
+        view_->sourceTextChanged();
+        if (runner_) runner_->setSourceChanged(true);
+    });
+
+    const QString exe = QCoreApplication::applicationFilePath();
+    helpFileName_ = HelpFileNameFor(exe);
+    iniFileName_ = QString::fromStdString(IniFileNameFor(exe.toStdString()));
+    help_ = std::make_unique<HelpViewer>(this);
+    help_->setHelpFile(helpFileName_);
+
+    // F9, Esc and F1 act whichever control of this window has the focus.
+    qApp->installEventFilter(this);
+    setEditorLook(false);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    detach();
+}
+
+void MainWindow::attach(Runner& runner, QTimer& hardwareTimer, DeviceWindows& windows) {
+    runner_ = &runner;
+    hardwareTimer_ = &hardwareTimer;
+    windows_ = &windows;
+    view_->attach(runner, windows);
+    settings_ = std::make_unique<WindowSettings>(*this, windows);
+    windows.oneWindowAtATime = oneWindowAtATime_;
+    windows.onHelpTopic = [this](int topic) { help_->ShowTopicNumber(topic); };
+    hardwareTimer.setTimerType(Qt::PreciseTimer);
+    connect(&hardwareTimer, &QTimer::timeout, this, [this] {
+        if (runner_) runner_->timerInterrupt();
+    });
+    setHardwareInterval(hardwareTimerInterval_);
+    // The register lines as the machine holds them after its creation.
+    runner.resetRegisters();
+}
+
+void MainWindow::detach() {
+    ui_.cpuClock->stop();
+    if (hardwareTimer_) hardwareTimer_->disconnect(this);
+    if (view_) view_->detach();
+    settings_.reset();
+    runner_ = nullptr;
+    hardwareTimer_ = nullptr;
+    windows_ = nullptr;
+}
+
+void MainWindow::createAboutBox() { aboutBox_ = new AboutBox(this); }
+
+// ---- Controls ---------------------------------------------------------------------------------------
+
+void MainWindow::createPanelTop() {
+    ui_.panelTop = new QFrame(this);
+    ui_.panelTop->setObjectName(QStringLiteral("PanelTop"));
+    ui_.panelTop->setFixedHeight(92);
+    ui_.panelTop->setFrameShape(QFrame::NoFrame);
+    ui_.panelTop->setAutoFillBackground(true);
+    ui_.panelTop->installEventFilter(this);
+
+    ui_.bevel1 = new QFrame(ui_.panelTop);
+    ui_.bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ui_.bevel1->setGeometry(3, 2, 141, 70);
+    ui_.bevel2 = new QFrame(ui_.panelTop);
+    ui_.bevel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ui_.bevel2->setGeometry(145, 2, 141, 70);
+
+    createRegisterLines();
+    createPictureButtons();
+    createCommandButtons();
+
+    ui_.statusLine = MakeLabel(ui_.panelTop, "LabelCurrInstr", {1, 74, 638, 16}, CourierFont(13), QString());
+    ui_.statusLine->setText(QString());
+    QPalette pal = ui_.statusLine->palette();
+    pal.setColor(QPalette::Window, ButtonFace());
+    pal.setColor(QPalette::WindowText, Qt::black);
+    ui_.statusLine->setPalette(pal);
+}
+
+void MainWindow::createRegisterLines() {
+    QFont registerFont = CourierFont(12);
+    // Seven pixels a character, as the register lines' widths assume (133 = 19 characters).
+    registerFont.setLetterSpacing(QFont::AbsoluteSpacing,
+                                  7.0 - QFontMetricsF(registerFont).horizontalAdvance(QLatin1Char('0')));
+    const QString general = QStringLiteral("General Purpose Register");
+    struct Line {
+        const char* name;
+        QRect place;
+        QString hint;
+    };
+    const Line lines[7] = {{"LabelAL", {5, 5, 133, 15}, general},
+                           {"LabelBL", {5, 21, 133, 15}, general},
+                           {"LabelCL", {4, 37, 133, 15}, general},
+                           {"LabelDL", {4, 53, 133, 15}, general},
+                           {"LabelIP", {146, 5, 133, 15}, QStringLiteral("Instruction Pointer")},
+                           {"LabelSP", {146, 21, 133, 15}, QStringLiteral("Stack Pointer")},
+                           {"LabelSR", {146, 37, 77, 15}, QStringLiteral("Status Register")}};
+    for (size_t i = 0; i < 7; ++i)
+        ui_.registerLines[i] = MakeLabel(ui_.panelTop, lines[i].name, lines[i].place, registerFont, lines[i].hint);
+    ui_.flagsLabel = MakeLabel(ui_.panelTop, "LabelSOZ", {146, 53, 70, 15}, registerFont, QStringLiteral("Status Flags"));
+    ui_.flagsLabel->setText(QStringLiteral("      ISOZ"));
+}
+
+void MainWindow::createPictureButtons() {
+    ui_.fileOpenButton = MakePictureButton(ui_.panelTop, "GlyphFileOpen", FileGlyph(Glyph::FileOpen), "FILE OPEN   CTRL+O", 0);
+    ui_.fileSaveButton = MakePictureButton(ui_.panelTop, "GlyphFileSave", FileGlyph(Glyph::FileSave), "FILE SAVE   CTRL+S", 1);
+    ui_.fileNewButton = MakePictureButton(ui_.panelTop, "GlyphFileNew", FileGlyph(Glyph::FileNew), "FILE NEW", 2);
+    connect(ui_.fileOpenButton, &QToolButton::clicked, this, &MainWindow::openFile);
+    connect(ui_.fileSaveButton, &QToolButton::clicked, this, &MainWindow::saveFile);
+    connect(ui_.fileNewButton, &QToolButton::clicked, this, &MainWindow::newFile);
+    // The device buttons follow the three file buttons, in the window table's slots.
+    for (const DeviceWindowRow& row : kDeviceWindows) {
+        QToolButton* b = MakePictureButton(ui_.panelTop, row.buttonName, ButtonPicture(row.paintButton), row.buttonHint,
+                                           3 + row.slot);
+        ui_.deviceButtons[static_cast<size_t>(row.id)] = b;
+        connect(b, &QToolButton::clicked, this, [this, id = row.id] {
+            if (windows_) windows_->showPeripheral(id);
+        });
+    }
+}
+
+void MainWindow::createCommandButtons() {
+    struct TextButton {
+        QPushButton** button;
+        const char* name;
+        QRect place;
+        const char* caption;
+        const char* hint;
+        void (MainWindow::*click)();
+    };
+    const TextButton buttons[13] = {
+        {&ui_.editButton, "ButtonEdit", {361, 3, 60, 23}, "E&dit", "EDIT SOURCE CODE", &MainWindow::edit},
+        {&ui_.assembleButton, "ButtonAssemble", {361, 26, 60, 23}, "&Assemble", "TRANSLATE SOURCE CODE TO MACHINE CODE",
+         &MainWindow::assemble},
+        {&ui_.stepButton, "ButtonStep", {361, 49, 60, 23}, "Ste&p", "SINGLE STEP PROGRAM", &MainWindow::step},
+        {&ui_.runButton, "ButtonRun", {422, 3, 69, 23}, "&Run F9", "CONTINUOUS PROGRAM RUN", &MainWindow::run},
+        {&ui_.slowButton, "ButtonSlow", {422, 26, 34, 23}, "S&low", "SLOW DOWN CPU CLOCK", &MainWindow::slowDown},
+        {&ui_.fastButton, "ButtonFast", {456, 26, 35, 23}, "Fas&t", "SPEED UP CPU CLOCK", &MainWindow::speedUp},
+        {&ui_.stopButton, "ButtonStop", {422, 49, 69, 23}, "St&op", "STOP CONTINUOUS RUN", &MainWindow::stopRun},
+        {&ui_.continueButton, "ButtonContinuous", {492, 3, 68, 23}, "Co&ntinue", "RESUME CONTINUOUS RUN",
+         &MainWindow::continueRun},
+        {&ui_.resetButton, "ButtonReset", {492, 26, 68, 23}, "&CPU Reset", "RESET THE CPU", &MainWindow::cpuReset},
+        {&ui_.showRamButton, "ButtonShowRam", {492, 49, 68, 23}, "Show Ra&m", "SHOW RAM CONTENTS", nullptr},
+        {&ui_.ramHexButton, "ButtonShowRamHex", {568, 3, 20, 0}, "&X", "", nullptr},
+        {&ui_.ramAsciiButton, "ButtonShowRamASCII", {568, 26, 20, 0}, "&Y", "", nullptr},
+        {&ui_.ramSourceButton, "ButtonShowRamSource", {568, 49, 20, 0}, "&Z", "", nullptr},
+    };
+    const QFont buttonFont = SansFont(12);
+    for (const TextButton& t : buttons) {
+        auto* b = new QPushButton(QString::fromLatin1(t.caption), ui_.panelTop);
+        b->setObjectName(QString::fromLatin1(t.name));
+        b->setGeometry(t.place);
+        b->setFont(buttonFont);
+        b->setToolTip(QString::fromLatin1(t.hint));
+        b->setAutoDefault(false);
+        if (t.click) connect(b, &QPushButton::clicked, this, t.click);
+        *t.button = b;
+    }
+    connect(ui_.showRamButton, &QPushButton::clicked, this, [this] {
+        if (windows_) windows_->showPeripheral(Peripheral::Ram());
+    });
+    // Only the Alt keys reach the three invisible buttons; they prepare the RAM window's view. They
+    // are never a place for the focus, so the Alt key leaves it where it is.
+    const std::pair<QPushButton*, MemoryView> views[3] = {
+        {ui_.ramHexButton, MemoryView::Hex}, {ui_.ramAsciiButton, MemoryView::Ascii}, {ui_.ramSourceButton, MemoryView::Source}};
+    for (const auto& [button, memoryView] : views) {
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, [this, v = memoryView] {
+            if (windows_) windows_->setMemoryView(v);
+        });
+    }
+}
+
+void MainWindow::createNotebook() {
+    ui_.notebook = new QTabWidget(this);
+    ui_.notebook->setObjectName(QStringLiteral("TabbedNotebook"));
+
+    const auto textView = [](const char* name) {
+        auto* view = new QPlainTextEdit;
+        view->setObjectName(QString::fromLatin1(name));
+        view->setFont(CourierFont(13));
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Tab stops every 8 characters.
+        view->setTabStopDistance(8 * QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char(' ')));
+        return view;
+    };
+    ui_.sourceEditor = textView("memoSource");
+    ui_.sourceEditor->setTabChangesFocus(false); // the Tab key inserts a tab
+    ui_.notebook->addTab(ui_.sourceEditor, QStringLiteral("So&urce"));
+
+    ui_.listView = textView("MemoList");
+    ui_.listView->setReadOnly(true);
+    QPalette listPalette = ui_.listView->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        listPalette.setColor(group, QPalette::Base, ButtonFace());
+    ui_.listView->setPalette(listPalette);
+    ui_.notebook->addTab(ui_.listView, QStringLiteral("L&ist File"));
+
+    createConfiguration();
+    ui_.notebook->addTab(ui_.configurationPage, QStringLiteral("Confi&guration"));
+    connect(ui_.notebook, &QTabWidget::currentChanged, this, &MainWindow::notebookClicked);
+    connect(ui_.notebook, &QTabWidget::tabBarClicked, this, [this] { notebookClicked(); });
+}
+
+void MainWindow::createConfiguration() {
+    ui_.configurationPage = new QWidget;
+    ui_.configurationPage->setObjectName(QStringLiteral("PageConfiguration"));
+    ui_.hardwareTimerBox = new QGroupBox(QString::fromStdString(HardwareTimerCaption(5000)), ui_.configurationPage);
+    ui_.hardwareTimerBox->setObjectName(QStringLiteral("GroupBoxHWT"));
+    ui_.hardwareTimerBox->setToolTip(QStringLiteral("INTERVAL BETWEEN HARDWARE TIMER INTERRUPTS"));
+    ui_.hardwareTimerBox->setGeometry(8, 8, 345, 57);
+    const QFont buttonFont = SansFont(12);
+    const auto button = [&](const char* name, const char* caption, QRect place) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), ui_.hardwareTimerBox);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(place);
+        b->setFont(buttonFont);
+        return b;
+    };
+    ui_.intervalReduceButton = button("ButtonIntervalReduce", "Reduce", {16, 22, 75, 25});
+    ui_.intervalIncreaseButton = button("ButtonIntervalIncrease", "Increase", {104, 22, 75, 25});
+    connect(ui_.intervalReduceButton, &QPushButton::clicked, this, &MainWindow::reduceHardwareInterval);
+    connect(ui_.intervalIncreaseButton, &QPushButton::clicked, this, &MainWindow::increaseHardwareInterval);
+
+    const auto checkBox = [&](const char* name, const char* caption, const char* hint, QRect place) {
+        auto* c = new QCheckBox(QString::fromLatin1(caption), ui_.configurationPage);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setToolTip(QString::fromLatin1(hint));
+        c->setGeometry(place);
+        return c;
+    };
+    ui_.oneWindowCheckBox = checkBox("CheckBoxCLO", "Show only one peripheral at a time",
+                                     "SELECT TO MINIMISE SCREEN CLUTTER", {8, 76, 345, 17});
+    ui_.oneWindowCheckBox->setChecked(true);
+    connect(ui_.oneWindowCheckBox, &QCheckBox::clicked, this, &MainWindow::setOneWindowAtATime);
+    ui_.printPauseCheckBox = checkBox("CheckBoxPrintPause", "Pause before printing each page.",
+                                      "SELECT IF YOU FEED PRINTER PAPER MANUALLY", {8, 100, 345, 17});
+    connect(ui_.printPauseCheckBox, &QCheckBox::clicked, this, &MainWindow::setPrintPause);
+}
+
+void MainWindow::createMenu() {
+    QMenuBar* bar = menuBar();
+    const auto item = [this](QMenu* menu, const char* name, const char* caption, void (MainWindow::*click)(),
+                             QKeySequence key = {}) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, click);
+        return a;
+    };
+    ui_.fileMenu = bar->addMenu(QStringLiteral("&File"));
+    ui_.newAction = item(ui_.fileMenu, "MenuFileNew", "&New", &MainWindow::newFile);
+    ui_.fileMenu->addSeparator();
+    ui_.openAction = item(ui_.fileMenu, "MenuFileOpen", "&Open", &MainWindow::openFile, QKeySequence(Qt::CTRL | Qt::Key_O));
+    ui_.saveAction = item(ui_.fileMenu, "MenuFileSave", "&Save", &MainWindow::saveFile, QKeySequence(Qt::CTRL | Qt::Key_S));
+    ui_.saveAsAction = item(ui_.fileMenu, "MenuFileSaveAs", "Save &As", &MainWindow::saveFileAs);
+    ui_.fileMenu->addSeparator();
+    ui_.printSourceAction = item(ui_.fileMenu, "MenuFilePrintSource", "&Print Source Code", &MainWindow::printSource);
+    ui_.printListFileAction = item(ui_.fileMenu, "MenuFilePrintListFile", "Print &List File", &MainWindow::printListFile);
+    ui_.printSetupAction = item(ui_.fileMenu, "MenuFilePrintSetup", "Print S&etup", &MainWindow::printSetup);
+    ui_.fileMenu->addSeparator();
+    ui_.exitAction = item(ui_.fileMenu, "MenuFileExit", "E&xit", &MainWindow::exitProgram);
+
+    ui_.editMenu = bar->addMenu(QStringLiteral("&Edit"));
+    ui_.copyAction = item(ui_.editMenu, "MenuEditCopy", "&Copy", &MainWindow::copy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    ui_.cutAction = item(ui_.editMenu, "MenuEditCut", "Cu&t", &MainWindow::cut, QKeySequence(Qt::CTRL | Qt::Key_X));
+    ui_.pasteAction = item(ui_.editMenu, "MenuEditPaste", "&Paste", &MainWindow::paste, QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    // The View menu lists the device windows in the window table's slots, then the RAM window.
+    ui_.viewMenu = bar->addMenu(QStringLiteral("&View"));
+    std::array<const DeviceWindowRow*, kDeviceCount> bySlot{};
+    for (const DeviceWindowRow& row : kDeviceWindows) bySlot[static_cast<size_t>(row.slot)] = &row;
+    for (const DeviceWindowRow* row : bySlot) {
+        QAction* a = ui_.viewMenu->addAction(QString::fromLatin1(row->menuCaption));
+        a->setObjectName(QString::fromLatin1(row->menuName));
+        connect(a, &QAction::triggered, this, [this, id = row->id] {
+            if (windows_) windows_->showPeripheral(id);
+        });
+        ui_.deviceActions[static_cast<size_t>(row->id)] = a;
+    }
+    ui_.ramAction = ui_.viewMenu->addAction(QStringLiteral("&Ram"));
+    ui_.ramAction->setObjectName(QStringLiteral("MenuViewRam"));
+    connect(ui_.ramAction, &QAction::triggered, this, [this] {
+        if (windows_) windows_->showPeripheral(Peripheral::Ram());
+    });
+
+    ui_.helpMenu = bar->addMenu(QStringLiteral("&Help"));
+    ui_.helpContentsAction = item(ui_.helpMenu, "MenuHelpContents", "&Contents", &MainWindow::showHelpContents);
+    ui_.helpMenu->addSeparator();
+    ui_.aboutAction = item(ui_.helpMenu, "MenuHelpAbout", "&About", &MainWindow::showAbout);
+
+    // Opening any of the menus ends a continuous run before it drops down.
+    for (QMenu* menu : {ui_.fileMenu, ui_.editMenu, ui_.viewMenu, ui_.helpMenu})
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::stopRun);
+}
+
+// ---- Events and keys ------------------------------------------------------------------------------
+
+bool MainWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) activateFirstTime();
+    if (e->type() == QEvent::Show && firstActivation_) {
+        // Without a window manager the window may never be activated; the start-up work is done
+        // all the same, a moment after the window first shows.
+        QTimer::singleShot(250, this, &MainWindow::activateFirstTime);
+    }
+    return QMainWindow::event(e);
+}
+
+void MainWindow::activateFirstTime() {
+    if (!firstActivation_ || runner_ == nullptr) return;
+    loadSettings();
+    firstActivation_ = false;
+    loadCommandLineFile();
+    showSourceTab();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ui_.panelTop && e->type() == QEvent::Resize) panelResized();
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, e);
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != this) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    // F9, Esc and F1 act whatever Shift, Ctrl or Alt is held with them.
+    if (handleKey(key->key())) return true;
+    // The clipboard keys obey the same tab rule as their menu items, also inside the list view.
+    if (key->matches(QKeySequence::Copy)) return copy(), true;
+    if (key->matches(QKeySequence::Cut)) return cut(), true;
+    if (key->matches(QKeySequence::Paste)) return paste(), true;
+    return false;
+}
+
+bool MainWindow::handleKey(int key) {
+    switch (key) {
+    case Qt::Key_F9: run(); return true;
+    case Qt::Key_Escape: stopRun(); return true;
+    case Qt::Key_F1: showHelpForSelection(); return true;
+    default: return false;
+    }
+}
+
+void MainWindow::panelResized() {
+    ui_.statusLine->resize(ui_.panelTop->width() - 2, ui_.statusLine->height());
+}
+
+void MainWindow::notebookClicked() {
+    const QString caption = ui_.notebook->tabText(ui_.notebook->currentIndex());
+    if (caption == QLatin1String("So&urce")) ui_.sourceEditor->setFocus();
+    else if (caption == QLatin1String("L&ist File")) ui_.listView->setFocus();
+}
+
+void MainWindow::showSourceTab() {
+    ui_.notebook->setCurrentWidget(ui_.sourceEditor);
+    ui_.sourceEditor->setFocus();
+}
+
+bool MainWindow::sourceTabShowing() const { return ui_.notebook->currentWidget() == ui_.sourceEditor; }
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (!closeQuery()) {
+        e->ignore();
+        return;
+    }
+    closeProgram();
+    e->accept();
+    emit formClosed();
+}
+
+void MainWindow::closeProgram() {
+    if (runner_) runner_->clearProgram();
+}
+
+QString MainWindow::statusText() const { return view_->statusText(); }
+
+// ---- Editor looks -----------------------------------------------------------------------------------
+
+void MainWindow::applyEditorBase(const QColor& base) {
+    QPalette pal = ui_.sourceEditor->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base, base);
+        // The selection looks the same when the editor does not have the focus.
+        pal.setColor(group, QPalette::Highlight, QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+        pal.setColor(group, QPalette::HighlightedText,
+                     QApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
+    }
+    ui_.sourceEditor->setPalette(pal);
+}
+
+void MainWindow::setEditorLook(bool locked) {
+    ui_.sourceEditor->setReadOnly(locked);
+    applyEditorBase(locked ? ButtonFace() : WindowColour());
+    locked_ = locked;
+}
+
+void MainWindow::lockEditor() {
+    if (!locked_ || !ui_.sourceEditor->isReadOnly()) setEditorLook(true);
+}
+
+void MainWindow::setEditorEditing() {
+    if (locked_ || ui_.sourceEditor->isReadOnly()) setEditorLook(false);
+}
+
+void MainWindow::edit() {
+    if (windows_) windows_->hide(Peripheral::Ram());
+    stopRun();
+    if (windows_) windows_->showPeripheral(Peripheral::None());
+    showSourceTab();
+    setEditorEditing();
+    QTextCursor c = ui_.sourceEditor->textCursor();
+    c.setPosition(c.selectionStart());
+    ui_.sourceEditor->setTextCursor(c);
+}
+
+void MainWindow::stopRun() {
+    if (runner_) runner_->stopRun();
+}
+
+void MainWindow::showAbout() {
+    if (!aboutBox_) createAboutBox();
+    // Centred on the screen.
+    if (const QScreen* s = this->screen()) {
+        QRect place = aboutBox_->frameGeometry();
+        place.moveCenter(s->availableGeometry().center());
+        aboutBox_->move(place.topLeft());
+    }
+    aboutBox_->exec();
+}
+
+} // namespace ferrule

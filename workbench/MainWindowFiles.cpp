@@ -1,0 +1,199 @@
+// Source files and editing: New, Open, Save, Save As, the command-line file, the prompts that
+// protect unsaved edits, and the clipboard commands.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTextBlock>
+
+#include "runner/Runner.h"
+#include "workbench/Dialogs.h"
+#include "workbench/MainWindow.h"
+#include "workbench/SourceText.h"
+
+namespace ferrule {
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+
+} // namespace
+
+QString MainWindow::editorText() const {
+    // The raw text keeps every character as typed (the plain text would turn a no-break space into a
+    // blank); both kinds of line separator become one line break.
+    QString text = ui_.sourceEditor->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    return text;
+}
+
+bool MainWindow::loadSourceFile(const QString& name) {
+    QFile file(name);
+    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly)) {
+        dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" : File could not be read."), BoxButtons::Ok);
+        return false;
+    }
+    if (file.size() > kMaxSourceBytes) {
+        dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" : File is too large for the editor."),
+                         BoxButtons::Ok);
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxSourceBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxSourceBytes) {
+        dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" : File could not be read."), BoxButtons::Ok);
+        return false;
+    }
+    ui_.sourceEditor->setPlainText(EditorText(bytes));
+    return true;
+}
+
+// After a file's text has been put into the editor.
+void MainWindow::sourceLoaded(const QString& name) {
+    fileName_ = name;
+    openName_ = name;
+    ui_.sourceEditor->document()->setModified(false);
+    if (runner_) runner_->setSourceChanged(true);
+    setWindowTitle(name);
+}
+
+bool MainWindow::writeSourceFile(const QString& name) {
+    // Written beside the old file and renamed over it, so a failed write leaves the old file whole.
+    QSaveFile file(name);
+    const QByteArray bytes = FileBytes(editorText());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" : File could not be written."), BoxButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::showSaved(const QString& name) {
+    ui_.sourceEditor->document()->setModified(false);
+    if (runner_)
+        runner_->showStatus(("Saved " + name).toLatin1().toStdString(), StatusColour::Green, StatusColour::Yellow);
+}
+
+SaveOutcome MainWindow::saveAsOutcome() {
+    const QString name = dialogs_.saveFileName(this, fileName_);
+    if (name.isEmpty()) return SaveOutcome::Cancelled;
+    if (!writeSourceFile(name)) return SaveOutcome::Failed;
+    fileName_ = name;
+    openName_ = name;
+    setWindowTitle(name);
+    showSaved(name);
+    return SaveOutcome::Written;
+}
+
+SaveOutcome MainWindow::saveSourceOutcome() {
+    if (fileName_ == kUntitled) return saveAsOutcome();
+    if (!writeSourceFile(fileName_)) return SaveOutcome::Failed;
+    showSaved(fileName_);
+    return SaveOutcome::Written;
+}
+
+bool MainWindow::saveSource() { return saveSourceOutcome() == SaveOutcome::Written; }
+
+bool MainWindow::openSourceFile() {
+    const QString name = dialogs_.openFileName(this, openName_);
+    if (name.isEmpty() || !loadSourceFile(name)) return false;
+    sourceLoaded(name);
+    return true;
+}
+
+void MainWindow::newFile() {
+    if (!runner_) return;
+    runner_->stopRun();
+    // The last program goes even if the user cancels below.
+    runner_->clearProgram();
+    showSourceTab();
+    if (ui_.sourceEditor->document()->isModified()) {
+        switch (dialogs_.message(this, BoxKind::Warning, QStringLiteral("Save source code now?"),
+                                 BoxButtons::YesNoCancel)) {
+        case BoxAnswer::Yes:
+            if (!saveSource()) return;
+            break;
+        case BoxAnswer::No: break;
+        default: return;
+        }
+    }
+    ui_.sourceEditor->clear();
+    ui_.sourceEditor->document()->setModified(false);
+    runner_->setSourceChanged(true);
+    setWindowTitle(kUntitled);
+    fileName_ = kUntitled; // the open dialog keeps proposing the last file
+}
+
+void MainWindow::openFile() {
+    if (!runner_) return;
+    runner_->stopRun();
+    showSourceTab();
+    if (!ui_.sourceEditor->document()->isModified()) {
+        openSourceFile();
+        return;
+    }
+    switch (dialogs_.message(this, BoxKind::Warning, QStringLiteral("Save source code now?"), BoxButtons::YesNoCancel)) {
+    case BoxAnswer::Yes:
+        if (saveSource()) openSourceFile();
+        break;
+    case BoxAnswer::No: openSourceFile(); break;
+    default: break;
+    }
+}
+
+void MainWindow::saveFile() {
+    if (runner_) runner_->stopRun();
+    saveSource();
+}
+
+void MainWindow::loadCommandLineFile() {
+    if (args_.isEmpty()) {
+        setWindowTitle(kUntitled);
+        fileName_ = kUntitled;
+        return;
+    }
+    // A path with blanks that arrived as several arguments is thus rebuilt.
+    const QString name = args_.join(u' ');
+    if (!QFileInfo::exists(name)) {
+        dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" : File not found."), BoxButtons::Ok);
+        setWindowTitle(kUntitled);
+        return;
+    }
+    if (loadSourceFile(name)) sourceLoaded(name);
+    else setWindowTitle(kUntitled);
+}
+
+bool MainWindow::closeQuery() {
+    saveSettings(); // on every close attempt, also one that is then cancelled
+    if (!ui_.sourceEditor->document()->isModified()) return true;
+    switch (dialogs_.message(this, BoxKind::Warning, QStringLiteral("Save source code before quitting?"),
+                             BoxButtons::YesNoCancel)) {
+    case BoxAnswer::Yes: return saveSource();
+    case BoxAnswer::No: return true;
+    default: return false;
+    }
+}
+
+// ---- Clipboard: only while the source tab is showing ------------------------------------------------
+
+void MainWindow::copy() {
+    if (!sourceTabShowing()) return;
+    ui_.sourceEditor->setFocus();
+    ui_.sourceEditor->copy();
+}
+
+void MainWindow::cut() {
+    if (!sourceTabShowing()) return;
+    ui_.sourceEditor->setFocus();
+    ui_.sourceEditor->cut(); // a locked editor ignores it
+}
+
+void MainWindow::paste() {
+    if (!sourceTabShowing()) return;
+    ui_.sourceEditor->setFocus();
+    ui_.sourceEditor->paste();
+}
+
+} // namespace ferrule
