@@ -114,8 +114,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
 }
 
 struct Source {
-    std::string bytes;   // the first block of the file, as the assembler reads it
-    size_t length = 0;   // the whole file's length, standing for the editor's text
+    std::string bytes; // the first block of the file, as the assembler reads it
+    size_t length = 0; // the whole file's length, standing for the editor's text
 };
 
 // Reads FILE as the Assemble command reads its saved source; nullopt with a message on failure.

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 
+#include "workbench/AboutBox.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Workbench.h"
-#include "workbench/AboutBox.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -36,15 +36,15 @@ public:
 
 // One token of the source, and later the cell its byte went to.
 struct Token {
-    bool isJump = false;     // the label operand of a jump instruction
-    bool isLabel = false;    // a label definition, text ending in ":"
-    bool unresolved = false; // a jump operand whose displacement is not known yet ("??")
-    int16_t address = -1;    // label: its code address; jump operand: opcode address, then displacement
-    int16_t value = 0;       // the byte this token stands for, held signed
-    std::string hex = "00";  // two upper-case hexadecimal digits of the byte
+    bool isJump = false;      // the label operand of a jump instruction
+    bool isLabel = false;     // a label definition, text ending in ":"
+    bool unresolved = false;  // a jump operand whose displacement is not known yet ("??")
+    int16_t address = -1;     // label: its code address; jump operand: opcode address, then displacement
+    int16_t value = 0;        // the byte this token stands for, held signed
+    std::string hex = "00";   // two upper-case hexadecimal digits of the byte
     std::string text = "END"; // the token's text as listed in the token list
-    SourceSpan span;         // in the saved source; widened to the whole statement for mnemonics
-    int listPos = 0;         // jump operand: index of the jump's line in the list file
+    SourceSpan span;          // in the saved source; widened to the whole statement for mnemonics
+    int listPos = 0;          // jump operand: index of the jump's line in the list file
 };
 
 struct TokenEntry {

@@ -40,7 +40,7 @@ void Assembler::listPlain(const std::string& label, const std::string& mnemonic,
 }
 
 void Assembler::listCode(const std::string& mnemonic, const std::string& operands, int address,
-                    const std::vector<std::string>& bytes) {
+                         const std::vector<std::string>& bytes) {
     std::string line = '\t' + mnemonic + '\t' + operands + "\t; [" + ListAddress(address) + "]  ";
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (i) line += ' ';

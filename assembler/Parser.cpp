@@ -159,8 +159,8 @@ private:
         if (Register(a)) {
             if (!m_.expect(",")) return;
             if (Register(b)) {
-                m_.errorStop("Command not available.  Use PUSH " + b->text + " POP " + a->text +
-                                 " instead of MOV " + a->text + "," + b->text,
+                m_.errorStop("Command not available.  Use PUSH " + b->text + " POP " + a->text + " instead of MOV " +
+                                 a->text + "," + b->text,
                              m_.previousToken());
                 return;
             }
@@ -382,8 +382,7 @@ void Assembler::parseTokens() {
             continue;
         }
         if (ok_)
-            errorStop("Expected a comment, label or machine instruction.  Got " + currentText() + ".",
-                      currentToken());
+            errorStop("Expected a comment, label or machine instruction.  Got " + currentText() + ".", currentToken());
         stoppedEarly = true; // an error ends the parse here, without filling the empty cells
         break;
     }

@@ -62,8 +62,10 @@ private:
         case ' ':
         case '\t':
             afterBreak_ = false;
-            if (inComment_ || inString_) Append(b);
-            else if (inWord_) EmitPending();
+            if (inComment_ || inString_)
+                Append(b);
+            else if (inWord_)
+                EmitPending();
             break;
         case '\n':
         case '\r':

@@ -14,7 +14,7 @@ namespace {
 // A source of exactly `size` bytes (CR LF line breaks) that assembles without error.
 std::string MakeSource(size_t size) {
     const std::string end = "\tEND\r\n";
-    const size_t codeLines = 80;                  // about 200 code bytes: jumps and strings
+    const size_t codeLines = 80;                    // about 200 code bytes: jumps and strings
     const size_t every = size / 24 / codeLines + 1; // lines are about 24 bytes long
     std::string src;
     char line[128];

@@ -44,14 +44,13 @@ void Run(benchmark::State& state, const std::vector<int>& program) {
 }
 
 // loop: INC AL; ADD BL,CL; MOV [40],AL; CMP AL,[40]; JNZ out; MOV DL,[BL]; JMP loop
-const std::vector<int> kArithmeticMoveCompareJump = {
-    0xA4, 0x00,       // 00 INC AL
-    0xA0, 0x01, 0x02, // 02 ADD BL,CL
-    0xD2, 0x40, 0x00, // 05 MOV [40],AL
-    0xDC, 0x00, 0x40, // 08 CMP AL,[40]
-    0xC2, 0x10,       // 0B JNZ 1B (never taken)
-    0xD3, 0x03, 0x01, // 0D MOV DL,[BL]
-    0xC0, 0xF0};      // 10 JMP 00
+const std::vector<int> kArithmeticMoveCompareJump = {0xA4, 0x00,       // 00 INC AL
+                                                     0xA0, 0x01, 0x02, // 02 ADD BL,CL
+                                                     0xD2, 0x40, 0x00, // 05 MOV [40],AL
+                                                     0xDC, 0x00, 0x40, // 08 CMP AL,[40]
+                                                     0xC2, 0x10,       // 0B JNZ 1B (never taken)
+                                                     0xD3, 0x03, 0x01, // 0D MOV DL,[BL]
+                                                     0xC0, 0xF0};      // 10 JMP 00
 
 // loop: PUSH AL; CALL 20; POP BL; JMP loop   20: PUSHF; POPF; RET
 std::vector<int> StackAndCalls() {

@@ -32,10 +32,15 @@ const std::array<DeviceModelRow, kDeviceCount> kDeviceModels{{
          out = "SEVSEG " + Hex2(b.sevenSegment.leftPattern) + " " + Hex2(b.sevenSegment.rightPattern);
      }},
     {DeviceId::Stepper, 0x05, "Stepper", false,
-     [](DeviceBank& b, uint8_t byte) { return PortWrite{false, !b.stepper.write(byte)}; }, nullptr,
-     [](const DeviceBank& b, std::string& out) { out = "STEPPER " + std::to_string(b.stepper.rotorState); }},
+     [](DeviceBank& b, uint8_t byte) {
+         return PortWrite{false, !b.stepper.write(byte)};
+     },
+     nullptr, [](const DeviceBank& b, std::string& out) { out = "STEPPER " + std::to_string(b.stepper.rotorState); }},
     {DeviceId::Maze, 0x04, "Maze", false,
-     [](DeviceBank& b, uint8_t byte) { return PortWrite{!b.maze.write(byte), false}; }, nullptr,
+     [](DeviceBank& b, uint8_t byte) {
+         return PortWrite{!b.maze.write(byte), false};
+     },
+     nullptr,
      [](const DeviceBank& b, std::string& out) {
          out = "SNAKE " + std::to_string(b.maze.snakeX) + " " + std::to_string(b.maze.snakeY);
      }},

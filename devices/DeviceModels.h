@@ -37,11 +37,11 @@ struct PortWrite {
 
 struct DeviceModelRow {
     DeviceId id;
-    int port;                    // the port OUT writes to; 0 for none
-    const char* settingsSection; // the device window's section in the settings file
-    bool settingsWithSize;       // the section keeps Width and Height besides Top and Left
-    PortWrite (*write)(DeviceBank& bank, uint8_t byte);        // OUT; null without a port
-    int (*read)(const DeviceBank& bank);                       // IN; null: the port answers nothing
+    int port;                                           // the port OUT writes to; 0 for none
+    const char* settingsSection;                        // the device window's section in the settings file
+    bool settingsWithSize;                              // the section keeps Width and Height besides Top and Left
+    PortWrite (*write)(DeviceBank& bank, uint8_t byte); // OUT; null without a port
+    int (*read)(const DeviceBank& bank);                // IN; null: the port answers nothing
     void (*describe)(const DeviceBank& bank, std::string& out); // the batch tool's line; null: none
 };
 

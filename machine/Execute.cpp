@@ -11,7 +11,6 @@ namespace ferrule {
 
 using namespace faults;
 
-
 // The two-operand operations; division truncates toward zero and the remainder takes the sign of
 // the dividend.
 enum class Alu : int { Add, Subtract, Multiply, Divide, Modulo, And, Or, Xor };

@@ -13,6 +13,7 @@ enum class Operand : uint8_t { None, Reg, Num, Addr, Disp, Port };
 // How the CPU executes an opcode: each group is one short handler of the CPU. A row that names no
 // group is left at Unnamed and fails the static_assert below, so no opcode can reach the CPU
 // without a handler of its own.
+// clang-format off
 enum class ExecGroup : uint8_t {
     Unnamed,
     Halt,
@@ -34,6 +35,7 @@ enum class ExecGroup : uint8_t {
     ClosePeripherals, // CLO
     NoOperation,
 };
+// clang-format on
 
 struct OpcodeInfo {
     uint8_t code;

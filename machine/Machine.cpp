@@ -67,5 +67,4 @@ bool Machine::nextReadsKeyboard() const {
            (cells_[static_cast<size_t>(at + 1)] & 0xFF) == 0x00;
 }
 
-
 } // namespace ferrule

@@ -25,7 +25,7 @@ inline constexpr int16_t kFlagS = 0x08;
 inline constexpr int16_t kFlagO = 0x04;
 inline constexpr int16_t kFlagZ = 0x02;
 
-inline constexpr int kScreenStart = 0xC0; // the VDU's memory, C0..FF
+inline constexpr int kScreenStart = 0xC0;          // the VDU's memory, C0..FF
 inline constexpr int16_t kEmptyStack = 0xBF - 256; // SP after a reset, held as a signed byte
 
 // The source text a cell's byte came from: character positions in the saved source, where a line
@@ -84,9 +84,9 @@ public:
         if (setFlags) {
             // From the unwrapped value: exactly 0 gives Z, outside -128..127 gives O, and S follows
             // bit 7 (the sign of the wrapped byte). I is kept, every other bit cleared.
-            reg_[SR] = static_cast<int16_t>((reg_[SR] & kFlagI) | (value == 0 ? kFlagZ : 0) |
-                                            (value < -128 || value > 127 ? kFlagO : 0) |
-                                            ((value & 0x80) != 0 ? kFlagS : 0));
+            reg_[SR] =
+                static_cast<int16_t>((reg_[SR] & kFlagI) | (value == 0 ? kFlagZ : 0) |
+                                     (value < -128 || value > 127 ? kFlagO : 0) | ((value & 0x80) != 0 ? kFlagS : 0));
             written_[SR] = true;
         }
         // The value becomes its low 8 bits read as a signed byte (a byte value stays as it is).
@@ -129,7 +129,7 @@ public:
     // ---- Execution ---------------------------------------------------------------------------
     // True when the instruction at IP is IN 00 and fits in RAM: stepping it needs a key.
     [[nodiscard]] bool nextReadsKeyboard() const;
-    StepResult step() { return execute(nullptr); } // WaitsForKey at IN 00
+    StepResult step() { return execute(nullptr); }       // WaitsForKey at IN 00
     StepResult stepWithKey(std::optional<uint8_t> key) { // an IN 00 takes this key; nullopt is Esc
         const Key k{key};
         return execute(&k);

@@ -52,7 +52,9 @@ BoxAnswer QtDialogs::message(QWidget* parent, BoxKind kind, const QString& text,
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     switch (buttons) {
     case BoxButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case BoxButtons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case BoxButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
     case BoxButtons::YesCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel); break;
     }
     if (buttons != BoxButtons::Ok) box.setEscapeButton(QMessageBox::Cancel); // closing the box counts as Cancel

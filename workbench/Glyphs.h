@@ -10,7 +10,7 @@ namespace ferrule {
 
 enum class Glyph { FileOpen, FileSave, FileNew };
 
-[[nodiscard]] QPixmap FileGlyph(Glyph glyph);                     // 16 by 16 pixels
+[[nodiscard]] QPixmap FileGlyph(Glyph glyph);                    // 16 by 16 pixels
 [[nodiscard]] QPixmap ButtonPicture(void (*paint)(QPainter& p)); // 16 by 16 pixels, transparent around it
 
 } // namespace ferrule

@@ -31,17 +31,15 @@ struct Keyword {
 
 // The selected text and the topic it opens, in the order in which they are compared.
 constexpr std::array<Keyword, 50> kKeywords{{
-    {"AL", "CPU"},      {"BL", "CPU"},     {"CL", "CPU"},     {"DL", "CPU"},       {"CPU", "CPU"},
-    {";", "Semicolon"}, {"[", "RAMADDRESS"}, {"RAM", "RAMADDRESS"},
-    {"ADD", "ADD"},     {"AND", "AND"},    {"CALL", "CALL"},  {"RET", "CALL"},     {"CLI", "CLI"},
-    {"STI", "CLI"},     {"CLO", "CLO"},    {"CMP", "CMP"},    {"DB", "DB"},        {"DEC", "INC"},
-    {"INC", "INC"},     {"DIV", "DIV"},    {"MOD", "DIV"},    {"END", "END"},      {"HALT", "HALT"},
-    {"IN", "IN"},       {"OUT", "IN"},     {"INT", "INT"},    {"IRET", "INT"},     {"JMP", "JMP"},
-    {"JNO", "JNO"},     {"JNS", "JNS"},    {"JNZ", "JNZ"},    {"JO", "JO"},        {"JS", "JS"},
-    {"JZ", "JZ"},       {"MOV", "MOV"},    {"MUL", "MUL"},    {"NOP", "NOP"},      {"NOT", "NOT"},
-    {"OR", "OR"},       {"ORG", "ORG"},    {"POP", "PUSH"},   {"PUSH", "PUSH"},    {"POPF", "PUSHF"},
-    {"PUSHF", "PUSHF"}, {"ROL", "ROL"},    {"ROR", "ROL"},    {"SHL", "SHL"},      {"SHR", "SHL"},
-    {"SUB", "SUB"},     {"XOR", "XOR"},
+    {"AL", "CPU"},       {"BL", "CPU"},         {"CL", "CPU"},   {"DL", "CPU"},  {"CPU", "CPU"},   {";", "Semicolon"},
+    {"[", "RAMADDRESS"}, {"RAM", "RAMADDRESS"}, {"ADD", "ADD"},  {"AND", "AND"}, {"CALL", "CALL"}, {"RET", "CALL"},
+    {"CLI", "CLI"},      {"STI", "CLI"},        {"CLO", "CLO"},  {"CMP", "CMP"}, {"DB", "DB"},     {"DEC", "INC"},
+    {"INC", "INC"},      {"DIV", "DIV"},        {"MOD", "DIV"},  {"END", "END"}, {"HALT", "HALT"}, {"IN", "IN"},
+    {"OUT", "IN"},       {"INT", "INT"},        {"IRET", "INT"}, {"JMP", "JMP"}, {"JNO", "JNO"},   {"JNS", "JNS"},
+    {"JNZ", "JNZ"},      {"JO", "JO"},          {"JS", "JS"},    {"JZ", "JZ"},   {"MOV", "MOV"},   {"MUL", "MUL"},
+    {"NOP", "NOP"},      {"NOT", "NOT"},        {"OR", "OR"},    {"ORG", "ORG"}, {"POP", "PUSH"},  {"PUSH", "PUSH"},
+    {"POPF", "PUSHF"},   {"PUSHF", "PUSHF"},    {"ROL", "ROL"},  {"ROR", "ROL"}, {"SHL", "SHL"},   {"SHR", "SHL"},
+    {"SUB", "SUB"},      {"XOR", "XOR"},
 }};
 
 char16_t FoldAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c; }
@@ -193,14 +191,14 @@ void HelpViewer::Impl::EnsureWindow() {
     layout->addLayout(buttons);
     browser = new QTextBrowser(window);
     browser->setOpenLinks(false);
-    browser->document()->setDefaultStyleSheet(QStringLiteral(
-        "h1 { font-size: x-large; color: #1a3c78; }"
-        "h2 { font-size: large; color: #1a3c78; }"
-        "pre { background-color: #f2f2ea; font-family: 'Courier New', monospace; }"
-        "code { font-family: 'Courier New', monospace; color: #6a1a1a; }"
-        "th { background-color: #dde4f0; text-align: left; }"
-        "td, th { padding: 2px 6px; }"
-        ".note { color: #7a1a1a; }"));
+    browser->document()->setDefaultStyleSheet(
+        QStringLiteral("h1 { font-size: x-large; color: #1a3c78; }"
+                       "h2 { font-size: large; color: #1a3c78; }"
+                       "pre { background-color: #f2f2ea; font-family: 'Courier New', monospace; }"
+                       "code { font-family: 'Courier New', monospace; color: #6a1a1a; }"
+                       "th { background-color: #dde4f0; text-align: left; }"
+                       "td, th { padding: 2px 6px; }"
+                       ".note { color: #7a1a1a; }"));
     layout->addWidget(browser);
     QObject::connect(browser, &QTextBrowser::anchorClicked, window, [this](const QUrl& url) { Follow(url); });
     QObject::connect(contents, &QPushButton::clicked, window, [this] {
@@ -288,9 +286,8 @@ void HelpViewer::Impl::ShowNote(const QString& heading, const QString& text) {
 
 bool HelpViewer::Impl::LoadOrNote() {
     if (Load()) return true;
-    ShowNote(QStringLiteral("Help is not available"),
-             QStringLiteral("The help file <code>%1</code> could not be read.")
-                 .arg(Escaped(QDir::toNativeSeparators(path))));
+    ShowNote(QStringLiteral("Help is not available"), QStringLiteral("The help file <code>%1</code> could not be read.")
+                                                          .arg(Escaped(QDir::toNativeSeparators(path))));
     return false;
 }
 

@@ -39,13 +39,13 @@ public:
     ~HelpViewer();
     void setHelpFile(const QString& path);
     [[nodiscard]] QString helpFile() const;
-    bool ShowContents();                         // false when the file cannot be read
-    bool JumpToContext(const QString& context);  // context string, e.g. "MOV", "Contents001"
-    bool ShowTopicNumber(int number);            // 2..8 from the device and keyboard windows
+    bool ShowContents();                        // false when the file cannot be read
+    bool JumpToContext(const QString& context); // context string, e.g. "MOV", "Contents001"
+    bool ShowTopicNumber(int number);           // 2..8 from the device and keyboard windows
     // A help jump: first the contents, then, only if accepted, the topic.
     void HelpJump(const QString& context);
     [[nodiscard]] QWidget* window() const;
-    [[nodiscard]] QString currentTopic() const;  // first name of the topic shown; empty for a note
+    [[nodiscard]] QString currentTopic() const; // first name of the topic shown; empty for a note
 
 private:
     struct Impl;

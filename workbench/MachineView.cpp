@@ -107,7 +107,8 @@ void MachineView::flushFrame() {
     if (pendingStatus_ == PendingStatus::Caption) applyStatus(pendingCaption_, pendingBack_, pendingFore_);
     if (pendingSelection_) applySelection(*pendingSelection_);
     // The status text of a current instruction is built now, once a frame, from its selection.
-    if (pendingStatus_ == PendingStatus::Instruction) applyInstructionStatus(pendingInstruction_, pendingInstructionStatus_);
+    if (pendingStatus_ == PendingStatus::Instruction)
+        applyInstructionStatus(pendingInstruction_, pendingInstructionStatus_);
     pendingStatus_ = PendingStatus::None;
     pendingSelection_.reset();
     if (windows_) {

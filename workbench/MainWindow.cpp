@@ -22,9 +22,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "devices/windows/DeviceWindows.h"
 #include "devices/common/DeviceWindow.h"
 #include "devices/memory/MemoryWindow.h"
+#include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
 #include "workbench/AboutBox.h"
 #include "workbench/Dialogs.h"
@@ -96,8 +96,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     ui_.cpuClock->start();
 
     view_ = std::make_unique<MachineView>(
-        this, dialogs_,
-        MachineView::Widgets{ui_.registerLines, ui_.statusLine, ui_.sourceEditor, ui_.listView});
+        this, dialogs_, MachineView::Widgets{ui_.registerLines, ui_.statusLine, ui_.sourceEditor, ui_.listView});
     view_->onShowSourcePage = [this] { showSourceTab(); };
     view_->onRunStopped = [this] { setEditorEditing(); };
     ui_.statusClear = view_->statusClearTimer();
@@ -200,13 +199,16 @@ void MainWindow::createRegisterLines() {
                            {"LabelSR", {146, 37, 77, 15}, QStringLiteral("Status Register")}};
     for (size_t i = 0; i < 7; ++i)
         ui_.registerLines[i] = MakeLabel(ui_.panelTop, lines[i].name, lines[i].place, registerFont, lines[i].hint);
-    ui_.flagsLabel = MakeLabel(ui_.panelTop, "LabelSOZ", {146, 53, 70, 15}, registerFont, QStringLiteral("Status Flags"));
+    ui_.flagsLabel =
+        MakeLabel(ui_.panelTop, "LabelSOZ", {146, 53, 70, 15}, registerFont, QStringLiteral("Status Flags"));
     ui_.flagsLabel->setText(QStringLiteral("      ISOZ"));
 }
 
 void MainWindow::createPictureButtons() {
-    ui_.fileOpenButton = MakePictureButton(ui_.panelTop, "GlyphFileOpen", FileGlyph(Glyph::FileOpen), "FILE OPEN   CTRL+O", 0);
-    ui_.fileSaveButton = MakePictureButton(ui_.panelTop, "GlyphFileSave", FileGlyph(Glyph::FileSave), "FILE SAVE   CTRL+S", 1);
+    ui_.fileOpenButton =
+        MakePictureButton(ui_.panelTop, "GlyphFileOpen", FileGlyph(Glyph::FileOpen), "FILE OPEN   CTRL+O", 0);
+    ui_.fileSaveButton =
+        MakePictureButton(ui_.panelTop, "GlyphFileSave", FileGlyph(Glyph::FileSave), "FILE SAVE   CTRL+S", 1);
     ui_.fileNewButton = MakePictureButton(ui_.panelTop, "GlyphFileNew", FileGlyph(Glyph::FileNew), "FILE NEW", 2);
     connect(ui_.fileOpenButton, &QToolButton::clicked, this, &MainWindow::openFile);
     connect(ui_.fileSaveButton, &QToolButton::clicked, this, &MainWindow::saveFile);
@@ -233,14 +235,22 @@ void MainWindow::createCommandButtons() {
     };
     const TextButton buttons[13] = {
         {&ui_.editButton, "ButtonEdit", {361, 3, 60, 23}, "E&dit", "EDIT SOURCE CODE", &MainWindow::edit},
-        {&ui_.assembleButton, "ButtonAssemble", {361, 26, 60, 23}, "&Assemble", "TRANSLATE SOURCE CODE TO MACHINE CODE",
+        {&ui_.assembleButton,
+         "ButtonAssemble",
+         {361, 26, 60, 23},
+         "&Assemble",
+         "TRANSLATE SOURCE CODE TO MACHINE CODE",
          &MainWindow::assemble},
         {&ui_.stepButton, "ButtonStep", {361, 49, 60, 23}, "Ste&p", "SINGLE STEP PROGRAM", &MainWindow::step},
         {&ui_.runButton, "ButtonRun", {422, 3, 69, 23}, "&Run F9", "CONTINUOUS PROGRAM RUN", &MainWindow::run},
         {&ui_.slowButton, "ButtonSlow", {422, 26, 34, 23}, "S&low", "SLOW DOWN CPU CLOCK", &MainWindow::slowDown},
         {&ui_.fastButton, "ButtonFast", {456, 26, 35, 23}, "Fas&t", "SPEED UP CPU CLOCK", &MainWindow::speedUp},
         {&ui_.stopButton, "ButtonStop", {422, 49, 69, 23}, "St&op", "STOP CONTINUOUS RUN", &MainWindow::stopRun},
-        {&ui_.continueButton, "ButtonContinuous", {492, 3, 68, 23}, "Co&ntinue", "RESUME CONTINUOUS RUN",
+        {&ui_.continueButton,
+         "ButtonContinuous",
+         {492, 3, 68, 23},
+         "Co&ntinue",
+         "RESUME CONTINUOUS RUN",
          &MainWindow::continueRun},
         {&ui_.resetButton, "ButtonReset", {492, 26, 68, 23}, "&CPU Reset", "RESET THE CPU", &MainWindow::cpuReset},
         {&ui_.showRamButton, "ButtonShowRam", {492, 49, 68, 23}, "Show Ra&m", "SHOW RAM CONTENTS", nullptr},
@@ -264,8 +274,9 @@ void MainWindow::createCommandButtons() {
     });
     // Only the Alt keys reach the three invisible buttons; they prepare the RAM window's view. They
     // are never a place for the focus, so the Alt key leaves it where it is.
-    const std::pair<QPushButton*, MemoryView> views[3] = {
-        {ui_.ramHexButton, MemoryView::Hex}, {ui_.ramAsciiButton, MemoryView::Ascii}, {ui_.ramSourceButton, MemoryView::Source}};
+    const std::pair<QPushButton*, MemoryView> views[3] = {{ui_.ramHexButton, MemoryView::Hex},
+                                                          {ui_.ramAsciiButton, MemoryView::Ascii},
+                                                          {ui_.ramSourceButton, MemoryView::Source}};
     for (const auto& [button, memoryView] : views) {
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, v = memoryView] {
@@ -356,12 +367,15 @@ void MainWindow::createMenu() {
     ui_.fileMenu = bar->addMenu(QStringLiteral("&File"));
     ui_.newAction = item(ui_.fileMenu, "MenuFileNew", "&New", &MainWindow::newFile);
     ui_.fileMenu->addSeparator();
-    ui_.openAction = item(ui_.fileMenu, "MenuFileOpen", "&Open", &MainWindow::openFile, QKeySequence(Qt::CTRL | Qt::Key_O));
-    ui_.saveAction = item(ui_.fileMenu, "MenuFileSave", "&Save", &MainWindow::saveFile, QKeySequence(Qt::CTRL | Qt::Key_S));
+    ui_.openAction =
+        item(ui_.fileMenu, "MenuFileOpen", "&Open", &MainWindow::openFile, QKeySequence(Qt::CTRL | Qt::Key_O));
+    ui_.saveAction =
+        item(ui_.fileMenu, "MenuFileSave", "&Save", &MainWindow::saveFile, QKeySequence(Qt::CTRL | Qt::Key_S));
     ui_.saveAsAction = item(ui_.fileMenu, "MenuFileSaveAs", "Save &As", &MainWindow::saveFileAs);
     ui_.fileMenu->addSeparator();
     ui_.printSourceAction = item(ui_.fileMenu, "MenuFilePrintSource", "&Print Source Code", &MainWindow::printSource);
-    ui_.printListFileAction = item(ui_.fileMenu, "MenuFilePrintListFile", "Print &List File", &MainWindow::printListFile);
+    ui_.printListFileAction =
+        item(ui_.fileMenu, "MenuFilePrintListFile", "Print &List File", &MainWindow::printListFile);
     ui_.printSetupAction = item(ui_.fileMenu, "MenuFilePrintSetup", "Print S&etup", &MainWindow::printSetup);
     ui_.fileMenu->addSeparator();
     ui_.exitAction = item(ui_.fileMenu, "MenuFileExit", "E&xit", &MainWindow::exitProgram);
@@ -369,7 +383,8 @@ void MainWindow::createMenu() {
     ui_.editMenu = bar->addMenu(QStringLiteral("&Edit"));
     ui_.copyAction = item(ui_.editMenu, "MenuEditCopy", "&Copy", &MainWindow::copy, QKeySequence(Qt::CTRL | Qt::Key_C));
     ui_.cutAction = item(ui_.editMenu, "MenuEditCut", "Cu&t", &MainWindow::cut, QKeySequence(Qt::CTRL | Qt::Key_X));
-    ui_.pasteAction = item(ui_.editMenu, "MenuEditPaste", "&Paste", &MainWindow::paste, QKeySequence(Qt::CTRL | Qt::Key_V));
+    ui_.pasteAction =
+        item(ui_.editMenu, "MenuEditPaste", "&Paste", &MainWindow::paste, QKeySequence(Qt::CTRL | Qt::Key_V));
 
     // The View menu lists the device windows in the window table's slots, then the RAM window.
     ui_.viewMenu = bar->addMenu(QStringLiteral("&View"));
@@ -443,14 +458,14 @@ bool MainWindow::handleKey(int key) {
     }
 }
 
-void MainWindow::panelResized() {
-    ui_.statusLine->resize(ui_.panelTop->width() - 2, ui_.statusLine->height());
-}
+void MainWindow::panelResized() { ui_.statusLine->resize(ui_.panelTop->width() - 2, ui_.statusLine->height()); }
 
 void MainWindow::notebookClicked() {
     const QString caption = ui_.notebook->tabText(ui_.notebook->currentIndex());
-    if (caption == QLatin1String("So&urce")) ui_.sourceEditor->setFocus();
-    else if (caption == QLatin1String("L&ist File")) ui_.listView->setFocus();
+    if (caption == QLatin1String("So&urce"))
+        ui_.sourceEditor->setFocus();
+    else if (caption == QLatin1String("L&ist File"))
+        ui_.listView->setFocus();
 }
 
 void MainWindow::showSourceTab() {

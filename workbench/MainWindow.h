@@ -37,59 +37,59 @@ enum class SaveOutcome { Written, Cancelled, Failed };
 
 // The main window's controls; their object names are the names given in comments where they differ.
 struct MainWindowUi {
-    QFrame* panelTop;  // "PanelTop"
+    QFrame* panelTop; // "PanelTop"
     QFrame* bevel1;
     QFrame* bevel2;
-    std::array<QLabel*, 7> registerLines{}; // "LabelAL" .. "LabelSR", by register index
-    QLabel* flagsLabel; // "LabelSOZ"
-    QToolButton* fileOpenButton;  // "GlyphFileOpen"
-    QToolButton* fileSaveButton;  // "GlyphFileSave"
-    QToolButton* fileNewButton;   // "GlyphFileNew"
+    std::array<QLabel*, 7> registerLines{};      // "LabelAL" .. "LabelSR", by register index
+    QLabel* flagsLabel;                          // "LabelSOZ"
+    QToolButton* fileOpenButton;                 // "GlyphFileOpen"
+    QToolButton* fileSaveButton;                 // "GlyphFileSave"
+    QToolButton* fileNewButton;                  // "GlyphFileNew"
     std::array<QToolButton*, 6> deviceButtons{}; // by DeviceId: "GlyphShowVdu", "GlyphShowTlight", ...
-    QPushButton* editButton;      // "ButtonEdit"
-    QPushButton* assembleButton;  // "ButtonAssemble"
-    QPushButton* stepButton;      // "ButtonStep"
-    QPushButton* runButton;       // "ButtonRun"
-    QPushButton* slowButton;      // "ButtonSlow"
-    QPushButton* fastButton;      // "ButtonFast"
-    QPushButton* stopButton;      // "ButtonStop"
-    QPushButton* continueButton;  // "ButtonContinuous"
-    QPushButton* resetButton;     // "ButtonReset"
-    QPushButton* showRamButton;   // "ButtonShowRam"
-    QPushButton* ramHexButton;    // "ButtonShowRamHex": only its Alt key reaches it
-    QPushButton* ramAsciiButton;  // "ButtonShowRamASCII"
-    QPushButton* ramSourceButton; // "ButtonShowRamSource"
-    QLabel* statusLine;           // "LabelCurrInstr"
-    QTabWidget* notebook;         // "TabbedNotebook"
-    QPlainTextEdit* sourceEditor; // "memoSource"
-    QPlainTextEdit* listView;     // "MemoList"
-    QWidget* configurationPage;   // "PageConfiguration"
-    QGroupBox* hardwareTimerBox;  // "GroupBoxHWT"
-    QPushButton* intervalReduceButton;   // "ButtonIntervalReduce"
-    QPushButton* intervalIncreaseButton; // "ButtonIntervalIncrease"
-    QCheckBox* oneWindowCheckBox; // "CheckBoxCLO"
-    QCheckBox* printPauseCheckBox; // "CheckBoxPrintPause"
+    QPushButton* editButton;                     // "ButtonEdit"
+    QPushButton* assembleButton;                 // "ButtonAssemble"
+    QPushButton* stepButton;                     // "ButtonStep"
+    QPushButton* runButton;                      // "ButtonRun"
+    QPushButton* slowButton;                     // "ButtonSlow"
+    QPushButton* fastButton;                     // "ButtonFast"
+    QPushButton* stopButton;                     // "ButtonStop"
+    QPushButton* continueButton;                 // "ButtonContinuous"
+    QPushButton* resetButton;                    // "ButtonReset"
+    QPushButton* showRamButton;                  // "ButtonShowRam"
+    QPushButton* ramHexButton;                   // "ButtonShowRamHex": only its Alt key reaches it
+    QPushButton* ramAsciiButton;                 // "ButtonShowRamASCII"
+    QPushButton* ramSourceButton;                // "ButtonShowRamSource"
+    QLabel* statusLine;                          // "LabelCurrInstr"
+    QTabWidget* notebook;                        // "TabbedNotebook"
+    QPlainTextEdit* sourceEditor;                // "memoSource"
+    QPlainTextEdit* listView;                    // "MemoList"
+    QWidget* configurationPage;                  // "PageConfiguration"
+    QGroupBox* hardwareTimerBox;                 // "GroupBoxHWT"
+    QPushButton* intervalReduceButton;           // "ButtonIntervalReduce"
+    QPushButton* intervalIncreaseButton;         // "ButtonIntervalIncrease"
+    QCheckBox* oneWindowCheckBox;                // "CheckBoxCLO"
+    QCheckBox* printPauseCheckBox;               // "CheckBoxPrintPause"
     QMenu* fileMenu;
     QMenu* editMenu;
     QMenu* viewMenu;
     QMenu* helpMenu;
-    QAction* newAction;       // "MenuFileNew"
-    QAction* openAction;      // "MenuFileOpen"
-    QAction* saveAction;      // "MenuFileSave"
-    QAction* saveAsAction;    // "MenuFileSaveAs"
-    QAction* printSourceAction;   // "MenuFilePrintSource"
-    QAction* printListFileAction; // "MenuFilePrintListFile"
-    QAction* printSetupAction;    // "MenuFilePrintSetup"
-    QAction* exitAction;          // "MenuFileExit"
-    QAction* copyAction;  // "MenuEditCopy"
-    QAction* cutAction;   // "MenuEditCut"
-    QAction* pasteAction; // "MenuEditPaste"
+    QAction* newAction;                      // "MenuFileNew"
+    QAction* openAction;                     // "MenuFileOpen"
+    QAction* saveAction;                     // "MenuFileSave"
+    QAction* saveAsAction;                   // "MenuFileSaveAs"
+    QAction* printSourceAction;              // "MenuFilePrintSource"
+    QAction* printListFileAction;            // "MenuFilePrintListFile"
+    QAction* printSetupAction;               // "MenuFilePrintSetup"
+    QAction* exitAction;                     // "MenuFileExit"
+    QAction* copyAction;                     // "MenuEditCopy"
+    QAction* cutAction;                      // "MenuEditCut"
+    QAction* pasteAction;                    // "MenuEditPaste"
     std::array<QAction*, 6> deviceActions{}; // by DeviceId: "MenuViewVDU", "MenuViewTrafficLights", ...
-    QAction* ramAction;          // "MenuViewRam"
-    QAction* helpContentsAction; // "MenuHelpContents"
-    QAction* aboutAction;        // "MenuHelpAbout"
-    QTimer* cpuClock;            // "TimerCPU"
-    QTimer* statusClear;         // "TimerStatusClear"
+    QAction* ramAction;                      // "MenuViewRam"
+    QAction* helpContentsAction;             // "MenuHelpContents"
+    QAction* aboutAction;                    // "MenuHelpAbout"
+    QTimer* cpuClock;                        // "TimerCPU"
+    QTimer* statusClear;                     // "TimerStatusClear"
 };
 
 class MainWindow : public QMainWindow {
@@ -128,8 +128,8 @@ public:
     [[nodiscard]] bool firstActivationDone() const { return !firstActivation_; }
 
     // ---- What the user does ------------------------------------------------------------------
-    void activateFirstTime();   // the first activation: settings, the command-line file, the source tab
-    bool handleKey(int key);    // F9, Esc, F1 in any control; true when the key was one of them
+    void activateFirstTime(); // the first activation: settings, the command-line file, the source tab
+    bool handleKey(int key);  // F9, Esc, F1 in any control; true when the key was one of them
     void edit();
     void assemble();
     void step();

@@ -134,7 +134,8 @@ void MainWindow::openFile() {
         openSourceFile();
         return;
     }
-    switch (dialogs_.message(this, BoxKind::Warning, QStringLiteral("Save source code now?"), BoxButtons::YesNoCancel)) {
+    switch (
+        dialogs_.message(this, BoxKind::Warning, QStringLiteral("Save source code now?"), BoxButtons::YesNoCancel)) {
     case BoxAnswer::Yes:
         if (saveSource()) openSourceFile();
         break;
@@ -161,8 +162,10 @@ void MainWindow::loadCommandLineFile() {
         setWindowTitle(kUntitled);
         return;
     }
-    if (loadSourceFile(name)) sourceLoaded(name);
-    else setWindowTitle(kUntitled);
+    if (loadSourceFile(name))
+        sourceLoaded(name);
+    else
+        setWindowTitle(kUntitled);
 }
 
 bool MainWindow::closeQuery() {

@@ -161,8 +161,10 @@ void MainWindow::clockTick() {
 
 void MainWindow::setCpuInterval(int ms) {
     ui_.cpuClock->setInterval(ms);
-    if (ms > 0) ui_.cpuClock->start();
-    else ui_.cpuClock->stop(); // an interval of 0 never ticks
+    if (ms > 0)
+        ui_.cpuClock->start();
+    else
+        ui_.cpuClock->stop(); // an interval of 0 never ticks
 }
 
 void MainWindow::slowDown() { setCpuInterval(qMin(ui_.cpuClock->interval() * 2, 4096)); }

@@ -49,8 +49,10 @@ void MainWindow::setHardwareInterval(int ms) {
     hardwareTimerInterval_ = ms;
     // A changed interval takes effect at once: the next tick comes one full interval later.
     hardwareTimer_->setInterval(ms);
-    if (ms > 0) hardwareTimer_->start();
-    else hardwareTimer_->stop(); // an interval of 0 never ticks
+    if (ms > 0)
+        hardwareTimer_->start();
+    else
+        hardwareTimer_->stop(); // an interval of 0 never ticks
     showHardwareTimerCaption();
 }
 
@@ -63,16 +65,20 @@ void MainWindow::reduceHardwareInterval() {
     if (!runner_) return;
     const auto old = static_cast<unsigned>(hardwareTimerInterval_);
     const unsigned now = ReduceInterval(old);
-    if (now != old) setHardwareInterval(static_cast<int>(now));
-    else showHardwareTimerCaption();
+    if (now != old)
+        setHardwareInterval(static_cast<int>(now));
+    else
+        showHardwareTimerCaption();
 }
 
 void MainWindow::increaseHardwareInterval() {
     if (!runner_) return;
     const auto old = static_cast<unsigned>(hardwareTimerInterval_);
     const unsigned now = IncreaseInterval(old);
-    if (now != old) setHardwareInterval(static_cast<int>(now));
-    else showHardwareTimerCaption();
+    if (now != old)
+        setHardwareInterval(static_cast<int>(now));
+    else
+        showHardwareTimerCaption();
 }
 
 void MainWindow::setOneWindowAtATime(bool on) {

@@ -84,9 +84,8 @@ void PrintText(QWidget* parent, Dialogs& dialogs, QPrinter& printer, const QStri
     const QString chosenFile = printer.outputFileName();
     const int pages = PageCount(static_cast<int>(lines.size()));
     for (int page = 0; page < pages; ++page) {
-        if (printPause &&
-            dialogs.message(parent, BoxKind::Confirmation, QStringLiteral("Print next page?"), BoxButtons::YesCancel) !=
-                BoxAnswer::Yes)
+        if (printPause && dialogs.message(parent, BoxKind::Confirmation, QStringLiteral("Print next page?"),
+                                          BoxButtons::YesCancel) != BoxAnswer::Yes)
             break;
         if (!chosenFile.isEmpty()) printer.setOutputFileName(PageFileName(chosenFile, page + 1));
         if (!PrintMemoPage(printer, lines, page, font, title)) {

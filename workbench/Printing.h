@@ -26,7 +26,6 @@ QString PageHeader(int pageNumber, const QString& title);
 void PrintText(QWidget* parent, Dialogs& dialogs, QPrinter& printer, const QString& text, const QFont& font,
                const QString& title, bool printPause);
 // One page as one print job.
-bool PrintMemoPage(QPrinter& printer, const QStringList& lines, int page, const QFont& font,
-                   const QString& title);
+bool PrintMemoPage(QPrinter& printer, const QStringList& lines, int page, const QFont& font, const QString& title);
 
 } // namespace ferrule

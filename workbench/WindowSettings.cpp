@@ -3,9 +3,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "devices/windows/DeviceWindows.h"
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
+#include "devices/windows/DeviceWindows.h"
 #include "workbench/MainWindow.h"
 
 namespace ferrule {

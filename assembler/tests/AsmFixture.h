@@ -49,9 +49,7 @@ struct Assembled {
     std::unique_ptr<Assembler> assembler = std::make_unique<Assembler>(listener.get());
     bool ok = false;
 
-    [[nodiscard]] const CellImage& Cell(int address) const {
-        return assembler->image()[static_cast<size_t>(address)];
-    }
+    [[nodiscard]] const CellImage& Cell(int address) const { return assembler->image()[static_cast<size_t>(address)]; }
     // The hex texts of n cells of the image from address a, joined by blanks: "--" for an empty
     // cell, "??" for a jump displacement that was never resolved.
     [[nodiscard]] std::string Bytes(int a, int n) const {

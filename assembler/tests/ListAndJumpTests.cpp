@@ -62,6 +62,8 @@ TEST_P(ListLines, AreExactly) {
     EXPECT_EQ(a.assembler->listFile(), WithHeader(c.success, c.body));
 }
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListLines,
     ::testing::Values(
@@ -94,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\tNOP\t\t; [00]  FF\t", "\tORG\t00\t;\t\t", ";", "; Can not overwrite code already generated.",
                   "\tHALT\t\t; [FFFFFFFF]  00\t", ";", "; Can not overwrite code already generated.",
                   "\tEND\t\t; [FFFFFFFF]  00\t"}}));
+// clang-format on
 
 TEST(ListFile, IndentedCommentRightAfterTheHeaderJoinsItsLastLine) {
     const auto a = Assemble("  ; hi\r\nEND");
@@ -129,6 +132,8 @@ TEST_P(Jumps, Resolve) {
     EXPECT_EQ(a.Bytes(c.address, 2), c.bytes);
 }
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Jumps,
                          ::testing::Values(JumpCase{"toItself", "HERE: JMP HERE\r\nEND", "C0 00", 0},
                                            JumpCase{"labelRightAfter", "JMP NEXT\r\nNEXT: END", "C0 02", 0},
@@ -136,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Jumps,
                                            JumpCase{"back128", "ORG 10\r\nL: NOP\r\nORG 90\r\nJNZ L\r\nEND", "C2 80", 0x90},
                                            JumpCase{"caseInsensitive", "loop: jz LOOP\r\nEND", "C1 00", 0},
                                            JumpCase{"twoJumpsSameLabel", "JMP L\r\nL: JMP L\r\nEND", "C0 00", 2}));
+// clang-format on
 
 struct JumpErrorCase {
     const char* name;
@@ -161,12 +167,15 @@ TEST_P(JumpErrors, ReportAtTheOperand) {
     EXPECT_EQ(l.back(), "; " + c.message);
 }
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, JumpErrors,
     ::testing::Values(JumpErrorCase{"noDestination", "JMP NOWHERE\r\nEND", "Jump without a destination.  NOWHERE", 4},
                       JumpErrorCase{"forward128", "ORG 10\r\nJMP L\r\nORG 90\r\nL: END", "Jump can not exceed -128..127  L", 12},
                       JumpErrorCase{"back129", "ORG 10\r\nL: NOP\r\nORG 91\r\nJMP L\r\nEND", "Jump can not exceed -128..127  L", 28},
                       JumpErrorCase{"labelAfterEnd", "JMP L\r\nEND\r\nL:", "Jump without a destination.  L", 4}));
+// clang-format on
 
 TEST(Jumps, TheFirstFailingJumpInTokenOrderStopsTheRest) {
     const auto a = Assemble("A: JMP A\r\nJMP B\r\nJMP A\r\nJMP C\r\nEND");
@@ -201,9 +210,9 @@ TEST(Jumps, ReassemblyForgetsTheLabelsOfThePreviousProgram) {
 TEST(Assembly, StagesAddUpOnTheStatusLine) {
     auto a = Assemble("NOP\r\nEND");
     ASSERT_TRUE(a.ok);
-    const std::vector<std::string> expected = {
-        " Make tokens.", " Make tokens.  Parse tokens.", " Make tokens.  Parse tokens.  Calculate jumps.",
-        " Make tokens.  Parse tokens.  Calculate jumps.  Success."};
+    const std::vector<std::string> expected = {" Make tokens.", " Make tokens.  Parse tokens.",
+                                               " Make tokens.  Parse tokens.  Calculate jumps.",
+                                               " Make tokens.  Parse tokens.  Calculate jumps.  Success."};
     EXPECT_EQ(a.listener->statuses, expected);
     EXPECT_EQ(a.listener->backs.back(), StatusColour::Green);
     EXPECT_EQ(a.listener->selections.back(), std::make_pair(0, 3)); // the first statement

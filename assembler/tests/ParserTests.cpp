@@ -30,6 +30,8 @@ TEST_P(Encodings, AssembleToTheseBytes) {
     EXPECT_EQ(a.Bytes(c.address, n), c.bytes);
 }
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Encodings,
     ::testing::Values(
@@ -61,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"dbStringUpperCased", "DB \"abc\"", 0, "41 42 43"},
         EncodeCase{"dbEmptyStringGeneratesNothing", "DB \"\"\r\nNOP", 0, "FF"},
         EncodeCase{"dbStringHighBytes", "DB \"\xE9\"", 0, "E9"}));
+// clang-format on
 
 TEST(Parser, EndAloneFillsEveryCell) {
     const auto a = Assemble("END");
@@ -165,6 +168,8 @@ TEST_P(Messages, ReportAndMark) {
 
 const std::string E = "\r\nEND";
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Messages,
     ::testing::Values(
@@ -204,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"cutOffAtEndThenNoEnd", "MOV AL,", "Expected  END  at the end of the source code.", 6, 1},
         ErrorCase{"longWordCut", std::string(300, 'x'),
                   "Expected a comment, label or machine instruction.  Got " + std::string(200, 'X'), 0, 300}));
+// clang-format on
 
 TEST(Parser, RefusedBytesReportEachTimeAndStillListTheStatement) {
     const auto a = Assemble("ORG FF\r\nMOV AL,1\r\nEND");
@@ -211,10 +217,13 @@ TEST(Parser, RefusedBytesReportEachTimeAndStillListTheStatement) {
     EXPECT_EQ(a.Bytes(0xFF, 1), "D0");
     const auto& list = a.assembler->listFile();
     const std::vector<std::string> tail(list.end() - 8, list.end());
-    const std::vector<std::string> expected = {";", "; Can not generate code beyond the end of RAM.",
-                                               ";", "; Can not generate code beyond the end of RAM.",
+    const std::vector<std::string> expected = {";",
+                                               "; Can not generate code beyond the end of RAM.",
+                                               ";",
+                                               "; Can not generate code beyond the end of RAM.",
                                                "\tMOV\tAL,1\t; [FD]  D0 00 01", // codeAddress - 3
-                                               ";", "; Can not generate code beyond the end of RAM.",
+                                               ";",
+                                               "; Can not generate code beyond the end of RAM.",
                                                "\tEND\t\t; [FF]  00\t"}; // END's byte is refused too
     EXPECT_EQ(tail, expected);
     EXPECT_TRUE(a.assembler->endSeen());

@@ -45,6 +45,8 @@ TEST_P(ScannerTable, GivesTheseTokens) { EXPECT_EQ(Scan(GetParam().source), GetP
 
 const std::string k300(300, 'a');
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScannerTable,
     ::testing::Values(
@@ -74,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"nulAndHighBytesStayInWords", std::string("a\0b \xE9z", 6), {{std::string("A\0B", 3), 0, 3}, {"\xE9Z", 4, 2}}},
         ScanCase{"tokenCutAt255CharactersButCountsAll", k300 + " X", {{std::string(255, 'A'), 0, 300}, {"X", 301, 1}}},
         ScanCase{"separatorEndsWord", "AL]", {{"AL", 0, 2}, {"]", 2, 1}}}));
+// clang-format on
 
 TEST(MakeTokens, ReportsABlockReadErrorAndTokenizesWhatWasRead) {
     RecordingListener d;

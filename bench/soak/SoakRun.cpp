@@ -69,7 +69,8 @@ public:
         if (!timing) return QApplication::notify(receiver, e);
         // The key is taken first: a receiver may delete itself (a single-shot timer does).
         const QEvent::Type type = e->type();
-        const bool kept = type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::Timer || depth_ == 0;
+        const bool kept =
+            type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::Timer || depth_ == 0;
         const std::string key = kept ? Key(receiver, e) : std::string();
         QElapsedTimer t;
         t.start();
@@ -136,8 +137,8 @@ private:
 void PrintCosts(TimedApplication& app, long long ticks, double spanS) {
     std::vector<std::pair<std::string, TimedApplication::Cost>> v(app.costs.begin(), app.costs.end());
     std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
-    std::printf("  GUI thread busy %.1f%% of the time; per clock tick (%lld ticks):\n", 100.0 * app.busyMs / (spanS * 1000),
-                ticks);
+    std::printf("  GUI thread busy %.1f%% of the time; per clock tick (%lld ticks):\n",
+                100.0 * app.busyMs / (spanS * 1000), ticks);
     for (const auto& [key, c] : v) {
         if (c.ms < 0.002 * app.busyMs) break;
         std::printf("    %8.3f ms  %7.2f/tick  %s\n", ticks ? c.ms / double(ticks) : 0.0,
@@ -171,14 +172,17 @@ int main(int argc, char* argv[]) {
     f.show();
     QElapsedTimer wait;
     wait.start();
-    while (!f.firstActivationDone() && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!f.firstActivationDone() && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!f.firstActivationDone()) {
         std::fprintf(stderr, "the main window never did its start-up work\n");
         return 1;
     }
-    std::printf("clock %d ms, one window at a time %d, file %s%s\n", f.ui().cpuClock->interval(), int(f.oneWindowAtATime()),
-                qPrintable(f.currentFileName()),
-                app.frameMs > 0 ? qPrintable(QStringLiteral(", what-if: windows repaint at most every %1 ms").arg(app.frameMs)) : "");
+    std::printf("clock %d ms, one window at a time %d, file %s%s\n", f.ui().cpuClock->interval(),
+                int(f.oneWindowAtATime()), qPrintable(f.currentFileName()),
+                app.frameMs > 0
+                    ? qPrintable(QStringLiteral(", what-if: windows repaint at most every %1 ms").arg(app.frameMs))
+                    : "");
 
     long long ticks = 0; // CPU clock ticks that found the machine running (one Step each)
     bool wasRunning = false;
@@ -198,7 +202,7 @@ int main(int argc, char* argv[]) {
     wasRunning = true;
     app.timing = events;
 
-    const Peripheral all[] = {Peripheral::Ram(), DeviceId::Vdu,    DeviceId::TrafficLights, DeviceId::SevenSegment,
+    const Peripheral all[] = {Peripheral::Ram(), DeviceId::Vdu,  DeviceId::TrafficLights, DeviceId::SevenSegment,
                               DeviceId::Heater,  DeviceId::Maze, DeviceId::Stepper};
     QElapsedTimer clock;
     clock.start();
@@ -207,8 +211,7 @@ int main(int argc, char* argv[]) {
     double lastAt = 0;
     std::printf("min  elapsed_s  ticks/s  loop-count/s  loops  VmRSS_kB  VmHWM_kB  windows  running\n");
     for (int minute = 1; minute <= minutes; ++minute) {
-        while (clock.elapsed() < minute * 60000LL)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (clock.elapsed() < minute * 60000LL) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double at = clock.nsecsElapsed() / 1e9;
         const long long loops = LoopCount(m);
         // Between loop starts the count lags by under one loop; the tick count places it exactly.
@@ -220,8 +223,8 @@ int main(int argc, char* argv[]) {
         byLoops.push_back(rateLoops);
         int visible = f.isVisible() ? 1 : 0;
         for (Peripheral p : all) visible += wb.windows.isVisible(p) ? 1 : 0;
-        std::printf("%3d  %9.2f  %7.1f  %12.1f  %5lld  %8ld  %8ld  %d of 8  %d\n", minute, at, rateTicks, rateLoops, loops,
-                    StatusKb("VmRSS"), StatusKb("VmHWM"), visible, int(m.running()));
+        std::printf("%3d  %9.2f  %7.1f  %12.1f  %5lld  %8ld  %8ld  %d of 8  %d\n", minute, at, rateTicks, rateLoops,
+                    loops, StatusKb("VmRSS"), StatusKb("VmHWM"), visible, int(m.running()));
         if (events) PrintCosts(app, ticks - lastTicks, span);
         std::fflush(stdout);
         lastTicks = ticks;

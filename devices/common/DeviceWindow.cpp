@@ -31,8 +31,7 @@ QFont PictureDefaultFont() { return SansFont(11); }
 
 Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable) {
     Qt::WindowFlags flags = Qt::Tool;
-    if (!resizable)
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (!resizable) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     // A tool window stays above its parent; without one it has to ask the window manager.
     if (parent == nullptr) flags |= Qt::WindowStaysOnTopHint;
     return flags;

@@ -16,15 +16,15 @@ public:
     bool heaterOn = false;
 
     [[nodiscard]] bool thermostatOn() const { return temperature >= kSetPoint; }
-    void write(uint8_t b);      // OUT 03: bit 7 switches the heater
-    void tick();                // one 1000 ms step of the temperature model
-    void setFromClick(int y);   // a click on the picture at height y sets the temperature
+    void write(uint8_t b);    // OUT 03: bit 7 switches the heater
+    void tick();              // one 1000 ms step of the temperature model
+    void setFromClick(int y); // a click on the picture at height y sets the temperature
 
     // What the window draws.
-    [[nodiscard]] const std::string& readout() const { return readout_; }        // labelIO
-    [[nodiscard]] const std::string& onOffText() const { return onOffText_; }    // labelOnOff: "", "  ON", "  OFF"
+    [[nodiscard]] const std::string& readout() const { return readout_; }          // labelIO
+    [[nodiscard]] const std::string& onOffText() const { return onOffText_; }      // labelOnOff: "", "  ON", "  OFF"
     [[nodiscard]] const std::string& temperatureText() const { return tempText_; } // "   22.21 C   "
-    [[nodiscard]] int mercuryTopY() const;                                       // 150 - round(t*3)
+    [[nodiscard]] int mercuryTopY() const;                                         // 150 - round(t*3)
     [[nodiscard]] bool thermometerDrawn() const { return thermometerDrawn_; }
 
 private:

@@ -16,8 +16,8 @@ constexpr int kTerminalY = 140;
 constexpr int kTubeLeft = 165, kTubeRight = 175, kColumnX = 170;
 
 // Eight terminals above the readout; their boxes stand a pixel higher than the other windows' do.
-const TerminalStrip kTerminals{62, kTerminalY - 3, QRect(22, kTerminalY - 8, 34, 12), QRect(124, kTerminalY - 8, 34, 12),
-                               QColor(255, 255, 255)};
+const TerminalStrip kTerminals{62, kTerminalY - 3, QRect(22, kTerminalY - 8, 34, 12),
+                               QRect(124, kTerminalY - 8, 34, 12), QColor(255, 255, 255)};
 
 void PaintHeaterBox(QPainter& p) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
@@ -151,9 +151,8 @@ void HeaterWindow::modelChanged() {
     const QString lamp = model_.heaterOn ? QStringLiteral("  ON") : QStringLiteral("  OFF");
     if (heaterLamp->text() != lamp) {
         heaterLamp->setText(lamp);
-        heaterLamp->setStyleSheet(model_.heaterOn
-                                      ? QStringLiteral("color: rgb(255,255,0); background: rgb(255,0,0);")
-                                      : QStringLiteral("color: black; background: palette(button);"));
+        heaterLamp->setStyleSheet(model_.heaterOn ? QStringLiteral("color: rgb(255,255,0); background: rgb(255,0,0);")
+                                                  : QStringLiteral("color: black; background: palette(button);"));
     }
     readout->setText(QString::fromStdString(model_.readout()));
 }

@@ -85,28 +85,40 @@ bool MazeModel::write(uint8_t b) {
     switch (dir) {
     case 0x8: // up
         for (int p = snakeY, end = snakeY - d; p >= end; --p) {
-            if (p < 7) { snakeY = 7; return false; }
+            if (p < 7) {
+                snakeY = 7;
+                return false;
+            }
             snakeY = static_cast<int16_t>(p);
             drawHead();
         }
         break;
     case 0x4: // down
         for (int p = snakeY, end = snakeY + d; p <= end; ++p) {
-            if (p > 194) { snakeY = 194; return false; }
+            if (p > 194) {
+                snakeY = 194;
+                return false;
+            }
             snakeY = static_cast<int16_t>(p);
             drawHead();
         }
         break;
     case 0x2: // left
         for (int p = snakeX, end = snakeX - d; p >= end; --p) {
-            if (p < 7) { snakeX = 7; return false; }
+            if (p < 7) {
+                snakeX = 7;
+                return false;
+            }
             snakeX = static_cast<int16_t>(p);
             drawHead();
         }
         break;
     case 0x1: // right
         for (int p = snakeX, end = snakeX + d; p <= end; ++p) {
-            if (p > 193) { snakeX = 193; return false; }
+            if (p > 193) {
+                snakeX = 193;
+                return false;
+            }
             snakeX = static_cast<int16_t>(p);
             drawHead();
         }

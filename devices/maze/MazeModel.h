@@ -32,8 +32,8 @@ public:
     [[nodiscard]] unsigned resetCount() const { return resetCount_; }
 
 private:
-    void drawHead();      // the head circle at the current position
-    void compactTrail();  // drop earlier drawings of positions drawn again, in place
+    void drawHead();     // the head circle at the current position
+    void compactTrail(); // drop earlier drawings of positions drawn again, in place
 
     // The head's field: the positions a walk can reach.
     static constexpr int kMinX = 7, kMaxX = 193, kMinY = 7, kMaxY = 194;

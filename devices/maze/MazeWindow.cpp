@@ -19,8 +19,7 @@ QPen WidePen(const QColor& c) { return QPen(c, 4, Qt::SolidLine, Qt::RoundCap, Q
 
 MazeWindow::MazeWindow(const MazeModel& model, QWidget* parent)
     : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 271), kLime, QSize(200, 271), kHelpTopic),
-      model_(model),
-      resetsDrawn_(model.resetCount()) {
+      model_(model), resetsDrawn_(model.resetCount()) {
     setObjectName(QStringLiteral("formMaze"));
     QPainter p(&picture_);
     paint(p, model_);

@@ -101,15 +101,12 @@ void MemoryWindow::paint(QPainter& p, const Machine& machine, MemoryView view, i
 }
 
 MemoryWindow::MemoryWindow(const Machine& machine, QWidget* parent)
-    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine),
-      font_(RamFont()),
-      headingFont_([] {
+    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), font_(RamFont()), headingFont_([] {
           QFont f = RamFont();
           f.setBold(true);
           return f;
       }()),
-      stamps_(font_),
-      headingStamps_(headingFont_) {
+      stamps_(font_), headingStamps_(headingFont_) {
     setObjectName(QStringLiteral("FormRamHex"));
     setWindowTitle(Caption(MemoryView::Hex));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -281,9 +278,7 @@ void MemoryWindow::selectView(MemoryView view) {
 }
 
 void MemoryWindow::setMemoryView(MemoryView view) {
-    QRadioButton* b = view == MemoryView::Source  ? sourceButton
-                      : view == MemoryView::Ascii ? asciiButton
-                                                  : hexButton;
+    QRadioButton* b = view == MemoryView::Source ? sourceButton : view == MemoryView::Ascii ? asciiButton : hexButton;
     b->setChecked(true);
     selectView(view);
 }

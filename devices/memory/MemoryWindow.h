@@ -91,7 +91,7 @@ private:
     };
     const Machine& machine_;
     MemoryView view_ = MemoryView::Hex;
-    OuterSizeFit fit_;     // sizes given before the first showing are outer sizes
+    OuterSizeFit fit_;      // sizes given before the first showing are outer sizes
     bool applying_ = false; // a placement being applied is not saved back half applied
     QImage grid_;
     QFont font_;
@@ -106,7 +106,7 @@ private:
     [[nodiscard]] bool changedSinceDrawn(int address) const; // a filled cell not drawn as it now is
     void drawHeadings(QPainter& p);
     int drawRowFrom(QPainter& p, int row, int column); // returns the first column drawn
-    void drawCellAt(QPainter& p, int row, int column);  // draws the cell and records what it shows
+    void drawCellAt(QPainter& p, int row, int column); // draws the cell and records what it shows
     void drawChanges();
 };
 

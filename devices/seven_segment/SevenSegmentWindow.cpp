@@ -13,8 +13,8 @@ constexpr int kTerminalY = 176;
 const QColor kWire(230, 230, 200);
 
 // Eight terminals along the bottom edge, above the readout.
-const TerminalStrip kTerminals{66, kTerminalY - 2, QRect(26, kTerminalY - 7, 32, 14), QRect(130, kTerminalY - 7, 32, 14),
-                               QColor(255, 255, 255)};
+const TerminalStrip kTerminals{66, kTerminalY - 2, QRect(26, kTerminalY - 7, 32, 14),
+                               QRect(130, kTerminalY - 7, 32, 14), QColor(255, 255, 255)};
 
 void PaintSegments(QPainter& p, uint8_t pattern, int display, const QColor& lit, const QColor& unlit) {
     for (uint8_t mask : kSegmentMasks) {

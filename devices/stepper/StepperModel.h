@@ -14,8 +14,8 @@ public:
 
     [[nodiscard]] static bool IsValidPattern(int p);
     [[nodiscard]] static bool Moves(int before, int written); // the transition table
-    [[nodiscard]] static double OffsetTurns(int pattern);      // rotor offset in turns
-    [[nodiscard]] static int PhaseMaskOfCoil(int i);           // phase bit of coil i (0..35)
+    [[nodiscard]] static double OffsetTurns(int pattern);     // rotor offset in turns
+    [[nodiscard]] static int PhaseMaskOfCoil(int i);          // phase bit of coil i (0..35)
 
     [[nodiscard]] bool written() const { return written_; }
     [[nodiscard]] uint8_t lastByte() const { return lastByte_; }

@@ -32,7 +32,8 @@ QPointF StepperWindow::PointAt(double degrees, double radius) {
 }
 
 int StepperWindow::BitX(int k) {
-    if (k <= 3) return static_cast<int>(std::lround(centreX + 72.0 * std::sin(-k * 10.0 * std::numbers::pi / 180.0) - 4));
+    if (k <= 3)
+        return static_cast<int>(std::lround(centreX + 72.0 * std::sin(-k * 10.0 * std::numbers::pi / 180.0) - 4));
     return BitX(3) - 10 * (k - 3);
 }
 

@@ -323,9 +323,9 @@ TEST(Stepper, HalfStepsTurnClockwiseAndTheHighBitsOnlyShow) {
 }
 
 TEST(Stepper, OffsetsAndCoilPhases) {
-    const std::vector<std::pair<int, double>> offsets = {{1, 0.0},          {3, -1.0 / 72}, {2, -1.0 / 36},
-                                                         {6, -1.0 / 24},    {4, -1.0 / 18}, {12, -5.0 / 72},
-                                                         {8, -1.0 / 12},    {9, -7.0 / 72}};
+    const std::vector<std::pair<int, double>> offsets = {{1, 0.0},       {3, -1.0 / 72}, {2, -1.0 / 36},
+                                                         {6, -1.0 / 24}, {4, -1.0 / 18}, {12, -5.0 / 72},
+                                                         {8, -1.0 / 12}, {9, -7.0 / 72}};
     for (const auto& [p, turns] : offsets) EXPECT_DOUBLE_EQ(StepperModel::OffsetTurns(p), turns) << p;
     // Coils at 0, 350, 340 and 330 degrees lead to bits 0 to 3.
     EXPECT_EQ(StepperModel::PhaseMaskOfCoil(0), 0x01);
@@ -369,14 +369,14 @@ TEST(SevenSegment, SegmentGeometry) {
         size_t count;
         PixelLine first, last;
     };
-    for (const Case& c : {Case{0x80, 0, 5, {40, 47, 72, 47}, {44, 51, 68, 51}},      // a
-                          Case{0x40, 0, 5, {38, 49, 38, 79}, {42, 53, 42, 75}},      // f
-                          Case{0x20, 0, 5, {38, 84, 38, 113}, {42, 88, 42, 109}},    // e
-                          Case{0x10, 0, 5, {40, 114, 72, 114}, {44, 110, 68, 110}},  // d
-                          Case{0x08, 0, 5, {73, 84, 73, 113}, {69, 88, 69, 109}},    // c
-                          Case{0x04, 0, 4, {41, 79, 71, 79}, {41, 83, 71, 83}},      // g
-                          Case{0x02, 0, 5, {73, 49, 73, 79}, {69, 53, 69, 75}},      // b
-                          Case{0x80, 1, 5, {124, 47, 156, 47}, {128, 51, 152, 51}},  // a, right display
+    for (const Case& c : {Case{0x80, 0, 5, {40, 47, 72, 47}, {44, 51, 68, 51}},     // a
+                          Case{0x40, 0, 5, {38, 49, 38, 79}, {42, 53, 42, 75}},     // f
+                          Case{0x20, 0, 5, {38, 84, 38, 113}, {42, 88, 42, 109}},   // e
+                          Case{0x10, 0, 5, {40, 114, 72, 114}, {44, 110, 68, 110}}, // d
+                          Case{0x08, 0, 5, {73, 84, 73, 113}, {69, 88, 69, 109}},   // c
+                          Case{0x04, 0, 4, {41, 79, 71, 79}, {41, 83, 71, 83}},     // g
+                          Case{0x02, 0, 5, {73, 49, 73, 79}, {69, 53, 69, 75}},     // b
+                          Case{0x80, 1, 5, {124, 47, 156, 47}, {128, 51, 152, 51}}, // a, right display
                           Case{0x04, 1, 4, {125, 79, 155, 79}, {125, 83, 155, 83}}}) {
         const auto lines = SevenSegmentModel::SegmentLines(c.mask, c.display);
         ASSERT_EQ(lines.size(), c.count) << int(c.mask);
@@ -407,8 +407,9 @@ TEST(TrafficLights, BitsSevenToTwoDriveTheSixLamps) {
         EXPECT_EQ(t.readout(), c.readout);
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(t.lampLit(i), c.lit[static_cast<size_t>(i)]) << int(c.b) << " lamp " << i;
-            const Rgb expected = c.lit[static_cast<size_t>(i)] ? TrafficLightsModel::Lamps()[static_cast<size_t>(i)].litColour
-                                                               : colours::Black;
+            const Rgb expected = c.lit[static_cast<size_t>(i)]
+                                     ? TrafficLightsModel::Lamps()[static_cast<size_t>(i)].litColour
+                                     : colours::Black;
             EXPECT_EQ(t.lampColour(i), expected);
         }
     }
@@ -460,7 +461,7 @@ TEST(DeviceModelTable, EachDeviceHasItsRowPortAndSection) {
         ASSERT_GE(row.port, 0);
         ASSERT_LE(row.port, 15);
         if (row.port > 0) ++devicesOnPort[static_cast<size_t>(row.port)];
-        EXPECT_EQ(row.write != nullptr, row.port > 0); // a device without a port takes no OUT
+        EXPECT_EQ(row.write != nullptr, row.port > 0);              // a device without a port takes no OUT
         EXPECT_EQ(row.read != nullptr, row.id == DeviceId::Heater); // only the thermostat answers IN
         EXPECT_STREQ(row.settingsSection, e.section);
         EXPECT_EQ(row.settingsWithSize, row.id == DeviceId::Vdu);
@@ -491,13 +492,11 @@ TEST(DeviceModelTable, EachRowDrivesAndDescribesItsOwnModel) {
         std::string described;
         bool endsRun, beep; // of the last write
     };
-    for (const Case& c : {Case{1, {0x84}, "LIGHTS 84", false, false},
-                          Case{2, {0xFA, 0x0B}, "SEVSEG FA 0B", false, false},
-                          Case{3, {0x80}, "HEATER ON 0.00", false, false},
-                          Case{4, {0x4A}, "SNAKE 20 30", false, false},
-                          Case{4, {0x8F}, "SNAKE 20 7", true, false},
-                          Case{5, {0x03}, "STEPPER 3", false, false},
-                          Case{5, {0x05}, "STEPPER 1", false, true}}) {
+    for (const Case& c :
+         {Case{1, {0x84}, "LIGHTS 84", false, false}, Case{2, {0xFA, 0x0B}, "SEVSEG FA 0B", false, false},
+          Case{3, {0x80}, "HEATER ON 0.00", false, false}, Case{4, {0x4A}, "SNAKE 20 30", false, false},
+          Case{4, {0x8F}, "SNAKE 20 7", true, false}, Case{5, {0x03}, "STEPPER 3", false, false},
+          Case{5, {0x05}, "STEPPER 1", false, true}}) {
         DeviceBank bank;
         const DeviceModelRow& row = *DeviceOnPort(c.port);
         PortWrite effect;

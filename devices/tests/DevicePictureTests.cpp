@@ -84,9 +84,11 @@ void DevicePictureTests::terminalStrips_data() {
     TrafficLightsModel lights;
     SevenSegmentModel sevenSegment;
     HeaterModel heater;
-    QTest::newRow("traffic lights") << Render(QSize(200, 200), [&](QPainter& p) { TrafficLightsWindow::paint(p, lights); })
+    QTest::newRow("traffic lights") << Render(QSize(200, 200),
+                                              [&](QPainter& p) { TrafficLightsWindow::paint(p, lights); })
                                     << 68 << 161 << QRect(30, 156, 32, 14) << QColor(230, 230, 210);
-    QTest::newRow("seven segment") << Render(QSize(200, 200), [&](QPainter& p) { SevenSegmentWindow::paint(p, sevenSegment); })
+    QTest::newRow("seven segment") << Render(QSize(200, 200),
+                                             [&](QPainter& p) { SevenSegmentWindow::paint(p, sevenSegment); })
                                    << 66 << 174 << QRect(26, 169, 32, 14) << kWhite;
     // The heater's boxes stand a pixel higher above their terminal line than the others'.
     QTest::newRow("heater") << Render(QSize(200, 200), [&](QPainter& p) { HeaterWindow::paint(p, heater); }) << 62
@@ -202,7 +204,7 @@ void DevicePictureTests::sevenSegmentKeepsTheOtherDisplay() {
     model.write(0xFA); // 0 on the left
     w.modelChanged();
     QCOMPARE(At(w.picture(), SegmentMiddle(0x80, 1)), kBlack); // the right one painted black too
-    model.write(0xFF); // all of the right
+    model.write(0xFF);                                         // all of the right
     w.modelChanged();
     model.write(0x01); // right blank, left kept
     w.modelChanged();
@@ -265,7 +267,7 @@ void DevicePictureTests::heaterTimerAndLabels() {
     w.modelChanged();
     QCOMPARE(w.heaterLamp->text(), QStringLiteral("  OFF"));
     QVERIFY(w.heaterLamp->styleSheet().contains(QStringLiteral("palette(button)"))); // the lamp's colours switch too
-    QCOMPARE(w.readout->text(), QStringLiteral("00000011")); // thermostat still on at 22.21
+    QCOMPARE(w.readout->text(), QStringLiteral("00000011"));                         // thermostat still on at 22.21
     // One real tick of the running timer cools the room below the set point and redraws the
     // readout in its two-bit form.
     w.timer->setInterval(10);
@@ -278,18 +280,18 @@ void DevicePictureTests::mazeWallsTextAndTrail() {
     MazeWindow w(model);
     const QImage& pic = w.picture();
     QCOMPARE(pic.size(), QSize(200, 271));
-    QCOMPARE(At(pic, 20, 20), kYellow);   // the head at its start
-    QCOMPARE(At(pic, 15, 20), kRed);      // its outline
-    QCOMPARE(At(pic, 40, 100), kOlive);   // wall (40,4)-(40,159)
-    QCOMPARE(At(pic, 100, 80), kOlive);   // wall (40,80)-(120,80)
-    QCOMPARE(At(pic, 160, 150), kOlive);  // wall (160,40)-(160,196)
-    QCOMPARE(At(pic, 80, 150), kOlive);   // wall (80,196)-(80,120)
-    QCOMPARE(At(pic, 196, 100), kBlack);  // right edge of the field
-    QCOMPARE(At(pic, 100, 196), kBlack);  // bottom edge of the field
-    QCOMPARE(At(pic, 1, 100), kBlack);    // frame
-    QCOMPARE(At(pic, 60, 170), kLime);    // corridor
+    QCOMPARE(At(pic, 20, 20), kYellow);                    // the head at its start
+    QCOMPARE(At(pic, 15, 20), kRed);                       // its outline
+    QCOMPARE(At(pic, 40, 100), kOlive);                    // wall (40,4)-(40,159)
+    QCOMPARE(At(pic, 100, 80), kOlive);                    // wall (40,80)-(120,80)
+    QCOMPARE(At(pic, 160, 150), kOlive);                   // wall (160,40)-(160,196)
+    QCOMPARE(At(pic, 80, 150), kOlive);                    // wall (80,196)-(80,120)
+    QCOMPARE(At(pic, 196, 100), kBlack);                   // right edge of the field
+    QCOMPARE(At(pic, 100, 196), kBlack);                   // bottom edge of the field
+    QCOMPARE(At(pic, 1, 100), kBlack);                     // frame
+    QCOMPARE(At(pic, 60, 170), kLime);                     // corridor
     QVERIFY(CountDark(pic, QRect(5, 205, 180, 60)) > 300); // the four text lines
-    QCOMPARE(At(pic, 7, 240), kLime);     // readout background before any move
+    QCOMPARE(At(pic, 7, 240), kLime);                      // readout background before any move
 
     QVERIFY(model.write(0x4A)); // down 10
     w.modelChanged();
@@ -298,13 +300,13 @@ void DevicePictureTests::mazeWallsTextAndTrail() {
     QCOMPARE(At(pic, 20, 30), kYellow);
     for (int y = 16; y <= 34; ++y) QVERIFY(At(pic, 20, y) == kYellow || At(pic, 20, y) == kRed);
     QCOMPARE(At(pic, 20, 36), kLime);
-    QCOMPARE(At(pic, 7, 240), kYellow);  // the readout on the fill colour of the head
-    QVERIFY(model.write(0x1F));      // right 15: trail across
+    QCOMPARE(At(pic, 7, 240), kYellow); // the readout on the fill colour of the head
+    QVERIFY(model.write(0x1F));         // right 15: trail across
     w.modelChanged();
     QCOMPARE(At(pic, 35, 30), kYellow);
     model.write(0xFF);
     w.modelChanged();
-    QCOMPARE(At(pic, 20, 30), kLime);    // the old trail is gone
+    QCOMPARE(At(pic, 20, 30), kLime); // the old trail is gone
     QCOMPARE(At(pic, 20, 20), kYellow);
 }
 
@@ -339,7 +341,7 @@ void DevicePictureTests::stepperRotorCoilsAndBits() {
     w.modelChanged();
     QCOMPARE(At(pic, StepperWindow::PointAt(-25, 50)), kSilver);
     QCOMPARE(At(pic, StepperWindow::PointAt(15, 50)), kSilver);
-    QCOMPARE(At(pic, StepperWindow::PointAt(0, 50)), kTeal); // the old spoke is erased
+    QCOMPARE(At(pic, StepperWindow::PointAt(0, 50)), kTeal);  // the old spoke is erased
     QCOMPARE(At(pic, StepperWindow::PointAt(0, 66)), kLime);  // coil 0: bit 0 not set
     QCOMPARE(At(pic, StepperWindow::PointAt(10, 66)), kRed);  // coil 1: bit 3
     QCOMPARE(At(pic, StepperWindow::PointAt(20, 66)), kRed);  // coil 2: bit 2

@@ -4,18 +4,18 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <set>
 
-#include "devices/windows/DeviceWindows.h"
 #include "devices/common/DeviceWindow.h"
 #include "devices/heater/HeaterWindow.h"
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "devices/traffic_lights/TrafficLightsWindow.h"
+#include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
 
 using namespace ferrule;
@@ -259,7 +259,8 @@ void DeviceWindowTests::showPeripheralRules_data() {
     QTest::newRow("one: lights and RAM, seven-seg -> seven-seg and RAM")
         << true << Mask({P::Ram(), D::TrafficLights}) << P(D::SevenSegment) << Mask({P::Ram(), D::SevenSegment});
     QTest::newRow("one: RAM shown closes all six") << true << six << P::Ram() << Mask({P::Ram()});
-    QTest::newRow("one: none (CLO) closes six, keeps RAM") << true << (six | Mask({P::Ram()})) << P::None() << Mask({P::Ram()});
+    QTest::newRow("one: none (CLO) closes six, keeps RAM")
+        << true << (six | Mask({P::Ram()})) << P::None() << Mask({P::Ram()});
     QTest::newRow("one: VDU closes the other five") << true << six << P(D::Vdu) << Mask({D::Vdu});
     QTest::newRow("one: already open stays, others close")
         << true << Mask({D::Maze, D::Heater}) << P(D::Maze) << Mask({D::Maze});

@@ -146,14 +146,14 @@ void KeyboardWindowTests::onlyAKeyClosesTheWindow() {
     kb.onHelp = [&](int t) { topics.push_back(t); };
     bool stillOpen = true, acceptedEarly = true;
     const Answer first = RunModal(kb, [&] {
-        kb.close();                              // the system close command, Alt+F4
-        kb.reject();                             // the dialog's own cancel
-        QTest::keyClick(&kb, Qt::Key_Left);      // no character
-        QTest::keyClick(&kb, Qt::Key_F2);        // no character
-        QTest::keyClick(&kb, Qt::Key_Shift);     // no character
-        QTest::keyClick(&kb, Qt::Key_Delete);    // an editing key
+        kb.close();                                            // the system close command, Alt+F4
+        kb.reject();                                           // the dialog's own cancel
+        QTest::keyClick(&kb, Qt::Key_Left);                    // no character
+        QTest::keyClick(&kb, Qt::Key_F2);                      // no character
+        QTest::keyClick(&kb, Qt::Key_Shift);                   // no character
+        QTest::keyClick(&kb, Qt::Key_Delete);                  // an editing key
         SendKey(&kb, Qt::Key_unknown, QString(QChar(0x20AC))); // beyond the 8-bit character set
-        QTest::keyClick(&kb, Qt::Key_F1);        // help, and the window waits on
+        QTest::keyClick(&kb, Qt::Key_F1);                      // help, and the window waits on
         stillOpen = kb.isVisible();
         acceptedEarly = kb.keyAccepted;
         QTest::keyClick(&kb, 'Z', Qt::ShiftModifier);

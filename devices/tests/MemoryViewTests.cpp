@@ -94,7 +94,8 @@ void MemoryViewTests::ipAndSpCells() {
     const QImage& pic = w.picture();
     int redHeading = 0;
     for (int x = w.cellWidth; x < 2 * w.cellWidth; ++x)
-        for (int y = 0; y < w.cellHeight; ++y) redHeading += pic.pixelColor(x, y).red() > 200 && pic.pixelColor(x, y).green() < 120;
+        for (int y = 0; y < w.cellHeight; ++y)
+            redHeading += pic.pixelColor(x, y).red() > 200 && pic.pixelColor(x, y).green() < 120;
     QVERIFY(redHeading > 5);
     // IP and SP on the same cell: the IP colours win.
     m.loadRegister(SP, 0x05);
@@ -199,11 +200,18 @@ void MemoryViewTests::repaintMatchesAFullRepaint() {
         QCOMPARE(w.picture(), want);
     };
     step([&] { m.loadRegister(IP, 0x03); });
-    step([&] { m.loadRegister(IP, 0x05); m.loadRegister(SP, 0xBE); });
-    step([&] { m.writeRam(0x06, 0x41); });           // a long token becomes two digits
+    step([&] {
+        m.loadRegister(IP, 0x05);
+        m.loadRegister(SP, 0xBE);
+    });
+    step([&] { m.writeRam(0x06, 0x41); });                                 // a long token becomes two digits
     step([&] { PlaceToken(m, 0x07, m.readRam(0x07), "VERYLONGLABEL:"); }); // and a short one becomes long
     step([&] { m.loadRegister(IP, 0x2A); });
-    step([&] { m.writeRam(0x2B, 0x7A); m.writeRam(0xBD, 0x01); m.loadRegister(SP, 0xBD); });
+    step([&] {
+        m.writeRam(0x2B, 0x7A);
+        m.writeRam(0xBD, 0x01);
+        m.loadRegister(SP, 0xBD);
+    });
 }
 
 void MemoryViewTests::viewsCaptionsAndPlacements() {
@@ -257,7 +265,7 @@ void MemoryViewTests::timerSavesThePlacement() {
     QVERIFY(w.timer->isActive());
     w.show();
     w.move(w.pos() + QPoint(20, 30)); // a move raises no resize: the tick picks it up
-    const QPoint moved = w.pos(); // the frame's place
+    const QPoint moved = w.pos();     // the frame's place
     w.timer->setInterval(10);
     QTRY_COMPARE(w.normalBounds.left, int16_t(moved.x()));
     QCOMPARE(w.normalBounds.top, int16_t(moved.y()));
@@ -279,9 +287,9 @@ void MemoryViewTests::vduCharactersAtTheirCells() {
     QCOMPARE(w.cellHeight, int16_t(w.height() / 4));
     const QImage& pic = w.picture();
     const QSize cell(w.cellWidth, w.cellHeight);
-    QVERIFY(CountBright(pic, QRect(QPoint(0, 0), cell)) > 5);                          // A
-    QCOMPARE(CountBright(pic, QRect(QPoint(w.cellWidth, 0), cell)), 0);                // blank
-    QVERIFY(CountBright(pic, QRect(QPoint(0, w.cellHeight), cell)) > 5);               // B
+    QVERIFY(CountBright(pic, QRect(QPoint(0, 0), cell)) > 5);            // A
+    QCOMPARE(CountBright(pic, QRect(QPoint(w.cellWidth, 0), cell)), 0);  // blank
+    QVERIFY(CountBright(pic, QRect(QPoint(0, w.cellHeight), cell)) > 5); // B
     QVERIFY(CountBright(pic, QRect(QPoint(15 * w.cellWidth, 3 * w.cellHeight), cell)) > 5);
     // The glyph drawn for E9 is the font's e acute.
     QImage glyph(pic.size(), QImage::Format_RGB32);
@@ -397,9 +405,8 @@ void MemoryViewTests::repaintCost() {
 void MemoryViewTests::runWithBothViewsVisible() {
     // A program that writes the screen and moves IP and SP all the time, run with the RAM window
     // and the VDU visible: each instruction, then both repaints and the window system's painting.
-    const std::string source =
-        "START:\r\n MOV BL,C0\r\nNEXT:\r\n PUSH BL\r\n POP AL\r\n MOV [BL],AL\r\n INC BL\r\n"
-        " JNZ NEXT\r\n JMP START\r\n END\r\n";
+    const std::string source = "START:\r\n MOV BL,C0\r\nNEXT:\r\n PUSH BL\r\n POP AL\r\n MOV [BL],AL\r\n INC BL\r\n"
+                               " JNZ NEXT\r\n JMP START\r\n END\r\n";
     Runner runner;
     QVERIFY(runner.assemble(source, source.size()));
     const Machine& m = runner.machine();

@@ -15,10 +15,10 @@
 #include <optional>
 #include <string>
 
-#include "devices/windows/DeviceWindows.h"
 #include "devices/heater/HeaterWindow.h"
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
+#include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
 
 using namespace ferrule;
@@ -88,9 +88,9 @@ int RunProgram(const QString& dir, const char* file, long steps) {
         if (i % 8 == 0) heater->tick(); // a warm-up: the clock is much faster here
     }
     const QString base = QFileInfo(QString::fromLocal8Bit(file)).baseName();
-    for (Peripheral w : {Peripheral(DeviceId::TrafficLights), Peripheral(DeviceId::SevenSegment),
-                         Peripheral(DeviceId::Stepper), Peripheral(DeviceId::Maze), Peripheral(DeviceId::Heater),
-                         Peripheral(DeviceId::Vdu), Peripheral::Ram()})
+    for (Peripheral w :
+         {Peripheral(DeviceId::TrafficLights), Peripheral(DeviceId::SevenSegment), Peripheral(DeviceId::Stepper),
+          Peripheral(DeviceId::Maze), Peripheral(DeviceId::Heater), Peripheral(DeviceId::Vdu), Peripheral::Ram()})
         if (windows.isVisible(w))
             Save(windows.window(w), dir, qPrintable(base + QStringLiteral("-") + windows.window(w)->objectName()));
     return 0;
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
     show(DeviceId::Heater, "heater-22");
 
     // Down the first corridor, right under the wall at y 80, up to the top and on to the right.
-    for (int b : {0x4F, 0x4F, 0x4F, 0x4F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x8F, 0x8F, 0x8F, 0x8F, 0x85, 0x1F, 0x1F,
-                  0x1F, 0x1F, 0x1F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x46}) {
+    for (int b : {0x4F, 0x4F, 0x4F, 0x4F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x8F, 0x8F, 0x8F, 0x8F, 0x85,
+                  0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x46}) {
         if (!dev.maze.write(static_cast<uint8_t>(b))) break;
         changed(DeviceId::Maze);
     }

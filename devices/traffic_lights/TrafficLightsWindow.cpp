@@ -13,8 +13,8 @@ constexpr int kTerminalY = 163; // centre line of the eight terminals
 constexpr int kGroundTop = 122;
 
 // Eight terminals above the readout, one above each of its digits.
-const TerminalStrip kTerminals{68, kTerminalY - 2, QRect(30, kTerminalY - 7, 32, 14), QRect(131, kTerminalY - 7, 32, 14),
-                               QColor(230, 230, 210)};
+const TerminalStrip kTerminals{68, kTerminalY - 2, QRect(30, kTerminalY - 7, 32, 14),
+                               QRect(131, kTerminalY - 7, 32, 14), QColor(230, 230, 210)};
 
 // A lamp's ellipse inside its box (right and bottom exclusive, as the box is given).
 QRect LampRect(const LampBox& box) { return {box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1}; }

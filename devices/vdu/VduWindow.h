@@ -50,9 +50,9 @@ protected:
 private:
     const Machine& machine_;
     QImage screen_;
-    TextStamps stamps_; // one rendered glyph per character code
-    OuterSizeFit fit_;  // 200 by 90, or the size from the settings, is the outer size
-    int glyphHeight_;   // height of a drawn character, its background included
+    TextStamps stamps_;           // one rendered glyph per character code
+    OuterSizeFit fit_;            // 200 by 90, or the size from the settings, is the outer size
+    int glyphHeight_;             // height of a drawn character, its background included
     std::array<int, 64> shown_{}; // code drawn at each cell, -1 when not drawn since the last clear
     void drawRow(QPainter& p, int row);
     QRect drawChanges(); // redraws what changed into the screen picture; returns the part redrawn

@@ -33,14 +33,18 @@ const std::array<DeviceWindowRow, kDeviceCount> kDeviceWindows{{
      }},
     {DeviceId::Stepper, StepperWindow::kCaption, StepperWindow::kHelpTopic, "GlyphShowStepperMotor",
      "SHOW STEPPER MOTOR", &StepperWindow::paintButtonPicture, "MenuViewStepperMotor", "&Stepper Motor", 5,
-     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* { return new StepperWindow(c.devices.stepper, parent); }},
+     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new StepperWindow(c.devices.stepper, parent);
+     }},
     {DeviceId::Maze, MazeWindow::kCaption, MazeWindow::kHelpTopic, "GlyphShowMaze", "SHOW MAZE",
      &MazeWindow::paintButtonPicture, "MenuViewMaze", "&Maze", 4,
      [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* { return new MazeWindow(c.devices.maze, parent); }},
     {DeviceId::Heater, HeaterWindow::kCaption, HeaterWindow::kHelpTopic, "GlyphShowHeater",
      "SHOW HEATER AND THERMOSTAT", &HeaterWindow::paintButtonPicture, "MenuViewHeaterandThermostat",
      "&Heater and Thermostat", 3,
-     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* { return new HeaterWindow(c.devices.heater, parent); }},
+     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new HeaterWindow(c.devices.heater, parent);
+     }},
 }};
 
 const DeviceWindowRow& DeviceWindowOf(DeviceId id) { return kDeviceWindows[static_cast<size_t>(id)]; }

@@ -89,9 +89,9 @@ public:
     // on the screen (update) may wait for the next frame of a run.
     void modelChanged(DeviceId id);
     void repaint(DeviceId id);
-    void refreshMemoryViews();                    // the VDU and RAM windows, when visible
+    void refreshMemoryViews();                         // the VDU and RAM windows, when visible
     [[nodiscard]] std::optional<uint8_t> waitForKey(); // IN 00: the keyboard window, modally; nullopt for Esc
-    void setMemoryView(MemoryView view);          // Alt+X, Alt+Y, Alt+Z
+    void setMemoryView(MemoryView view);               // Alt+X, Alt+Y, Alt+Z
 
     [[nodiscard]] KeyboardWindow* keyboard() const;
     [[nodiscard]] MemoryWindow* memory() const;

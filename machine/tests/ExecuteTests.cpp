@@ -22,6 +22,8 @@ const std::string kJumpEnd = "Can not jump beyond end of memory.";
 class Execute : public ::testing::TestWithParam<ExecCase> {};
 TEST_P(Execute, Case) { RunCase(GetParam()); }
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(ArithmeticAndLogic, Execute, ::testing::Values(
     ExecCase{"AddWrapsTo80WithOAndS", {.al = 0x7F}, {0xB0, 0x00, 0x01}, {}, {{AL, -128}, {SR, O | Sf}, {IP, 3}}, "", {}},
     ExecCase{"AddWrapsToZeroWithONotZ", {.al = S(0x80)}, {0xB0, 0x00, 0x80}, {}, {{AL, 0}, {SR, O}, {IP, 3}}, "", {}},
@@ -45,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(ArithmeticAndLogic, Execute, ::testing::Values(
     ExecCase{"BadSourceRegisterLeavesIp", {.al = 1, .ip = 0x10}, {0xA0, 0x00, 0x04}, {}, {}, kInvalidReg, {}},
     ExecCase{"BadRegisterFF", {.ip = 0x10}, {0xAA, 0xFF, 0x00}, {}, {}, kInvalidReg, {}}),
     CaseName);
+// clang-format on
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(SingleRegister, Execute, ::testing::Values(
     ExecCase{"ShlLosesBit7", {.al = S(0x81)}, {0x9C, 0x00}, {}, {{AL, 0x02}, {IP, 2}}, "", {}},
     ExecCase{"ShlToZero", {.bl = S(0x80)}, {0x9C, 0x01}, {}, {{BL, 0}, {SR, Z}, {IP, 2}}, "", {}},
@@ -59,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(SingleRegister, Execute, ::testing::Values(
     ExecCase{"DecKeepsI", {.dl = 1, .sr = I}, {0xA5, 0x03}, {}, {{DL, 0}, {SR, I | Z}, {IP, 2}}, "", {}},
     ExecCase{"BadRegisterAdvancesIp", {.ip = 0x10}, {0x9C, 0x05}, {}, {{IP, 0x12}}, kInvalidReg, {}}),
     CaseName);
+// clang-format on
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Move, Execute, ::testing::Values(
     ExecCase{"NumberIntoRegisterKeepsFlags", {.sr = Z}, {0xD0, 0x01, 0x15}, {}, {{BL, 0x15}, {IP, 3}}, "", {}},
     ExecCase{"NumberZeroSetsNoFlag", {.al = 4}, {0xD0, 0x00, 0x00}, {}, {{AL, 0}, {IP, 3}}, "", {}},
@@ -74,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Move, Execute, ::testing::Values(
     ExecCase{"IndirectBadAddressRegister", {.ip = 0x10}, {0xD3, 0x00, 0x06}, {}, {}, kInvalidReg, {}},
     ExecCase{"IndirectStoreBadSource", {.ip = 0x10}, {0xD4, 0x00, 0x09}, {}, {}, kInvalidReg, {}}),
     CaseName);
+// clang-format on
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Compare, Execute, ::testing::Values(
     ExecCase{"EqualSetsZOnly", {.al = 5, .sr = O | Sf}, {0xDB, 0x00, 0x05}, {}, {{SR, Z}, {IP, 3}}, "", {}},
     ExecCase{"EqualKeepsI", {.al = 5, .sr = I | O}, {0xDB, 0x00, 0x05}, {}, {{SR, I | Z}, {IP, 3}}, "", {}},
@@ -88,30 +99,34 @@ INSTANTIATE_TEST_SUITE_P(Compare, Execute, ::testing::Values(
     ExecCase{"BadRegisterStillAdvances", {.al = 1, .ip = 0x10, .sr = Z}, {0xDA, 0x00, 0x07}, {}, {{IP, 0x13}}, kInvalidReg, {}},
     ExecCase{"BadFirstRegister", {.ip = 0x10}, {0xDB, 0x04, 0x00}, {}, {{IP, 0x13}}, kInvalidReg, {}}),
     CaseName);
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Jump, Execute, ::testing::Values(
-    ExecCase{"BackToZero", {.ip = 0x10}, {0xC0, 0xF0}, {}, {{IP, 0}}, "", {}},
-    ExecCase{"BelowZeroFaults", {.ip = 0x10}, {0xC0, 0xEF}, {}, {}, kJumpEnd, {}},
-    ExecCase{"UntakenIgnoresDisplacement", {.ip = 0x10}, {0xC1, 0xEF}, {}, {{IP, 0x12}}, "", {}},
-    ExecCase{"TakenBelowZeroFaults", {.ip = 0x10, .sr = Z}, {0xC1, 0xEF}, {}, {}, kJumpEnd, {}},
-    ExecCase{"ToItself", {.ip = 0x10}, {0xC0, 0x00}, {}, {}, "", {}},
-    ExecCase{"ForwardToFF", {.ip = S(0xF0)}, {0xC0, 0x0F}, {}, {{IP, -1}}, "", {}},
-    ExecCase{"PastFFFaults", {.ip = S(0xF0)}, {0xC0, 0x10}, {}, {}, kJumpEnd, {}},
-    ExecCase{"JzTaken", {.ip = 0x10, .sr = Z}, {0xC1, 0x06}, {}, {{IP, 0x16}}, "", {}},
-    ExecCase{"JnzTaken", {.ip = 0x10}, {0xC2, 0xFE}, {}, {{IP, 0x0E}}, "", {}},
-    ExecCase{"JnzUntaken", {.ip = 0x10, .sr = Z}, {0xC2, 0xFE}, {}, {{IP, 0x12}}, "", {}},
-    ExecCase{"JsTaken", {.ip = 0x10, .sr = Sf}, {0xC3, 0x20}, {}, {{IP, 0x30}}, "", {}},
-    ExecCase{"JsUntaken", {.ip = 0x10, .sr = Z | O | I}, {0xC3, 0x20}, {}, {{IP, 0x12}}, "", {}},
-    ExecCase{"JnsTaken", {.ip = 0x10, .sr = Z}, {0xC4, 0x20}, {}, {{IP, 0x30}}, "", {}},
-    ExecCase{"JnsUntaken", {.ip = 0x10, .sr = Sf}, {0xC4, 0x20}, {}, {{IP, 0x12}}, "", {}},
-    ExecCase{"JoTaken", {.ip = 0x10, .sr = O}, {0xC5, 0x20}, {}, {{IP, 0x30}}, "", {}},
-    ExecCase{"JoUntaken", {.ip = 0x10, .sr = Sf | Z}, {0xC5, 0x20}, {}, {{IP, 0x12}}, "", {}},
-    ExecCase{"JnoTaken", {.ip = 0x10, .sr = Sf}, {0xC6, 0x20}, {}, {{IP, 0x30}}, "", {}},
-    ExecCase{"JnoUntaken", {.ip = 0x10, .sr = O}, {0xC6, 0x20}, {}, {{IP, 0x12}}, "", {}},
-    // An IP held unsigned after a return jumps to the same byte and comes back signed.
-    ExecCase{"FromUnsignedIp", {.ip = 200}, {0xC0, 0x02}, {}, {{IP, S(0xCA)}}, "", {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Jump, Execute,
+    ::testing::Values(ExecCase{"BackToZero", {.ip = 0x10}, {0xC0, 0xF0}, {}, {{IP, 0}}, "", {}},
+                      ExecCase{"BelowZeroFaults", {.ip = 0x10}, {0xC0, 0xEF}, {}, {}, kJumpEnd, {}},
+                      ExecCase{"UntakenIgnoresDisplacement", {.ip = 0x10}, {0xC1, 0xEF}, {}, {{IP, 0x12}}, "", {}},
+                      ExecCase{"TakenBelowZeroFaults", {.ip = 0x10, .sr = Z}, {0xC1, 0xEF}, {}, {}, kJumpEnd, {}},
+                      ExecCase{"ToItself", {.ip = 0x10}, {0xC0, 0x00}, {}, {}, "", {}},
+                      ExecCase{"ForwardToFF", {.ip = S(0xF0)}, {0xC0, 0x0F}, {}, {{IP, -1}}, "", {}},
+                      ExecCase{"PastFFFaults", {.ip = S(0xF0)}, {0xC0, 0x10}, {}, {}, kJumpEnd, {}},
+                      ExecCase{"JzTaken", {.ip = 0x10, .sr = Z}, {0xC1, 0x06}, {}, {{IP, 0x16}}, "", {}},
+                      ExecCase{"JnzTaken", {.ip = 0x10}, {0xC2, 0xFE}, {}, {{IP, 0x0E}}, "", {}},
+                      ExecCase{"JnzUntaken", {.ip = 0x10, .sr = Z}, {0xC2, 0xFE}, {}, {{IP, 0x12}}, "", {}},
+                      ExecCase{"JsTaken", {.ip = 0x10, .sr = Sf}, {0xC3, 0x20}, {}, {{IP, 0x30}}, "", {}},
+                      ExecCase{"JsUntaken", {.ip = 0x10, .sr = Z | O | I}, {0xC3, 0x20}, {}, {{IP, 0x12}}, "", {}},
+                      ExecCase{"JnsTaken", {.ip = 0x10, .sr = Z}, {0xC4, 0x20}, {}, {{IP, 0x30}}, "", {}},
+                      ExecCase{"JnsUntaken", {.ip = 0x10, .sr = Sf}, {0xC4, 0x20}, {}, {{IP, 0x12}}, "", {}},
+                      ExecCase{"JoTaken", {.ip = 0x10, .sr = O}, {0xC5, 0x20}, {}, {{IP, 0x30}}, "", {}},
+                      ExecCase{"JoUntaken", {.ip = 0x10, .sr = Sf | Z}, {0xC5, 0x20}, {}, {{IP, 0x12}}, "", {}},
+                      ExecCase{"JnoTaken", {.ip = 0x10, .sr = Sf}, {0xC6, 0x20}, {}, {{IP, 0x30}}, "", {}},
+                      ExecCase{"JnoUntaken", {.ip = 0x10, .sr = O}, {0xC6, 0x20}, {}, {{IP, 0x12}}, "", {}},
+                      // An IP held unsigned after a return jumps to the same byte and comes back signed.
+                      ExecCase{"FromUnsignedIp", {.ip = 200}, {0xC0, 0x02}, {}, {{IP, S(0xCA)}}, "", {}}),
     CaseName);
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(SingleByteAndEndOfMemory, Execute, ::testing::Values(
     ExecCase{"NopAdvances", {.ip = 0x20}, {0xFF}, {}, {{IP, 0x21}}, "", {}},
     ExecCase{"NopAtFEReachesFF", {.ip = S(0xFE)}, {0xFF}, {}, {{IP, -1}}, "", {}},
@@ -126,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(SingleByteAndEndOfMemory, Execute, ::testing::Values(
     ExecCase{"BeforeRegisterCheck", {.ip = S(0xFE)}, {0xA4, 0x07}, {}, {}, kEnd, {}},
     ExecCase{"IllegalOpcodeLeavesIp", {.ip = 0x30}, {0x01}, {}, {}, "Illegal op code not recognised by CPU.", {}}),
     CaseName);
+// clang-format on
 
 // Every opcode of the instruction set with its length; everything else is illegal.
 const std::vector<std::pair<int, int>> kInstructionSet = {

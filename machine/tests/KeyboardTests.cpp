@@ -47,12 +47,13 @@ TEST_P(Keyboard, In00WaitsWithoutExecutingAndTakesTheKey) {
     EXPECT_TRUE(t.bus.events.empty()); // the keyboard is no port device
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Keyboard, ::testing::Values(
-    KeyCase{"CapitalADuringARunContinues", true, 'A', 0x41, true, StepResult::Executed},
-    KeyCase{"EscDuringARunStops", true, std::nullopt, 0x33, false, StepResult::Stopped},
-    KeyCase{"EnterWhileSteppingStaysStopped", false, 13, 0x0D, false, StepResult::Executed},
-    KeyCase{"EscWhileStepping", false, std::nullopt, 0x33, false, StepResult::Executed},
-    KeyCase{"CodeE9IsHeldNegative", true, 0xE9, -23, true, StepResult::Executed}),
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Keyboard,
+    ::testing::Values(KeyCase{"CapitalADuringARunContinues", true, 'A', 0x41, true, StepResult::Executed},
+                      KeyCase{"EscDuringARunStops", true, std::nullopt, 0x33, false, StepResult::Stopped},
+                      KeyCase{"EnterWhileSteppingStaysStopped", false, 13, 0x0D, false, StepResult::Executed},
+                      KeyCase{"EscWhileStepping", false, std::nullopt, 0x33, false, StepResult::Executed},
+                      KeyCase{"CodeE9IsHeldNegative", true, 0xE9, -23, true, StepResult::Executed}),
     [](const ::testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
 
 TEST(Keyboard, KeyLineShowsTheCharacterCode) {
@@ -69,10 +70,10 @@ TEST(Keyboard, OnlyAnIn00ThatFitsInRamWaits) {
         std::vector<int> code;
         bool waits;
     };
-    for (const Case& c : {Case{0x10, {0xF0, 0x00}, true}, Case{0xFD, {0xF0, 0x00}, true},
-                          Case{0xFE, {0xF0, 0x00}, false}, // beyond the end of memory: a fault instead
-                          Case{0x10, {0xF0, 0x03}, false}, Case{0x10, {0xF1, 0x00}, false},
-                          Case{0x10, {0x00, 0x00}, false}}) {
+    for (const Case& c :
+         {Case{0x10, {0xF0, 0x00}, true}, Case{0xFD, {0xF0, 0x00}, true},
+          Case{0xFE, {0xF0, 0x00}, false}, // beyond the end of memory: a fault instead
+          Case{0x10, {0xF0, 0x03}, false}, Case{0x10, {0xF1, 0x00}, false}, Case{0x10, {0x00, 0x00}, false}}) {
         Cpu t;
         t.Poke(c.at, c.code);
         t.SetRegs({.ip = static_cast<int16_t>(static_cast<int8_t>(c.at))});

@@ -17,6 +17,8 @@ const std::string kInvalidReg = "Invalid register in machine code.";
 class Stack : public ::testing::TestWithParam<ExecCase> {};
 TEST_P(Stack, Case) { RunCase(GetParam()); }
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PushAndPop, Stack, ::testing::Values(
     ExecCase{"PushWritesAtSpAndDecreases", {.al = 0x33}, {0xE0, 0x00}, {}, {{SP, S(0xBE)}, {IP, 2}}, "", {{0xBF, 0x33}}},
     ExecCase{"PushFrom80WrapsTo7F", {.dl = -5, .sp = S(0x80)}, {0xE0, 0x03}, {}, {{SP, 0x7F}, {IP, 2}}, "", {{0x80, -5}}},
@@ -33,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(PushAndPop, Stack, ::testing::Values(
     ExecCase{"PopfTakesTheWholeByte", {.sp = S(0xBE)}, {0xEB}, {{0xBF, 0xFF}}, {{SR, -1}, {SP, S(0xBF)}, {IP, 1}}, "", {}},
     ExecCase{"PopfUnderflowAdvances", {.ip = 0x10}, {0xEB}, {}, {{IP, 0x11}}, kUnderflow, {}}),
     CaseName);
+// clang-format on
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(CallsAndInterrupts, Stack, ::testing::Values(
     ExecCase{"CallPushesReturnAndJumps", {.ip = 0x10}, {0xCA, 0x50}, {}, {{IP, 0x50}, {SP, S(0xBE)}}, "", {{0xBF, 0x12}}},
     ExecCase{"CallAt7FPushes129", {.ip = 0x7F}, {0xCA, 0x50}, {}, {{IP, 0x50}, {SP, S(0xBE)}}, "", {{0xBF, 129}}},
@@ -55,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(CallsAndInterrupts, Stack, ::testing::Values(
     ExecCase{"CliClearsI", {.sr = I | Z}, {0xFD}, {}, {{SR, Z}, {IP, 1}}, "", {}},
     ExecCase{"CliOnFF", {.sr = -1}, {0xFD}, {}, {{SR, S(0xEF)}, {IP, 1}}, "", {}}),
     CaseName);
+// clang-format on
 
 TEST(Stack, PushThenPopRestoresTheValue) {
     Cpu t;

@@ -23,9 +23,7 @@ struct CommandDisplay : RunnerDisplay {
     int sourcePages = 0;
     int runsStopped = 0;
 
-    void registersWritten(uint8_t mask) override {
-        registersShown = static_cast<uint8_t>(registersShown | mask);
-    }
+    void registersWritten(uint8_t mask) override { registersShown = static_cast<uint8_t>(registersShown | mask); }
     void showStatus(const std::string& caption, StatusColour back, StatusColour) override {
         statuses.push_back(caption);
         backs.push_back(back);
@@ -52,9 +50,9 @@ TEST(AssembleCommand, ShowsOnlyTheStagesLoadsTheProgramAndClearsSourceChanged) {
     ASSERT_TRUE(c.runner.sourceChanged());
     ASSERT_TRUE(c.Assemble("NOP\r\nEND"));
     // Resetting the registers shows nothing on the status line; the four stages follow each other.
-    const std::vector<std::string> expected = {
-        " Make tokens.", " Make tokens.  Parse tokens.", " Make tokens.  Parse tokens.  Calculate jumps.",
-        " Make tokens.  Parse tokens.  Calculate jumps.  Success."};
+    const std::vector<std::string> expected = {" Make tokens.", " Make tokens.  Parse tokens.",
+                                               " Make tokens.  Parse tokens.  Calculate jumps.",
+                                               " Make tokens.  Parse tokens.  Calculate jumps.  Success."};
     EXPECT_EQ(c.display.statuses, expected);
     EXPECT_EQ(c.display.backs.back(), StatusColour::Green);
     EXPECT_EQ(c.display.selections.back(), std::make_pair(0, 3)); // the first statement
@@ -102,15 +100,15 @@ TEST_P(FaultySource, IsAnErrorStopAndKeepsSourceChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultySource,
-    ::testing::Values(
-        FailCase{"unknownWord", "FOO", "Expected a comment, label or machine instruction.  Got FOO."},
-        FailCase{"badOperand", "INC 5\r\nEND", "Expected AL, BL, CL or DL.  Got 5"},
-        FailCase{"missingComma", "ADD AL BL\r\nEND", "Expected ,  Got BL"},
-        FailCase{"noEnd", "NOP", "Expected  END  at the end of the source code."},
-        FailCase{"noTokens", "  \r\n\t", "Expected  END  at the end of the source code."},
-        FailCase{"duplicateLabel", "L:\r\nL:\r\nEND", "Duplicate destination labels are not allowed."},
-        FailCase{"beyondRam", "ORG FF\r\nMOV AL,1\r\nEND", "Can not generate code beyond the end of RAM.", 3},
-        FailCase{"jumpWithoutDestination", "JMP X\r\nEND", "Jump without a destination.  X"}),
+    ::testing::Values(FailCase{"unknownWord", "FOO", "Expected a comment, label or machine instruction.  Got FOO."},
+                      FailCase{"badOperand", "INC 5\r\nEND", "Expected AL, BL, CL or DL.  Got 5"},
+                      FailCase{"missingComma", "ADD AL BL\r\nEND", "Expected ,  Got BL"},
+                      FailCase{"noEnd", "NOP", "Expected  END  at the end of the source code."},
+                      FailCase{"noTokens", "  \r\n\t", "Expected  END  at the end of the source code."},
+                      FailCase{"duplicateLabel", "L:\r\nL:\r\nEND", "Duplicate destination labels are not allowed."},
+                      FailCase{"beyondRam", "ORG FF\r\nMOV AL,1\r\nEND", "Can not generate code beyond the end of RAM.",
+                               3},
+                      FailCase{"jumpWithoutDestination", "JMP X\r\nEND", "Jump without a destination.  X"}),
     [](const ::testing::TestParamInfo<FailCase>& tested) { return std::string(tested.param.name); });
 
 TEST(AssembleCommand, FailedParseShowsTwoStagesThenTheMessage) {

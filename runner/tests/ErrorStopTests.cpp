@@ -13,8 +13,8 @@ namespace {
 struct FaultCase {
     const char* name;
     std::string source;
-    int16_t sp;          // SP before the faulty step (kEmptyStack unless the case needs another)
-    int stepsBefore;     // steps that run cleanly first
+    int16_t sp;      // SP before the faulty step (kEmptyStack unless the case needs another)
+    int stepsBefore; // steps that run cleanly first
     std::string message;
     std::pair<int, int> instruction; // the selection the current-instruction display makes after it
 };
@@ -63,6 +63,8 @@ TEST_P(CpuFault, IsAnErrorStop) {
 
 const std::string kEnd = "\r\nEND";
 
+// One case a line:
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Faults, CpuFault, ::testing::Values(
     FaultCase{"IllegalOpcode", "DB 01" + kEnd, kEmptyStack, 0, "Illegal op code not recognised by CPU.", {3, 2}},
     FaultCase{"InvalidRegister", "NOP\r\nDB D0\r\nDB 07\r\nDB 00" + kEnd, kEmptyStack, 1, "Invalid register in machine code.", {8, 2}},
@@ -71,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, CpuFault, ::testing::Values(
     FaultCase{"JumpBeyondMemory", "DB C0\r\nDB 80" + kEnd, kEmptyStack, 0, "Can not jump beyond end of memory.", {3, 2}},
     FaultCase{"BadPort", "OUT 10" + kEnd, kEmptyStack, 0, "I/O Ports 0..F are available.", {8, 3}}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST(CpuFault, BeyondTheEndOfMemoryLeavesIpOnTheInstruction) {
     RecordingDisplay d;

@@ -46,17 +46,17 @@ TEST_P(NothingButIp, Case) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, NothingButIp, ::testing::Values(
-    PortCase{"Out00", 5, 0x10, Z, {0xF1, 0x00}, 0x12, ""},
-    PortCase{"Out06", 5, 0x10, 0, {0xF1, 0x06}, 0x12, ""},
-    PortCase{"Out0F", 5, 0x10, 0, {0xF1, 0x0F}, 0x12, ""},
-    PortCase{"In01", 5, 0x10, 0, {0xF0, 0x01}, 0x12, ""},
-    PortCase{"In0F", 5, 0x10, 0, {0xF0, 0x0F}, 0x12, ""},
-    PortCase{"Out10Faults", 0, 0x10, 0, {0xF1, 0x10}, 0x12, kBadPort},
-    PortCase{"InFFFaults", 0, 0x10, 0, {0xF0, 0xFF}, 0x12, kBadPort},
-    PortCase{"InAtFE", 0, S(0xFE), 0, {0xF0, 0x03}, S(0xFE), kEnd},
-    PortCase{"OutAtFF", 0, -1, 0, {0xF1}, -1, kEnd}),
-    [](const ::testing::TestParamInfo<PortCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ports, NothingButIp,
+                         ::testing::Values(PortCase{"Out00", 5, 0x10, Z, {0xF1, 0x00}, 0x12, ""},
+                                           PortCase{"Out06", 5, 0x10, 0, {0xF1, 0x06}, 0x12, ""},
+                                           PortCase{"Out0F", 5, 0x10, 0, {0xF1, 0x0F}, 0x12, ""},
+                                           PortCase{"In01", 5, 0x10, 0, {0xF0, 0x01}, 0x12, ""},
+                                           PortCase{"In0F", 5, 0x10, 0, {0xF0, 0x0F}, 0x12, ""},
+                                           PortCase{"Out10Faults", 0, 0x10, 0, {0xF1, 0x10}, 0x12, kBadPort},
+                                           PortCase{"InFFFaults", 0, 0x10, 0, {0xF0, 0xFF}, 0x12, kBadPort},
+                                           PortCase{"InAtFE", 0, S(0xFE), 0, {0xF0, 0x03}, S(0xFE), kEnd},
+                                           PortCase{"OutAtFF", 0, -1, 0, {0xF1}, -1, kEnd}),
+                         [](const ::testing::TestParamInfo<PortCase>& row) { return std::string(row.param.name); });
 
 TEST(Ports, UnmappedAndFaultyPortsTouchNoDevice) {
     for (const std::vector<int>& code :
@@ -110,7 +110,7 @@ TEST(Ports, OutShowsTheWindowThenUpdatesTheDeviceThenRedraws) {
         };
         t.Step();
         EXPECT_EQ(t.display.events, (std::vector<std::string>{RecordingDisplay::ShowEvent(c.device),
-                                                               RecordingDisplay::ChangedEvent(c.device)}))
+                                                              RecordingDisplay::ChangedEvent(c.device)}))
             << c.port;
         EXPECT_TRUE(modelChangedBeforeRedraw) << c.port;
         EXPECT_EQ(t.m.reg(IP), 0x12);

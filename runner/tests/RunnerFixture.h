@@ -29,7 +29,8 @@ struct RunnerUnderTest {
     void Poke(int address, const std::vector<int>& bytes) {
         for (int b : bytes) {
             const SourceSpan span = m.cellSpan(address);
-            m.setCell(address++, {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b & 0xFF)), span, "END"});
+            m.setCell(address++,
+                      {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b & 0xFF)), span, "END"});
         }
     }
     void Span(int address, int start, int length) {

@@ -54,13 +54,12 @@ const Case cases[] = {
 
 } // namespace
 
-int main()
-{
+int main() {
     int wrong = 0;
     for (const Case& c : cases) {
         if (layer_check::globMatch(c.pattern, c.path) != c.matches) {
-            std::cout << "glob " << c.pattern << (c.matches ? " should match " : " should not match ")
-                      << c.path << '\n';
+            std::cout << "glob " << c.pattern << (c.matches ? " should match " : " should not match ") << c.path
+                      << '\n';
             ++wrong;
         }
     }

@@ -249,7 +249,8 @@ private slots:
 
     void binaryAndNulBytesLoadAsText() {
         // Any file is 8-bit text: a binary one loads byte for byte, and opening it writes nothing.
-        QByteArray binary("\x7F" "ELF\x02\x01\x01");
+        QByteArray binary("\x7F"
+                          "ELF\x02\x01\x01");
         quint32 x = 2024;
         for (int i = 0; i < 4000; ++i) {
             x = x * 1103515245u + 12345u;
@@ -350,7 +351,8 @@ private slots:
     }
 
     void quitting() {
-        const QString ini = QDir::current().filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI");
+        const QString ini =
+            QDir::current().filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI");
         QFile::remove(ini);
         b.start();
         MainWindow& f = b.form();

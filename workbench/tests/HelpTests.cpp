@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTextBrowser>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace ferrule;
@@ -32,10 +32,10 @@ const HelpTopic* FindTopic(const QList<HelpTopic>& topics, const QString& name) 
 
 QStringList RequiredTopics() {
     QStringList names{QStringLiteral("Contents001"), QStringLiteral("Default")};
-    for (const char* key : {"AL", "CPU", ";", "[", "RAM", "ADD", "AND", "CALL", "RET", "CLI", "STI", "CLO", "CMP",
-                            "DB", "DEC", "INC", "DIV", "MOD", "END", "HALT", "IN", "OUT", "INT", "IRET", "JMP", "JNO",
-                            "JNS", "JNZ", "JO", "JS", "JZ", "MOV", "MUL", "NOP", "NOT", "OR", "ORG", "POP", "PUSH",
-                            "POPF", "PUSHF", "ROL", "ROR", "SHL", "SHR", "SUB", "XOR"})
+    for (const char* key : {"AL",  "CPU", ";",    "[",    "RAM",   "ADD", "AND", "CALL", "RET", "CLI", "STI", "CLO",
+                            "CMP", "DB",  "DEC",  "INC",  "DIV",   "MOD", "END", "HALT", "IN",  "OUT", "INT", "IRET",
+                            "JMP", "JNO", "JNS",  "JNZ",  "JO",    "JS",  "JZ",  "MOV",  "MUL", "NOP", "NOT", "OR",
+                            "ORG", "POP", "PUSH", "POPF", "PUSHF", "ROL", "ROR", "SHL",  "SHR", "SUB", "XOR"})
         names.append(KeywordTopic(QString::fromLatin1(key)));
     for (int n = 2; n <= 8; ++n) names.append(QString::number(n));
     names.removeDuplicates();
@@ -55,25 +55,73 @@ private slots:
     void keywordTable_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("topic");
-        const QList<QPair<QString, QString>> rows{
-            {"AL", "CPU"},   {"bl", "CPU"},     {"Cl", "CPU"},    {"dL", "CPU"},     {"cpu", "CPU"},
-            {";", "Semicolon"}, {"[", "RAMADDRESS"}, {"Ram", "RAMADDRESS"},
-            {"add", "ADD"},  {"AND", "AND"},    {"CALL", "CALL"}, {"ret", "CALL"},   {"CLI", "CLI"},
-            {"sti", "CLI"},  {"CLO", "CLO"},    {"cmp", "CMP"},   {"DB", "DB"},      {"dec", "INC"},
-            {"INC", "INC"},  {"DIV", "DIV"},    {"mod", "DIV"},   {"End", "END"},    {"halt", "HALT"},
-            {"in", "IN"},    {"Out", "IN"},     {"INT", "INT"},   {"iret", "INT"},   {"JMP", "JMP"},
-            {"jno", "JNO"},  {"JNS", "JNS"},    {"jnz", "JNZ"},   {"JO", "JO"},      {"js", "JS"},
-            {"JZ", "JZ"},    {"mov", "MOV"},    {"MUL", "MUL"},   {"Nop", "NOP"},    {"NOT", "NOT"},
-            {"or", "OR"},    {"ORG", "ORG"},    {"pop", "PUSH"},  {"PUSH", "PUSH"},  {"popf", "PUSHF"},
-            {"PUSHF", "PUSHF"}, {"rol", "ROL"}, {"ROR", "ROL"},   {"shl", "SHL"},    {"shr", "SHL"},
-            {"SUB", "SUB"},  {"xor", "XOR"},
-            // Anything else, including near misses, opens "Default".
-            {"", "Default"}, {"]", "Default"}, {"MOV AL", "Default"}, {"MOVE", "Default"}, {"MO", "Default"},
-            {" MOV", "Default"}, {"[50]", "Default"}, {"IP", "Default"}, {"SP", "Default"}, {"START:", "Default"},
-            // Only A..Z fold: a long s or a dotless i is no S or I.
-            {QString::fromUtf8("\u017Fhl"), "Default"}, {QString::fromUtf8("\u0131n"), "Default"},
-            {QString::fromUtf8("MOV\u00A0"), "Default"}};
-        for (const auto& [text, topic] : rows) QTest::newRow(qPrintable(text.isEmpty() ? "(empty)" : text)) << text << topic;
+        const QList<QPair<QString, QString>> rows{{"AL", "CPU"},
+                                                  {"bl", "CPU"},
+                                                  {"Cl", "CPU"},
+                                                  {"dL", "CPU"},
+                                                  {"cpu", "CPU"},
+                                                  {";", "Semicolon"},
+                                                  {"[", "RAMADDRESS"},
+                                                  {"Ram", "RAMADDRESS"},
+                                                  {"add", "ADD"},
+                                                  {"AND", "AND"},
+                                                  {"CALL", "CALL"},
+                                                  {"ret", "CALL"},
+                                                  {"CLI", "CLI"},
+                                                  {"sti", "CLI"},
+                                                  {"CLO", "CLO"},
+                                                  {"cmp", "CMP"},
+                                                  {"DB", "DB"},
+                                                  {"dec", "INC"},
+                                                  {"INC", "INC"},
+                                                  {"DIV", "DIV"},
+                                                  {"mod", "DIV"},
+                                                  {"End", "END"},
+                                                  {"halt", "HALT"},
+                                                  {"in", "IN"},
+                                                  {"Out", "IN"},
+                                                  {"INT", "INT"},
+                                                  {"iret", "INT"},
+                                                  {"JMP", "JMP"},
+                                                  {"jno", "JNO"},
+                                                  {"JNS", "JNS"},
+                                                  {"jnz", "JNZ"},
+                                                  {"JO", "JO"},
+                                                  {"js", "JS"},
+                                                  {"JZ", "JZ"},
+                                                  {"mov", "MOV"},
+                                                  {"MUL", "MUL"},
+                                                  {"Nop", "NOP"},
+                                                  {"NOT", "NOT"},
+                                                  {"or", "OR"},
+                                                  {"ORG", "ORG"},
+                                                  {"pop", "PUSH"},
+                                                  {"PUSH", "PUSH"},
+                                                  {"popf", "PUSHF"},
+                                                  {"PUSHF", "PUSHF"},
+                                                  {"rol", "ROL"},
+                                                  {"ROR", "ROL"},
+                                                  {"shl", "SHL"},
+                                                  {"shr", "SHL"},
+                                                  {"SUB", "SUB"},
+                                                  {"xor", "XOR"},
+                                                  // Anything else, including near misses, opens "Default".
+                                                  {"", "Default"},
+                                                  {"]", "Default"},
+                                                  {"MOV AL", "Default"},
+                                                  {"MOVE", "Default"},
+                                                  {"MO", "Default"},
+                                                  {" MOV", "Default"},
+                                                  {"[50]", "Default"},
+                                                  {"IP", "Default"},
+                                                  {"SP", "Default"},
+                                                  {"START:", "Default"},
+                                                  // Only A..Z fold: a long s or a dotless i is no S or I.
+                                                  {QString::fromUtf8("\u017Fhl"), "Default"},
+                                                  {QString::fromUtf8("\u0131n"), "Default"},
+                                                  {QString::fromUtf8("MOV\u00A0"), "Default"}};
+        for (const auto& [text, topic] : rows)
+            QTest::newRow(qPrintable(text.isEmpty() ? "(empty)" : text)) << text << topic;
     }
     void keywordTable() {
         QFETCH(QString, text);
@@ -88,11 +136,13 @@ private slots:
         QTest::newRow("inside stays") << QStringLiteral("\tMOV \tAL ") << QStringLiteral("MOV \tAL");
         QTest::newRow("line break is no blank") << QStringLiteral("MOV\n") << QStringLiteral("MOV\n");
         QTest::newRow("only blanks") << QStringLiteral(" \t ") << QString();
-        QTest::newRow("first 255 only") << (QStringLiteral("RET") + QString(252, QLatin1Char(' ')) + QStringLiteral("X"))
+        QTest::newRow("first 255 only") << (QStringLiteral("RET") + QString(252, QLatin1Char(' ')) +
+                                            QStringLiteral("X"))
                                         << QStringLiteral("RET");
-        QTest::newRow("cut inside a word") << (QString(250, QLatin1Char(' ')) + QStringLiteral("PUSHF"))
-                                           << QStringLiteral("PUSHF");
-        QTest::newRow("cut at 255") << (QString(252, QLatin1Char(' ')) + QStringLiteral("PUSHF")) << QStringLiteral("PUS");
+        QTest::newRow("cut inside a word")
+            << (QString(250, QLatin1Char(' ')) + QStringLiteral("PUSHF")) << QStringLiteral("PUSHF");
+        QTest::newRow("cut at 255") << (QString(252, QLatin1Char(' ')) + QStringLiteral("PUSHF"))
+                                    << QStringLiteral("PUS");
     }
     void trimSelection() {
         QFETCH(QString, selected);
@@ -101,8 +151,7 @@ private slots:
     }
 
     void helpFileName() {
-        QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/lab/bin/ferrule")),
-                 QStringLiteral("/opt/lab/bin/ferrule.HLP"));
+        QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/lab/bin/ferrule")), QStringLiteral("/opt/lab/bin/ferrule.HLP"));
         QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/v1.2/Ferrule.exe")), QStringLiteral("/opt/v1.2/Ferrule.HLP"));
         QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/v1.2/ferrule")), QStringLiteral("/opt/v1.2/ferrule.HLP"));
     }

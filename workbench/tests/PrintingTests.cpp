@@ -76,8 +76,9 @@ int PdfPages(const QString& file) {
 // pdftotext rebuilds blanks from glyph positions, so the four blanks of a header may come back as
 // five; the header text itself is compared exactly in pageArithmeticAndHeader.
 QRegularExpression HeaderPattern(int page, const QString& title) {
-    return QRegularExpression(QStringLiteral("^\\s*Page %1 {4,5}%2\\s*$").arg(page).arg(QRegularExpression::escape(title)),
-                              QRegularExpression::MultilineOption);
+    return QRegularExpression(
+        QStringLiteral("^\\s*Page %1 {4,5}%2\\s*$").arg(page).arg(QRegularExpression::escape(title)),
+        QRegularExpression::MultilineOption);
 }
 
 } // namespace
@@ -127,7 +128,8 @@ private slots:
         QCOMPARE(PageCount(100), 2);
         QCOMPARE(PageCount(101), 3);
         QCOMPARE(PageHeader(3, QStringLiteral("Untitled")), QStringLiteral("Page 3    Untitled"));
-        QCOMPARE(PageHeader(1, QStringLiteral("/home/ann/LIGHTS.ASM")), QStringLiteral("Page 1    /home/ann/LIGHTS.ASM"));
+        QCOMPARE(PageHeader(1, QStringLiteral("/home/ann/LIGHTS.ASM")),
+                 QStringLiteral("Page 1    /home/ann/LIGHTS.ASM"));
     }
 
     void onePrintJobPerPage_data() {
@@ -152,12 +154,14 @@ private slots:
 
         const int pages = files.size();
         for (int page = 1; page <= pages; ++page) {
-            const QString file = dir.filePath(page == 1 ? QStringLiteral("job.pdf") : QStringLiteral("job-%1.pdf").arg(page));
+            const QString file =
+                dir.filePath(page == 1 ? QStringLiteral("job.pdf") : QStringLiteral("job-%1.pdf").arg(page));
             QCOMPARE(PdfPages(file), 1);
             const QStringList printed = PdfText(file).split(QLatin1Char('\n'));
             // Header, three empty lines, then the page's lines from the first.
             QVERIFY2(printed.size() > 5, qPrintable(printed.join('|')));
-            QVERIFY2(HeaderPattern(page, QStringLiteral("Untitled")).match(printed.at(0)).hasMatch(), qPrintable(printed.at(0)));
+            QVERIFY2(HeaderPattern(page, QStringLiteral("Untitled")).match(printed.at(0)).hasMatch(),
+                     qPrintable(printed.at(0)));
             QCOMPARE(printed.at(1).trimmed(), QString());
             QCOMPARE(printed.at(2).trimmed(), QString());
             QCOMPARE(printed.at(3).trimmed(), QString());
@@ -209,7 +213,8 @@ private slots:
         dialogs.answers = {BoxAnswer::Yes, BoxAnswer::Cancel};
         QPrinter printer;
         PrintText(nullptr, dialogs, printer, Numbered(120), EditorFont(), QStringLiteral("Untitled"), true);
-        QCOMPARE(dialogs.messages, (QStringList{QStringLiteral("Print next page?"), QStringLiteral("Print next page?")}));
+        QCOMPARE(dialogs.messages,
+                 (QStringList{QStringLiteral("Print next page?"), QStringLiteral("Print next page?")}));
         QCOMPARE(dialogs.kinds.value(0), BoxKind::Confirmation);
         QCOMPARE(JobFiles(), QStringList{QStringLiteral("job.pdf")}); // page 1 only
 
@@ -220,7 +225,9 @@ private slots:
         PrintText(nullptr, all, printer, Numbered(120), EditorFont(), QStringLiteral("Untitled"), true);
         QCOMPARE(all.messages.size(), 3);
         QCOMPARE(JobFiles(), (QStringList{"job-2.pdf", "job-3.pdf", "job.pdf"}));
-        QVERIFY(HeaderPattern(3, QStringLiteral("Untitled")).match(PdfText(dir.filePath(QStringLiteral("job-3.pdf")))).hasMatch());
+        QVERIFY(HeaderPattern(3, QStringLiteral("Untitled"))
+                    .match(PdfText(dir.filePath(QStringLiteral("job-3.pdf"))))
+                    .hasMatch());
 
         Clear();
         FakeDialogs first;

@@ -56,21 +56,20 @@ protected:
 };
 
 // SimpleIni separates sections by two empty lines.
-const char* const kNewFile =
-    "[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480\n\n\n"
-    "[KeybWindow]\nTop=18\nLeft=204\nWidth=436\nHeight=66\n\n\n"
-    "[RamHexWindow]\nnormalT=134\nnormalL=265\nnormalW=375\nnormalH=300\n"
-    "sourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n\n\n"
-    "[Vdu]\nTop=390\nLeft=440\nWidth=200\nHeight=90\n\n\n"
-    "[TLight]\nTop=252\nLeft=434\n\n\n"
-    "[SevSeg]\nTop=246\nLeft=435\n\n\n"
-    "[Stepper]\nTop=233\nLeft=434\n\n\n"
-    "[Maze]\nTop=180\nLeft=434\n\n\n"
-    "[Heat]\nTop=251\nLeft=434\n\n\n"
-    "[CPU_Clock]\nInterval=1000\n\n\n"
-    "[HW_Timer]\nInterval=5000\n\n\n"
-    "[OneWindowAtATime]\nShow=1\n\n\n"
-    "[PrintPause]\nPause=0\n";
+const char* const kNewFile = "[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480\n\n\n"
+                             "[KeybWindow]\nTop=18\nLeft=204\nWidth=436\nHeight=66\n\n\n"
+                             "[RamHexWindow]\nnormalT=134\nnormalL=265\nnormalW=375\nnormalH=300\n"
+                             "sourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n\n\n"
+                             "[Vdu]\nTop=390\nLeft=440\nWidth=200\nHeight=90\n\n\n"
+                             "[TLight]\nTop=252\nLeft=434\n\n\n"
+                             "[SevSeg]\nTop=246\nLeft=435\n\n\n"
+                             "[Stepper]\nTop=233\nLeft=434\n\n\n"
+                             "[Maze]\nTop=180\nLeft=434\n\n\n"
+                             "[Heat]\nTop=251\nLeft=434\n\n\n"
+                             "[CPU_Clock]\nInterval=1000\n\n\n"
+                             "[HW_Timer]\nInterval=5000\n\n\n"
+                             "[OneWindowAtATime]\nShow=1\n\n\n"
+                             "[PrintPause]\nPause=0\n";
 
 } // namespace
 
@@ -119,8 +118,8 @@ TEST(Settings, ReadingTakesEveryKeyAndCaseDoesNotMatter) {
 
 struct ValueCase {
     const char* value;
-    int position;       // as read for MainWindow Top (default 0)
-    unsigned interval;  // as read for HW_Timer Interval (default 5000)
+    int position;      // as read for MainWindow Top (default 0)
+    unsigned interval; // as read for HW_Timer Interval (default 5000)
 };
 
 class SettingsValueForms : public ::testing::TestWithParam<ValueCase> {};
@@ -139,9 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Values, SettingsValueForms,
                                            ValueCase{"65535", -1, 65535}, ValueCase{"32768", -32768, 32768},
                                            ValueCase{"65536", 0, 0}, ValueCase{"70000", 4464, 4464},
                                            ValueCase{"abc", 0, 5000}, ValueCase{"12px", 0, 5000},
-                                           ValueCase{"0x10", 0, 5000}, ValueCase{"", 0, 5000},
-                                           ValueCase{"-", 0, 5000}, ValueCase{"1.5", 0, 5000},
-                                           ValueCase{"99999999999", 0, 5000}));
+                                           ValueCase{"0x10", 0, 5000}, ValueCase{"", 0, 5000}, ValueCase{"-", 0, 5000},
+                                           ValueCase{"1.5", 0, 5000}, ValueCase{"99999999999", 0, 5000}));
 
 TEST(Settings, GarbageGivesTheDefaults) {
     const std::string garbage("\xEF\xBB\xBF[\0\xff\n=\n[[MainWindow]]\nTop\n;Top=5\n\x01\x02=3", 28);
@@ -185,8 +183,8 @@ TEST_F(SettingsFile, RoundTripOfEveryValue) {
     EXPECT_TRUE(same(r.ramNormal, v.ramNormal));
     EXPECT_TRUE(same(r.ramSource, v.ramSource));
     EXPECT_TRUE(same(Place(r, DeviceId::Vdu), Place(v, DeviceId::Vdu)));
-    for (DeviceId id : {DeviceId::TrafficLights, DeviceId::SevenSegment, DeviceId::Stepper, DeviceId::Maze,
-                        DeviceId::Heater}) {
+    for (DeviceId id :
+         {DeviceId::TrafficLights, DeviceId::SevenSegment, DeviceId::Stepper, DeviceId::Maze, DeviceId::Heater}) {
         EXPECT_EQ(Place(r, id).top, Place(v, id).top) << static_cast<int>(id);
         EXPECT_EQ(Place(r, id).left, Place(v, id).left) << static_cast<int>(id);
     }

@@ -113,17 +113,18 @@ int main(int argc, char* argv[]) {
     };
     std::printf("  execute only %.1f us\n", median([&](int) { execute(); }));
     std::printf("  register line %.1f us\n", median([&](int i) {
-        b.m().loadRegister(AL, int16_t(i & 0x7F));
-        f.view().registersWritten(1u << AL);
-        f.view().resetRegisterHighlights();
-    }));
+                    b.m().loadRegister(AL, int16_t(i & 0x7F));
+                    f.view().registersWritten(1u << AL);
+                    f.view().resetRegisterHighlights();
+                }));
     std::printf("  status line %.1f us\n", median([&](int i) {
-        f.view().showStatus(i & 1 ? " INC AL" : " MOV [BL],AL", StatusColour::ButtonFace, StatusColour::Black);
-    }));
+                    f.view().showStatus(i & 1 ? " INC AL" : " MOV [BL],AL", StatusColour::ButtonFace,
+                                        StatusColour::Black);
+                }));
     std::printf("  selection %.1f us\n", median([&](int i) { f.view().selectSource(SourceSpan{i & 1 ? 50 : 60, 6}); }));
     std::printf("  memory views %.1f us\n", median([&](int) {
-        execute();
-        f.refreshMemoryViews();
-    }));
+                    execute();
+                    f.refreshMemoryViews();
+                }));
     return 0;
 }

@@ -2,9 +2,9 @@
 // the status line and the configuration tab.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QClipboard>
 #include <QGroupBox>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -79,9 +79,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.ui().sourceEditor);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(f.ui().notebook->tabText(i), QStringList({"So&urce", "L&ist File", "Confi&guration"})[i]);
-        for (Peripheral p : std::initializer_list<Peripheral>{DeviceId::TrafficLights, DeviceId::SevenSegment,
-                                                              DeviceId::Stepper, DeviceId::Maze, DeviceId::Heater,
-                                                              DeviceId::Vdu, Peripheral::Ram()})
+        for (Peripheral p :
+             std::initializer_list<Peripheral>{DeviceId::TrafficLights, DeviceId::SevenSegment, DeviceId::Stepper,
+                                               DeviceId::Maze, DeviceId::Heater, DeviceId::Vdu, Peripheral::Ram()})
             QVERIFY(!b.wb->windows.isVisible(p));
         QVERIFY(f.aboutBox() != nullptr);
         QVERIFY(!f.aboutBox()->isVisible());
@@ -99,18 +99,36 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QRect>("place");
-        QTest::newRow("edit") << "ButtonEdit" << "E&dit" << "EDIT SOURCE CODE" << QRect(361, 3, 60, 23);
-        QTest::newRow("assemble") << "ButtonAssemble" << "&Assemble" << "TRANSLATE SOURCE CODE TO MACHINE CODE"
-                                  << QRect(361, 26, 60, 23);
-        QTest::newRow("step") << "ButtonStep" << "Ste&p" << "SINGLE STEP PROGRAM" << QRect(361, 49, 60, 23);
-        QTest::newRow("run") << "ButtonRun" << "&Run F9" << "CONTINUOUS PROGRAM RUN" << QRect(422, 3, 69, 23);
-        QTest::newRow("slow") << "ButtonSlow" << "S&low" << "SLOW DOWN CPU CLOCK" << QRect(422, 26, 34, 23);
-        QTest::newRow("fast") << "ButtonFast" << "Fas&t" << "SPEED UP CPU CLOCK" << QRect(456, 26, 35, 23);
-        QTest::newRow("stop") << "ButtonStop" << "St&op" << "STOP CONTINUOUS RUN" << QRect(422, 49, 69, 23);
-        QTest::newRow("continue") << "ButtonContinuous" << "Co&ntinue" << "RESUME CONTINUOUS RUN"
-                                  << QRect(492, 3, 68, 23);
-        QTest::newRow("reset") << "ButtonReset" << "&CPU Reset" << "RESET THE CPU" << QRect(492, 26, 68, 23);
-        QTest::newRow("ram") << "ButtonShowRam" << "Show Ra&m" << "SHOW RAM CONTENTS" << QRect(492, 49, 68, 23);
+        QTest::newRow("edit") << "ButtonEdit"
+                              << "E&dit"
+                              << "EDIT SOURCE CODE" << QRect(361, 3, 60, 23);
+        QTest::newRow("assemble") << "ButtonAssemble"
+                                  << "&Assemble"
+                                  << "TRANSLATE SOURCE CODE TO MACHINE CODE" << QRect(361, 26, 60, 23);
+        QTest::newRow("step") << "ButtonStep"
+                              << "Ste&p"
+                              << "SINGLE STEP PROGRAM" << QRect(361, 49, 60, 23);
+        QTest::newRow("run") << "ButtonRun"
+                             << "&Run F9"
+                             << "CONTINUOUS PROGRAM RUN" << QRect(422, 3, 69, 23);
+        QTest::newRow("slow") << "ButtonSlow"
+                              << "S&low"
+                              << "SLOW DOWN CPU CLOCK" << QRect(422, 26, 34, 23);
+        QTest::newRow("fast") << "ButtonFast"
+                              << "Fas&t"
+                              << "SPEED UP CPU CLOCK" << QRect(456, 26, 35, 23);
+        QTest::newRow("stop") << "ButtonStop"
+                              << "St&op"
+                              << "STOP CONTINUOUS RUN" << QRect(422, 49, 69, 23);
+        QTest::newRow("continue") << "ButtonContinuous"
+                                  << "Co&ntinue"
+                                  << "RESUME CONTINUOUS RUN" << QRect(492, 3, 68, 23);
+        QTest::newRow("reset") << "ButtonReset"
+                               << "&CPU Reset"
+                               << "RESET THE CPU" << QRect(492, 26, 68, 23);
+        QTest::newRow("ram") << "ButtonShowRam"
+                             << "Show Ra&m"
+                             << "SHOW RAM CONTENTS" << QRect(492, 49, 68, 23);
     }
     void buttonsAndMenus() {
         QFETCH(QString, name);
@@ -133,9 +151,9 @@ private slots:
             for (QAction* a : menu->actions()) t << (a->isSeparator() ? "-" : a->text());
             return t;
         };
-        QCOMPARE(captions(f.ui().fileMenu), QStringList({"&New", "-", "&Open", "&Save", "Save &As", "-",
-                                                         "&Print Source Code", "Print &List File", "Print S&etup", "-",
-                                                         "E&xit"}));
+        QCOMPARE(captions(f.ui().fileMenu),
+                 QStringList({"&New", "-", "&Open", "&Save", "Save &As", "-", "&Print Source Code", "Print &List File",
+                              "Print S&etup", "-", "E&xit"}));
         QCOMPARE(captions(f.ui().editMenu), QStringList({"&Copy", "Cu&t", "&Paste"}));
         QCOMPARE(captions(f.ui().viewMenu), QStringList({"&VDU", "&Traffic Lights", "Seven Segment &Displays",
                                                          "&Heater and Thermostat", "&Maze", "&Stepper Motor", "&Ram"}));
@@ -143,9 +161,15 @@ private slots:
         QCOMPARE(f.ui().openAction->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(f.ui().saveAction->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(f.ui().cutAction->shortcut(), QKeySequence("Ctrl+X"));
-        const QStringList hints{"FILE OPEN   CTRL+O", "FILE SAVE   CTRL+S", "FILE NEW", "SHOW VDU SCREEN",
-                                "SHOW TRAFFIC LIGHTS", "SHOW SEVEN SEGMENT DISPLAYS", "SHOW HEATER AND THERMOSTAT",
-                                "SHOW MAZE", "SHOW STEPPER MOTOR"};
+        const QStringList hints{"FILE OPEN   CTRL+O",
+                                "FILE SAVE   CTRL+S",
+                                "FILE NEW",
+                                "SHOW VDU SCREEN",
+                                "SHOW TRAFFIC LIGHTS",
+                                "SHOW SEVEN SEGMENT DISPLAYS",
+                                "SHOW HEATER AND THERMOSTAT",
+                                "SHOW MAZE",
+                                "SHOW STEPPER MOTOR"};
         const QList<QToolButton*> glyphs{f.ui().fileOpenButton,
                                          f.ui().fileSaveButton,
                                          f.ui().fileNewButton,
@@ -220,8 +244,8 @@ private slots:
     void selectionFollowsEachInstruction() {
         b.start();
         b.type({"; counts", "", "START:\tMOV CL,3\t; three", "AGAIN:  DEC CL", "\tJNZ AGAIN", "\tHALT", "END"});
-        const QStringList expected{"MOV CL,3", "DEC CL", "JNZ AGAIN", "DEC CL", "JNZ AGAIN", "DEC CL", "JNZ AGAIN",
-                                   "HALT"};
+        const QStringList expected{"MOV CL,3",  "DEC CL", "JNZ AGAIN", "DEC CL",
+                                   "JNZ AGAIN", "DEC CL", "JNZ AGAIN", "HALT"};
         Bench::click(b.form().ui().assembleButton);
         QCOMPARE(b.selected(), expected[0]);
         for (qsizetype i = 1; i < expected.size(); ++i) {
@@ -379,8 +403,7 @@ private slots:
         QTest::keyClick(f.ui().sourceEditor, Qt::Key_Escape);
         QVERIFY(!b.m().running());
         QVERIFY(!f.view().framePending());
-        for (int i = 0; i < 7; ++i)
-            QCOMPARE(b.reg(i), Line(i, b.m().reg(i)));
+        for (int i = 0; i < 7; ++i) QCOMPARE(b.reg(i), Line(i, b.m().reg(i)));
         QVERIFY(byIp.count(b.m().reg(IP)));
         const Shown& expected = byIp[b.m().reg(IP)];
         for (int i = 0; i < 7; ++i) QCOMPARE(BackgroundOf(f.ui().registerLines[i]) == kYellow, expected.highlights[i]);
@@ -631,8 +654,10 @@ private slots:
     void settingsFileThatIsNoFile() {
         QFETCH(QString, kind);
         const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI";
-        if (kind == "folder") QVERIFY(QDir().mkdir(ini));
-        else QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0644), 0);
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(ini));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0644), 0);
         const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         const QStringList before = QDir::current().entryList(all);
         // At start: the defaults, without a word.
