@@ -9,32 +9,15 @@
 #include <vector>
 
 #include "runner/Runner.h"
+#include "runner/tests/RecordingDisplay.h"
 
 using namespace ferrule;
+using ferrule::testing::RecordingDisplay;
 
 namespace {
 
-// Records what the runner showed while it assembled.
-struct CommandDisplay : RunnerDisplay {
-    std::vector<std::string> statuses; // captions, as the status line shows them
-    std::vector<StatusColour> backs;
-    std::vector<std::pair<int, int>> selections;
-    uint8_t registersShown = 0; // every register line rewritten, one bit per register
-    int sourcePages = 0;
-    int runsStopped = 0;
-
-    void registersWritten(uint8_t mask) override { registersShown = static_cast<uint8_t>(registersShown | mask); }
-    void showStatus(const std::string& caption, StatusColour back, StatusColour) override {
-        statuses.push_back(caption);
-        backs.push_back(back);
-    }
-    void selectSource(SourceSpan span) override { selections.emplace_back(span.start, span.length); }
-    void showSourcePage() override { ++sourcePages; }
-    void runStopped() override { ++runsStopped; }
-};
-
 struct Command {
-    CommandDisplay display;
+    RecordingDisplay display;
     Runner runner{&display};
 
     bool Assemble(const std::string& source) { return runner.assemble(source, source.size()); }
@@ -46,7 +29,7 @@ constexpr uint8_t kAllRegisters = 0x7F;
 TEST(AssembleCommand, ShowsOnlyTheStagesLoadsTheProgramAndClearsSourceChanged) {
     Command c;
     c.runner.setRegister(AL, 7, false);
-    c.display = {};
+    c.display.clear();
     ASSERT_TRUE(c.runner.sourceChanged());
     ASSERT_TRUE(c.Assemble("NOP\r\nEND"));
     // Resetting the registers shows nothing on the status line; the four stages follow each other.
@@ -56,7 +39,7 @@ TEST(AssembleCommand, ShowsOnlyTheStagesLoadsTheProgramAndClearsSourceChanged) {
     EXPECT_EQ(c.display.statuses, expected);
     EXPECT_EQ(c.display.backs.back(), StatusColour::Green);
     EXPECT_EQ(c.display.selections.back(), std::make_pair(0, 3)); // the first statement
-    EXPECT_EQ(c.display.registersShown, kAllRegisters);
+    EXPECT_EQ(c.display.written, kAllRegisters);
     EXPECT_EQ(c.machine().reg(AL), 0);
     EXPECT_FALSE(c.runner.sourceChanged());
     EXPECT_TRUE(c.runner.hasProgram());
@@ -66,7 +49,7 @@ TEST(AssembleCommand, ShowsOnlyTheStagesLoadsTheProgramAndClearsSourceChanged) {
     EXPECT_EQ(c.machine().cellSpan(0), (SourceSpan{0, 3}));
     EXPECT_EQ(c.machine().cellHex(1), "00");
     EXPECT_EQ(c.machine().cellHex(0xC0), "20");
-    EXPECT_EQ(c.display.sourcePages, 0);
+    EXPECT_EQ(c.display.count("page"), 0);
 }
 
 // Every way a source can fail is an error stop: the run ends, nothing executes until the next
@@ -89,8 +72,8 @@ TEST_P(FaultySource, IsAnErrorStopAndKeepsSourceChanged) {
     EXPECT_FALSE(c.Assemble(p.source));
     EXPECT_FALSE(c.machine().noError());
     EXPECT_FALSE(c.machine().running());
-    EXPECT_EQ(c.display.runsStopped, p.reports);
-    EXPECT_EQ(c.display.sourcePages, p.reports);
+    EXPECT_EQ(c.display.count("stopped"), p.reports);
+    EXPECT_EQ(c.display.count("page"), p.reports);
     EXPECT_EQ(c.runner.statusText(), p.message);
     EXPECT_EQ(c.display.backs.back(), StatusColour::Red);
     EXPECT_TRUE(c.runner.sourceChanged());
@@ -124,12 +107,12 @@ TEST(AssembleCommand, RegistersAreResetAlsoByAFailedAssembly) {
     Command c;
     c.runner.setRegister(BL, 9, true);
     c.runner.setRegister(SP, 0x10, false);
-    c.display = {};
+    c.display.clear();
     EXPECT_FALSE(c.Assemble("FOO"));
     EXPECT_EQ(c.machine().reg(BL), 0);
     EXPECT_EQ(c.machine().reg(SR), 0);
     EXPECT_EQ(c.machine().reg(SP), -65);
-    EXPECT_EQ(c.display.registersShown, kAllRegisters);
+    EXPECT_EQ(c.display.written, kAllRegisters);
 }
 
 TEST(AssembleCommand, NothingToAssembleKeepsTheListAndEmptiesRam) {
@@ -150,7 +133,7 @@ TEST(AssembleCommand, NothingToAssembleKeepsTheListAndEmptiesRam) {
     // Nothing was assembled: the error state and sourceChanged stay as they were.
     EXPECT_TRUE(c.machine().noError());
     EXPECT_FALSE(c.runner.sourceChanged());
-    EXPECT_EQ(c.display.sourcePages, 0);
+    EXPECT_EQ(c.display.count("page"), 0);
 }
 
 TEST(AssembleCommand, ASecondAssemblyReplacesTheFirst) {
