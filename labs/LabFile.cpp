@@ -397,8 +397,8 @@ LabRead ReadLabFile(const std::string& path) {
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
     std::ostringstream s;
-    if (in) s << in.rdbuf();
-    if (!in || in.bad()) return {std::nullopt, {0, 0, "cannot read " + path}};
+    if (in.is_open()) s << in.rdbuf();
+    if (!in.is_open() || in.bad()) return {std::nullopt, {0, 0, "cannot read " + path}};
     return ParseLab(s.str());
 }
 
