@@ -114,10 +114,10 @@ std::string FirstDifference(const Runner& runner, const std::vector<PortOutput>&
                             const Expectation& expect) {
     const Machine& m = runner.machine();
     if (expect.status && run.end != *expect.status)
-        return "status is " + std::string(RunEndName(run.end)) + ", expected " + std::string(RunEndName(*expect.status));
-    for (const std::string& difference :
-         {Registers(m, expect), Flags(m, expect), Ram(m, expect), Vdu(m, expect), Outputs(outputs, expect),
-          Devices(runner.devices(), expect)})
+        return "status is " + std::string(RunEndName(run.end)) + ", expected " +
+               std::string(RunEndName(*expect.status));
+    for (const std::string& difference : {Registers(m, expect), Flags(m, expect), Ram(m, expect), Vdu(m, expect),
+                                          Outputs(outputs, expect), Devices(runner.devices(), expect)})
         if (!difference.empty()) return difference;
     if (expect.maxSteps && run.steps > *expect.maxSteps)
         return "took " + Count(run.steps, "step", "steps") + ", at most " + std::to_string(*expect.maxSteps);

@@ -87,8 +87,9 @@ public:
         toml::parse_result parsed = toml::parse(text);
         if (!parsed) {
             const toml::parse_error& e = parsed.error();
-            return {std::nullopt, {static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column),
-                                   std::string(e.description())}};
+            return {std::nullopt,
+                    {static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column),
+                     std::string(e.description())}};
         }
         Lab lab;
         if (!top(parsed.table(), lab)) return {std::nullopt, error_};
@@ -275,7 +276,8 @@ bool LabParser::expect(const toml::table& t, Expectation& e) {
         } else if (k == "vdu") {
             std::string screen;
             if (!machineText(*node, "vdu", screen)) return false;
-            if (screen.size() > kScreenLength) return fail(node->source(), "vdu is longer than the screen's 64 characters");
+            if (screen.size() > kScreenLength)
+                return fail(node->source(), "vdu is longer than the screen's 64 characters");
             screen.erase(screen.find_last_not_of(' ') + 1);
             e.vdu = std::move(screen);
         } else if (k == "max_steps") {
@@ -376,9 +378,9 @@ bool LabParser::expectBytes(const toml::table& t, const char* what, int most, bo
         const bool overlaps = textAllowed ? prev.at + static_cast<int>(prev.bytes.size()) > cur.at : prev.at == cur.at;
         if (overlaps) {
             const size_t later = std::max(order[i - 1], order[i]);
-            return fail(places[later]->source(),
-                        std::string(what) + " " + Hex2(cur.at) + (textAllowed ? " overlaps " : " repeats ") + what +
-                            " " + Hex2(prev.at));
+            return fail(places[later]->source(), std::string(what) + " " + Hex2(cur.at) +
+                                                     (textAllowed ? " overlaps " : " repeats ") + what + " " +
+                                                     Hex2(prev.at));
         }
     }
     std::vector<ExpectedBytes> sorted;

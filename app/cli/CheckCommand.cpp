@@ -132,7 +132,8 @@ int RunCheckCommand(int argc, char** argv) {
     std::vector<SourceCheck> checks;
     checks.reserve(sources.size());
     CheckClass(lab, sources, threads, [&](const SourceCheck& check) {
-        for (size_t i = 0; i < check.cases.size(); ++i) PrintLine(CaseLine(check.source, lab.cases[i].name, check.cases[i]));
+        for (size_t i = 0; i < check.cases.size(); ++i)
+            PrintLine(CaseLine(check.source, lab.cases[i].name, check.cases[i]));
         checks.push_back(check);
     });
     const Totals totals = CountResults(checks);

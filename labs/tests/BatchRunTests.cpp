@@ -23,14 +23,14 @@ TEST_P(KeyEscapes, AsTyped) { EXPECT_EQ(ParseKeys(GetParam().text), GetParam().k
 using Bytes = std::vector<uint8_t>;
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEscapes,
                          ::testing::Values(KeysCase{"", Bytes{}}, KeysCase{"Hi\\n", Bytes{'H', 'i', 13}},
-                                           KeysCase{"\\e\\\\", Bytes{27, '\\'}}, KeysCase{"\\x41\\xff", Bytes{0x41, 0xFF}},
-                                           KeysCase{"\xE9", Bytes{0xE9}}, KeysCase{"\\q", std::nullopt},
-                                           KeysCase{"A\\", std::nullopt}, KeysCase{"\\x4", std::nullopt},
-                                           KeysCase{"\\xG1", std::nullopt}));
+                                           KeysCase{"\\e\\\\", Bytes{27, '\\'}},
+                                           KeysCase{"\\x41\\xff", Bytes{0x41, 0xFF}}, KeysCase{"\xE9", Bytes{0xE9}},
+                                           KeysCase{"\\q", std::nullopt}, KeysCase{"A\\", std::nullopt},
+                                           KeysCase{"\\x4", std::nullopt}, KeysCase{"\\xG1", std::nullopt}));
 
 TEST(RunEnds, NamesGoBothWays) {
-    for (RunEnd end : {RunEnd::Halted, RunEnd::Error, RunEnd::DivideByZero, RunEnd::Stopped, RunEnd::NoKey,
-                       RunEnd::StepLimit})
+    for (RunEnd end :
+         {RunEnd::Halted, RunEnd::Error, RunEnd::DivideByZero, RunEnd::Stopped, RunEnd::NoKey, RunEnd::StepLimit})
         EXPECT_EQ(RunEndNamed(RunEndName(end)), end);
     EXPECT_EQ(RunEndName(RunEnd::DivideByZero), "divide-by-zero");
     EXPECT_EQ(RunEndNamed("Halted"), std::nullopt);
