@@ -102,9 +102,12 @@ std::string CaseLine(const std::string& source, const std::string& caseName, con
 }
 
 std::string Summary(size_t sources, size_t cases, size_t passed, size_t failed) {
-    return std::to_string(sources) + (sources == 1 ? " source, " : " sources, ") + std::to_string(cases) +
-           (cases == 1 ? " case: " : " cases: ") + std::to_string(passed) + " passed, " + std::to_string(failed) +
-           " failed";
+    return std::to_string(sources) + (sources == 1 ? " source, " : " sources, ") + CaseSummary(cases, passed, failed);
+}
+
+std::string CaseSummary(size_t cases, size_t passed, size_t failed) {
+    return std::to_string(cases) + (cases == 1 ? " case: " : " cases: ") + std::to_string(passed) + " passed, " +
+           std::to_string(failed) + " failed";
 }
 
 Totals CountResults(const std::vector<SourceCheck>& checks) {

@@ -23,6 +23,8 @@ namespace ferrule {
 [[nodiscard]] std::string CaseLine(const std::string& source, const std::string& caseName, const CaseResult& result);
 // "<N> sources, <M> cases: <P> passed, <F> failed", with "1 source" and "1 case".
 [[nodiscard]] std::string Summary(size_t sources, size_t cases, size_t passed, size_t failed);
+// "<M> cases: <P> passed, <F> failed": the summary of one program.
+[[nodiscard]] std::string CaseSummary(size_t cases, size_t passed, size_t failed);
 
 // The totals over every source.
 struct Totals {
