@@ -191,4 +191,19 @@ TEST_F(CheckCommand, OutputThatCannotBeWrittenIsAnError) {
     EXPECT_EQ(r.err, "ferrule-cli: cannot write output.\n");
 }
 
+// The labs shipped with the examples: each correct solution passes every case, each wrong one fails.
+TEST(CheckExamples, CorrectSolutionsPassAndWrongOnesFail) {
+    const fs::path labs = FERRULE_EXAMPLE_LABS;
+    for (const char* lab : {"count_to_ten", "traffic_lights", "keyboard_echo"}) {
+        SCOPED_TRACE(lab);
+        for (const char* solution : {"correct", "wrong"}) {
+            const std::string cmd =
+                Quoted(FERRULE_CLI) + " check " + Quoted((labs / (std::string(lab) + ".toml")).string()) + " " +
+                Quoted((labs / lab / (std::string(solution) + ".asm")).string()) + " >/dev/null 2>&1";
+            const int raw = std::system(cmd.c_str());
+            EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, solution[0] == 'c' ? 0 : 1) << solution;
+        }
+    }
+}
+
 } // namespace
