@@ -166,6 +166,18 @@ INSTANTIATE_TEST_SUITE_P(Faults, LabFileFaults, ::testing::Values(
 #undef EXPECT
 #undef CASE
 
+// Non-ASCII characters where the TOML reader tests for blanks: a fault of the file, or text of a
+// string, never anything worse (the sanitizer pass runs these).
+TEST(LabFile, NonAsciiCharactersWhereBlanksMayStand) {
+    const LabRead stray = ParseLab("title = \"t\" \u00e9\n[[case]]\nname = \"n\"\n");
+    ASSERT_FALSE(stray.lab);
+    EXPECT_EQ(stray.error.line, 1);
+    EXPECT_FALSE(ParseLab("\u00e9 = 1\n").lab);
+    EXPECT_FALSE(ParseLab("\ufee7 ten halt\"\n").lab);
+    const Lab lab = ValidLab("title = \"\"\"Z\u00e4hler \\\n\u00e4\u3000\u00a0\"\"\"\n[[case]]\nname = \"n\"\n");
+    EXPECT_EQ(lab.title, "Z\u00e4hler \u00e4\u3000\u00a0");
+}
+
 TEST(LabFile, FileThatCannotBeReadHasNoLine) {
     const std::string missing = (std::filesystem::temp_directory_path() / "no-such-lab.toml").string();
     const LabRead read = ReadLabFile(missing);
