@@ -62,8 +62,8 @@ struct Class {
 
 void CheckWholeClass(benchmark::State& state) {
     static const Class k;
-    const auto threads = state.range(0) == 0 ? std::max(1u, std::thread::hardware_concurrency())
-                                             : static_cast<unsigned>(state.range(0));
+    const auto threads =
+        state.range(0) == 0 ? std::max(1u, std::thread::hardware_concurrency()) : static_cast<unsigned>(state.range(0));
     size_t failed = 0;
     for (auto _ : state) {
         failed = 0;
