@@ -19,17 +19,17 @@ int HexDigit(char c) {
     return -1;
 }
 
-// The end a step's result makes of the run, if it ends it.
-std::optional<RunEnd> EndOf(StepResult result) {
+// The end that a step's result other than Executed and WaitsForKey makes of the run.
+RunEnd EndOf(StepResult result) {
     switch (result) {
     case StepResult::Error: return RunEnd::Error;
     case StepResult::Halted: return RunEnd::Halted;
     case StepResult::DivideByZero: return RunEnd::DivideByZero;
-    case StepResult::Stopped: return RunEnd::Stopped;
+    case StepResult::Stopped:
     case StepResult::Executed:
     case StepResult::WaitsForKey: break;
     }
-    return std::nullopt;
+    return RunEnd::Stopped;
 }
 
 } // namespace
@@ -45,23 +45,19 @@ std::optional<RunEnd> RunEndNamed(std::string_view name) {
 BatchRunResult RunBatch(Runner& runner, const BatchRunOptions& options, BatchTrace* trace) {
     Machine& m = runner.machine();
     m.setRunning(runner.hasProgram() && m.noError()); // StartRun
+    // Locals, so that the steps between two ticks cost no more than in a loop of its own.
     const uint64_t limit = options.stepLimit, timer = options.timerPeriod, heater = options.heaterPeriod;
-    size_t nextKey = 0;
-    BatchRunResult out;
-    uint64_t& steps = out.steps;
+    const uint8_t* nextKey = options.keys.data();
+    const uint8_t* const lastKey = nextKey + options.keys.size();
+    uint64_t steps = 0;
+    const auto ended = [&steps](RunEnd end) { return BatchRunResult{end, steps}; };
     while (true) {
-        if (steps >= limit) {
-            out.end = RunEnd::StepLimit;
-            return out;
-        }
+        if (steps >= limit) return ended(RunEnd::StepLimit);
         StepResult result;
         if (m.nextReadsKeyboard()) {
             // IN 00: the next key typed, if one is left.
-            if (nextKey >= options.keys.size()) {
-                out.end = RunEnd::NoKey;
-                return out;
-            }
-            const uint8_t c = options.keys[nextKey++];
+            if (nextKey == lastKey) return ended(RunEnd::NoKey);
+            const uint8_t c = *nextKey++;
             const int at = m.ip();
             result = runner.stepWithKey(c == kEscape ? std::nullopt : std::optional<uint8_t>(c));
             ++steps;
@@ -80,18 +76,12 @@ BatchRunResult RunBatch(Runner& runner, const BatchRunOptions& options, BatchTra
             steps += executed;
             if (result == StepResult::WaitsForKey) continue;
         }
-        if (const std::optional<RunEnd> end = EndOf(result)) {
-            out.end = *end;
-            return out;
-        }
+        if (result != StepResult::Executed && result != StepResult::WaitsForKey) return ended(EndOf(result));
         if (timer > 0 && steps % timer == 0) {
             const int pushed = m.ip();
             const InterruptResult irq = runner.timerInterrupt();
             if (irq != InterruptResult::NotTaken && trace) trace->interrupted(pushed);
-            if (irq == InterruptResult::TakenWithFault) {
-                out.end = RunEnd::Error;
-                return out;
-            }
+            if (irq == InterruptResult::TakenWithFault) return ended(RunEnd::Error);
         }
         if (heater > 0 && steps % heater == 0) runner.devices().heater.tick();
     }
