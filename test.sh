@@ -27,8 +27,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== Fuzz smoke run"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERRULE_GUI=OFF \
       -DFERRULE_BENCH=OFF -DFERRULE_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_assemble fuzz_execute fuzz_settings
-for target in assemble execute settings; do
+cmake --build build-fuzz -j"$jobs" --target fuzz_assemble fuzz_execute fuzz_settings fuzz_lab
+for target in assemble execute settings lab; do
   scratch=$(mktemp -d)
   build-fuzz/fuzz/fuzz_$target "$scratch" fuzz/corpus/$target -max_total_time=10 -print_final_stats=0 \
     >"$scratch.log" 2>&1 || { cat "$scratch.log"; exit 1; }

@@ -75,6 +75,16 @@ QString QtDialogs::saveFileName(QWidget* parent, const QString& initial) {
     return RunFileDialog(parent, QStringLiteral("Save Source FIle"), initial, QFileDialog::AcceptSave);
 }
 
+QString QtDialogs::openLabFileName(QWidget* parent, const QString& initial) {
+    QFileDialog dialog(parent, QStringLiteral("Open Lab File"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Lab File (*.toml)"), QStringLiteral("Any File (*)")});
+    if (!initial.isEmpty()) dialog.selectFile(initial);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 bool QtDialogs::printDialog(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;

@@ -20,6 +20,8 @@ public:
     // Empty result = cancelled. initial is the proposed name ("Untitled" or the current file name).
     virtual QString openFileName(QWidget* parent, const QString& initial) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& initial) = 0;
+    // A lab file to check programs against; initial is the last one opened, or empty.
+    virtual QString openLabFileName(QWidget* parent, const QString& initial) = 0;
     // The platform's print dialog and printer-setup dialog; false = cancelled.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     virtual bool printSetupDialog(QWidget* parent, QPrinter& printer) = 0;
@@ -31,6 +33,7 @@ public:
     BoxAnswer message(QWidget* parent, BoxKind kind, const QString& text, BoxButtons buttons) override;
     QString openFileName(QWidget* parent, const QString& initial) override;
     QString saveFileName(QWidget* parent, const QString& initial) override;
+    QString openLabFileName(QWidget* parent, const QString& initial) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     bool printSetupDialog(QWidget* parent, QPrinter& printer) override;
 };

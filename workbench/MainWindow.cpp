@@ -404,13 +404,15 @@ void MainWindow::createMenu() {
         if (windows_) windows_->showPeripheral(Peripheral::Ram());
     });
 
+    createLabMenu();
+
     ui_.helpMenu = bar->addMenu(QStringLiteral("&Help"));
     ui_.helpContentsAction = item(ui_.helpMenu, "MenuHelpContents", "&Contents", &MainWindow::showHelpContents);
     ui_.helpMenu->addSeparator();
     ui_.aboutAction = item(ui_.helpMenu, "MenuHelpAbout", "&About", &MainWindow::showAbout);
 
     // Opening any of the menus ends a continuous run before it drops down.
-    for (QMenu* menu : {ui_.fileMenu, ui_.editMenu, ui_.viewMenu, ui_.helpMenu})
+    for (QMenu* menu : {ui_.fileMenu, ui_.editMenu, ui_.viewMenu, ui_.labsMenu, ui_.helpMenu})
         connect(menu, &QMenu::aboutToShow, this, &MainWindow::stopRun);
 }
 

@@ -29,6 +29,7 @@ class AboutBox;
 class DeviceWindows;
 class Dialogs;
 class HelpViewer;
+class LabResultsWindow;
 class MachineView;
 class Runner;
 class WindowSettings;
@@ -72,6 +73,7 @@ struct MainWindowUi {
     QMenu* fileMenu;
     QMenu* editMenu;
     QMenu* viewMenu;
+    QMenu* labsMenu;
     QMenu* helpMenu;
     QAction* newAction;                      // "MenuFileNew"
     QAction* openAction;                     // "MenuFileOpen"
@@ -86,6 +88,8 @@ struct MainWindowUi {
     QAction* pasteAction;                    // "MenuEditPaste"
     std::array<QAction*, 6> deviceActions{}; // by DeviceId: "MenuViewVDU", "MenuViewTrafficLights", ...
     QAction* ramAction;                      // "MenuViewRam"
+    QAction* labOpenAction;                  // "MenuLabsOpen"
+    QAction* labCheckAction;                 // "MenuLabsCheck"
     QAction* helpContentsAction;             // "MenuHelpContents"
     QAction* aboutAction;                    // "MenuHelpAbout"
     QTimer* cpuClock;                        // "TimerCPU"
@@ -159,6 +163,13 @@ public:
     void setOneWindowAtATime(bool on);
     void setPrintPause(bool on);
 
+    // ---- Labs --------------------------------------------------------------------------------
+    void openLabFile();  // asks for a lab file; a valid one becomes the lab and shows its cases
+    void checkProgram(); // the editor's text against the lab's cases, on machines of their own
+    [[nodiscard]] QString labFile() const { return labFile_; } // absolute path; empty before any lab
+    void setLabFile(const QString& path) { labFile_ = path; }
+    [[nodiscard]] LabResultsWindow* labResults() const { return labResults_; }
+
     // ---- Run control -------------------------------------------------------------------------
     void startRun();
     void refreshMemoryViews();
@@ -194,6 +205,7 @@ private:
     void createCommandButtons();
     void createNotebook();
     void createMenu();
+    void createLabMenu();
     void createConfiguration();
     void showSourceTab();
     void setEditorLook(bool locked);
@@ -217,6 +229,8 @@ private:
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<HelpViewer> help_;
     AboutBox* aboutBox_ = nullptr;
+    LabResultsWindow* labResults_ = nullptr;
+    QString labFile_;
     Runner* runner_ = nullptr;
     QTimer* hardwareTimer_ = nullptr;
     DeviceWindows* windows_ = nullptr;

@@ -101,6 +101,7 @@ SettingsValues ReadFrom(const CSimpleIniA& ini, const SettingsValues& defaults) 
     v.oneWindowAtATime = ReadFlag(ini, "OneWindowAtATime", "Show", defaults.oneWindowAtATime);
     v.printPause = ReadFlag(ini, "PrintPause", "Pause", defaults.printPause);
     v.hwInterval = ReadInterval(ini, "HW_Timer", "Interval", defaults.hwInterval);
+    v.lastLabFile = ini.GetValue("Lab", "LastFile", defaults.lastLabFile.c_str());
     return v;
 }
 
@@ -129,6 +130,14 @@ bool WriteDevices(CSimpleIniA& ini, const SettingsValues& v) {
     return true;
 }
 
+// The Lab section only once a lab file has been opened, after every other section. A path that
+// holds a line break cannot stand on one line of the file, and is not written.
+bool WriteLab(CSimpleIniA& ini, const SettingsValues& v) {
+    const std::string& path = v.lastLabFile;
+    if (path.empty() || path.find_first_of("\r\n") != std::string::npos) return true;
+    return ini.SetValue("Lab", "LastFile", path.c_str()) >= 0;
+}
+
 bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
     return WritePlace(ini, "MainWindow", kPlaceKeys, v.mainWindow) &&
            WritePlace(ini, "KeybWindow", kPlaceKeys, v.keybWindow) &&
@@ -137,7 +146,7 @@ bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
            Set(ini, "CPU_Clock", "Interval", static_cast<long>(v.cpuInterval)) &&
            Set(ini, "HW_Timer", "Interval", static_cast<long>(v.hwInterval)) &&
            Set(ini, "OneWindowAtATime", "Show", v.oneWindowAtATime ? 1 : 0) &&
-           Set(ini, "PrintPause", "Pause", v.printPause ? 1 : 0);
+           Set(ini, "PrintPause", "Pause", v.printPause ? 1 : 0) && WriteLab(ini, v);
 }
 
 // Only a regular file is read: a folder holds no settings, and opening a FIFO or a device of that

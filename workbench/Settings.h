@@ -1,5 +1,6 @@
 #pragma once
-// The settings file: window places, the two timer intervals and the two options, in INI format.
+// The settings file: window places, the two timer intervals, the two options and the last lab file,
+// in INI format.
 // Reading and writing go through SimpleIni, which keeps other sections and keys as they are.
 
 #include <array>
@@ -27,6 +28,7 @@ struct SettingsValues {
     unsigned hwInterval = 5000;  // HW_Timer Interval, ms
     bool oneWindowAtATime = true;
     bool printPause = false;
+    std::string lastLabFile; // Lab LastFile: the absolute path of the lab file opened last; empty for none
 };
 
 struct OuterSize {

@@ -1,5 +1,6 @@
 #include "workbench/WindowSettings.h"
 
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -68,6 +69,7 @@ void WindowSettings::load(const std::string& path) {
     main_.setOneWindowAtATime(s.oneWindowAtATime);
     main_.setPrintPause(s.printPause);
     main_.setHardwareInterval(static_cast<int>(s.hwInterval));
+    main_.setLabFile(QFile::decodeName(s.lastLabFile.c_str()));
 }
 
 SettingsValues WindowSettings::current() const {
@@ -82,6 +84,7 @@ SettingsValues WindowSettings::current() const {
     s.hwInterval = static_cast<unsigned>(main_.hardwareTimerInterval());
     s.oneWindowAtATime = main_.oneWindowAtATime();
     s.printPause = main_.printPause();
+    s.lastLabFile = QFile::encodeName(main_.labFile()).toStdString();
     return s;
 }
 

@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFixtures = FERRULE_CLI_FIXTURES;
+const std::string kBlockRead = "Block read error: only the first 32768 bytes of src.asm were read.\n";
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -39,8 +40,9 @@ struct Result {
     std::string err;
 };
 
-// Runs ferrule-cli with these arguments in folder dir.
-Result RunCli(const fs::path& dir, const std::vector<std::string>& args) {
+// Runs ferrule-cli with these arguments in folder dir; its stdout goes to stdoutFile when one is
+// given (such as /dev/full), and is then not read back.
+Result RunCli(const fs::path& dir, const std::vector<std::string>& args, const std::string& stdoutFile = "") {
     static int serial = 0;
     const fs::path scratch = fs::temp_directory_path() / ("ferrule-cli-test-" + std::to_string(::getpid()));
     fs::create_directories(scratch);
@@ -48,11 +50,11 @@ Result RunCli(const fs::path& dir, const std::vector<std::string>& args) {
     const fs::path err = scratch / ("err" + std::to_string(serial++));
     std::string cmd = "cd " + Quoted(dir.string()) + " && " + Quoted(FERRULE_CLI);
     for (const auto& a : args) cmd += " " + Quoted(a);
-    cmd += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
+    cmd += " >" + Quoted(stdoutFile.empty() ? out.string() : stdoutFile) + " 2>" + Quoted(err.string()) + " </dev/null";
     const int raw = std::system(cmd.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadFile(out);
+    if (stdoutFile.empty()) r.out = ReadFile(out);
     r.err = ReadFile(err);
     fs::remove(out);
     fs::remove(err);
@@ -127,7 +129,8 @@ TEST_F(CliGenerated, TenThousandLabelsAreCutAtTheBlockAndMissEnd) {
     src += "END\r\n";
     const Result r = List(src);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Expected  END  at the end of the source code.\n");
+    // The first line on stderr says that the rest of the file was never read.
+    EXPECT_EQ(r.err, kBlockRead + "Expected  END  at the end of the source code.\n");
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 5u + 4096u + 2u);
     EXPECT_EQ(lines[5], "L0000:\t\t\t;\t\t");
@@ -139,13 +142,13 @@ TEST_F(CliGenerated, FileOverTheBlockIsAssembledFromItsFirst32768Bytes) {
     while (src.size() < 40000) src += "; padding that lies beyond the block\r\n";
     Result r = List(src);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "Make tokens.  Parse tokens.  Calculate jumps.  Success.\n");
+    EXPECT_EQ(r.err, kBlockRead + "Make tokens.  Parse tokens.  Calculate jumps.  Success.\n");
 
     std::string late(32762, ' ');
     late += "NOP\r\nNOP\r\nEND\r\n"; // only "NOP" and the first "N" lie inside
     r = List(late);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Expected a comment, label or machine instruction.  Got N.\n");
+    EXPECT_EQ(r.err, kBlockRead + "Expected a comment, label or machine instruction.  Got N.\n");
 }
 
 TEST_F(CliGenerated, TokenOver255CharactersIsCutInItsMessage) {
@@ -184,6 +187,53 @@ TEST_F(CliGenerated, RunAfterAFailedAssemblyShowsTheStateItLeft) {
     EXPECT_EQ(lines[1], "STEPS 0");
     EXPECT_EQ(lines[14], "00: FF -- -- -- -- -- -- -- -- -- -- -- -- -- -- --");
     EXPECT_EQ(lines[29], "F0: -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --");
+}
+
+TEST_F(CliGenerated, RunOfAFileOverTheBlockSaysSoFirstAndRunsItsFirst32768Bytes) {
+    std::string src = "MOV AL,7\r\nHALT\r\nEND\r\n";
+    while (src.size() <= 32768) src += "; padding that lies beyond the block\r\n";
+    WriteFile(dir_ / "src.asm", src);
+    const Result r = RunCli(dir_, {"run", "src.asm"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, kBlockRead);
+    const auto lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "STATUS END  Program has halted.");
+    EXPECT_EQ(lines[2], "AL 00000111 07 +007");
+
+    // Exactly one block is no cut: nothing is said.
+    WriteFile(dir_ / "src.asm", src.substr(0, 32768));
+    const Result whole = RunCli(dir_, {"run", "src.asm"});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+}
+
+// A full disk: the tool reports it and exits 2 instead of 0; list's status line stays last on stderr.
+TEST_F(CliGenerated, OutputThatCannotBeWrittenIsAnError) {
+    WriteFile(dir_ / "ok.asm", "MOV AL,1\r\nHALT\r\nEND\r\n");
+    WriteFile(dir_ / "bad.asm", "FOO\r\nEND\r\n");
+    const std::string cannot = "ferrule-cli: cannot write output.\n";
+    struct FullDiskCase {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const FullDiskCase cases[] = {
+        {{"list", "ok.asm"}, cannot + "Make tokens.  Parse tokens.  Calculate jumps.  Success.\n"},
+        {{"list", "bad.asm"}, cannot + "Expected a comment, label or machine instruction.  Got FOO.\n"},
+        {{"run", "ok.asm"}, cannot},
+        {{"run", "ok.asm", "--trace"}, cannot},
+        {{"run", "bad.asm"}, cannot},
+    };
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const Result r = RunCli(dir_, c.args, "/dev/full");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.err);
+    }
+    // The same runs to a file that takes the output end as before.
+    EXPECT_EQ(RunCli(dir_, {"list", "ok.asm"}).status, 0);
+    EXPECT_EQ(RunCli(dir_, {"run", "ok.asm"}).status, 0);
+    EXPECT_EQ(RunCli(dir_, {"run", "bad.asm"}).status, 1);
 }
 
 } // namespace

@@ -36,6 +36,7 @@ public:
     }
     QString openFileName(QWidget*, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&) override { return {}; }
+    QString openLabFileName(QWidget*, const QString&) override { return {}; }
     bool printDialog(QWidget*, QPrinter& printer) override {
         ++printDialogs;
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -18,9 +18,9 @@ public:
         BoxButtons buttons;
     };
     QList<BoxAnswer> answers;
-    QStringList openNames, saveNames;
+    QStringList openNames, saveNames, labNames;
     QList<Asked> asked;
-    QStringList openProposals, saveProposals; // the names the dialogs were started with
+    QStringList openProposals, saveProposals, labProposals; // the names the dialogs were started with
 
     BoxAnswer message(QWidget*, BoxKind kind, const QString& text, BoxButtons buttons) override {
         asked.append({kind, text, buttons});
@@ -34,6 +34,10 @@ public:
     QString saveFileName(QWidget*, const QString& initial) override {
         saveProposals.append(initial);
         return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+    QString openLabFileName(QWidget*, const QString& initial) override {
+        labProposals.append(initial);
+        return labNames.isEmpty() ? QString() : labNames.takeFirst();
     }
     bool printDialog(QWidget*, QPrinter&) override { return false; }
     bool printSetupDialog(QWidget*, QPrinter&) override { return false; }

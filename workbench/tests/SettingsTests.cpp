@@ -194,6 +194,23 @@ TEST_F(SettingsFile, RoundTripOfEveryValue) {
     EXPECT_TRUE(r.printPause);
 }
 
+TEST_F(SettingsFile, LastLabFileIsALabSectionAfterAllOthers) {
+    SettingsValues v = Defaults();
+    v.lastLabFile = "/home/teacher/labs/count to ten.toml";
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    EXPECT_EQ(ReadAll(path), std::string(kNewFile) + "\n\n[Lab]\nLastFile=/home/teacher/labs/count to ten.toml\n");
+    EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).lastLabFile, v.lastLabFile);
+    EXPECT_EQ(ReadSettingsText("[lab]\nlastfile=/x.toml\n", Defaults()).lastLabFile, "/x.toml");
+    EXPECT_EQ(ReadSettingsText("[MainWindow]\nTop=1\n", Defaults()).lastLabFile, "");
+
+    // A path with a line break would break the file: the one written before stays.
+    v.lastLabFile = "/tmp/evil\n[MainWindow]\nTop=99.toml";
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    const SettingsValues r = ReadSettingsFile(path.string(), Defaults());
+    EXPECT_EQ(r.lastLabFile, "/home/teacher/labs/count to ten.toml");
+    EXPECT_EQ(r.mainWindow.top, 0);
+}
+
 TEST_F(SettingsFile, OtherSectionsKeysAndCommentsStayAndKeysInAnotherCaseAreUpdatedInPlace) {
     WriteText(path, "; kept comment\n\n[Teacher]\nName=Smith\n\n[hw_timer]\nINTERVAL=3000\nExtra=yes\n");
     SettingsValues v = Defaults();

@@ -1,0 +1,41 @@
+#pragma once
+// Checks a program against the cases of a lab. Each case runs on a runner of its own, without any
+// display, exactly as `ferrule-cli run` runs it with the case's keys, ticks and step limit; then the
+// end state is compared with what the case expects and the first difference is reported.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "labs/BatchRun.h"
+#include "labs/LabFile.h"
+#include "labs/SourceFile.h"
+
+namespace ferrule {
+
+struct CaseResult {
+    bool passed = false;
+    std::string message; // the first difference, or why the case could not run; empty when passed
+};
+
+// The results of one source, case by case in the lab's order.
+struct SourceCheck {
+    std::string source;
+    std::vector<CaseResult> cases;
+    [[nodiscard]] size_t passed() const;
+};
+
+// The first difference between the end of a run and what a case expects, in the order status,
+// registers, flags, RAM, VDU, OUT, lights, sevseg, snake, stepper, heater, max_steps; empty when
+// there is none. outputs holds every OUT of the run.
+[[nodiscard]] std::string FirstDifference(const Runner& runner, const std::vector<PortOutput>& outputs,
+                                          const BatchRunResult& run, const Expectation& expect);
+
+// Assembles the source and runs one case.
+[[nodiscard]] CaseResult CheckCase(const LabCase& labCase, const SourceFile& source);
+
+// Every case of the lab. A source longer than the block, or one that does not assemble, fails every
+// case with the block read message (naming the source as name) or the assembler's message.
+[[nodiscard]] std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name);
+
+} // namespace ferrule

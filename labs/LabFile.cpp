@@ -1,0 +1,431 @@
+// The lab file reader: toml++ parses the text, then every key is checked against what a lab, a case
+// and an expectation may hold. The first fault, in the order of the file, is the one reported.
+
+#include "labs/LabFile.h"
+
+// toml++ 3.3 marks most characters of U+00A1..U+0499, U+2CAE..U+30A7 and U+FB26..U+FEFE as
+// unreachable in its test for non-ASCII blanks: a lab file with such a character where a blank
+// may stand ("Zähler" after a line-ending backslash, a stray "é" between two keys) runs into
+// undefined behaviour. The test's one caller is pointed at a complete test of the same blanks; the
+// broken definition is renamed and stays unused.
+namespace ferrule::lab_toml {
+constexpr bool IsNonAsciiBlank(char32_t c) noexcept {
+    return c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
+           (c >= 0x205F && c <= 0x2060) || c == 0x3000 || c == 0xFEFF;
+}
+} // namespace ferrule::lab_toml
+#define is_non_ascii_horizontal_whitespace(argument) FERRULE_TOML_BLANK_##argument)
+#define FERRULE_TOML_BLANK_char32_t unused_non_ascii_horizontal_whitespace(char32_t
+#define FERRULE_TOML_BLANK_c ::ferrule::lab_toml::IsNonAsciiBlank(c
+
+#define TOML_EXCEPTIONS 0
+#define TOML_HEADER_ONLY 1
+#define TOML_ENABLE_FORMATTERS 0
+#include <toml++/toml.h>
+
+#undef is_non_ascii_horizontal_whitespace
+#undef FERRULE_TOML_BLANK_char32_t
+#undef FERRULE_TOML_BLANK_c
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "devices/stepper/StepperModel.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr std::array<const char*, 7> kRegisterNames = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
+constexpr std::array<const char*, kLabFlagCount> kFlagNames = {"I", "S", "O", "Z"};
+constexpr size_t kScreenLength = 64;
+
+using Entry = std::pair<const toml::key*, const toml::node*>;
+
+bool Before(const toml::source_region& a, const toml::source_region& b) {
+    return a.begin.line != b.begin.line ? a.begin.line < b.begin.line : a.begin.column < b.begin.column;
+}
+
+// A table's keys in the order they stand in the file, so that the first fault reported is the first
+// one a reader meets.
+std::vector<Entry> InFileOrder(const toml::table& table) {
+    std::vector<Entry> entries;
+    for (auto&& [key, node] : table) entries.emplace_back(&key, &node);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return Before(a.first->source(), b.first->source()); });
+    return entries;
+}
+
+std::string Hex2(int v) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[(v >> 4) & 0xF], kDigits[v & 0xF]};
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "50", "0x50", "5": one or two hex digits with or without 0x; -1 for anything else.
+int HexNumber(std::string_view text) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    if (text.empty() || text.size() > 2) return -1;
+    int v = 0;
+    for (char c : text) {
+        const int d = HexDigit(c);
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+// UTF-8 text as the machine's 8-bit characters (Latin-1); false for a character beyond U+00FF.
+bool ToLatin1(std::string_view utf8, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        } else {
+            return false; // toml++ hands over valid UTF-8, so this is a character above U+00FF
+        }
+    }
+    return true;
+}
+
+class LabParser {
+public:
+    LabRead parse(std::string_view text) {
+        toml::parse_result parsed = toml::parse(text);
+        if (!parsed) {
+            const toml::parse_error& e = parsed.error();
+            return {std::nullopt,
+                    {static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column),
+                     std::string(e.description())}};
+        }
+        Lab lab;
+        if (!top(parsed.table(), lab)) return {std::nullopt, error_};
+        return {std::move(lab), {}};
+    }
+
+private:
+    bool fail(const toml::source_region& at, std::string reason) {
+        error_ = {static_cast<int>(std::max<toml::source_index>(at.begin.line, 1)),
+                  static_cast<int>(std::max<toml::source_index>(at.begin.column, 1)), std::move(reason)};
+        return false;
+    }
+    bool failAtStart(std::string reason) { return fail(toml::source_region{}, std::move(reason)); }
+
+    static std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+    bool unknown(const toml::key& key, const char* where) {
+        return fail(key.source(), "unknown key " + Quoted(key.str()) + where);
+    }
+
+    bool whole(const toml::node& n, const std::string& what, int64_t least, int64_t most, int64_t& out) {
+        const auto* v = n.as_integer();
+        if (v == nullptr) return fail(n.source(), what + " must be a whole number");
+        if (v->get() < least || v->get() > most)
+            return fail(n.source(), what + " must be " + std::to_string(least) + ".." + std::to_string(most) +
+                                        ", not " + std::to_string(v->get()));
+        out = v->get();
+        return true;
+    }
+    bool byte(const toml::node& n, const std::string& what, uint8_t& out) {
+        int64_t v = 0;
+        if (!whole(n, what, 0, 255, v)) return false;
+        out = static_cast<uint8_t>(v);
+        return true;
+    }
+    bool flag(const toml::node& n, const std::string& what, bool& out) {
+        const auto* v = n.as_boolean();
+        if (v == nullptr) return fail(n.source(), what + " must be true or false");
+        out = v->get();
+        return true;
+    }
+    bool text(const toml::node& n, const std::string& what, std::string& out) {
+        const auto* v = n.as_string();
+        if (v == nullptr) return fail(n.source(), what + " must be a string");
+        out = v->get();
+        return true;
+    }
+    // A string of the machine's characters.
+    bool machineText(const toml::node& n, const std::string& what, std::string& out) {
+        std::string utf8;
+        if (!text(n, what, utf8)) return false;
+        if (!ToLatin1(utf8, out)) return fail(n.source(), what + " holds a character beyond U+00FF");
+        return true;
+    }
+    const toml::table* table(const toml::node& n, const std::string& what) {
+        const auto* t = n.as_table();
+        if (t == nullptr) fail(n.source(), what + " must be a table");
+        return t;
+    }
+    const toml::array* array(const toml::node& n, const std::string& what) {
+        const auto* a = n.as_array();
+        if (a == nullptr) fail(n.source(), what + " must be an array");
+        return a;
+    }
+    bool bytes(const toml::node& n, const std::string& what, std::vector<uint8_t>& out) {
+        const toml::array* a = array(n, what);
+        if (a == nullptr) return false;
+        for (const toml::node& element : *a) {
+            uint8_t b = 0;
+            if (!byte(element, what + " byte", b)) return false;
+            out.push_back(b);
+        }
+        return true;
+    }
+    template <size_t N>
+    bool numbers(const toml::node& n, const std::string& what, int64_t most, std::array<int64_t, N>& out) {
+        const toml::array* a = array(n, what);
+        if (a == nullptr) return false;
+        if (a->size() != N) return fail(n.source(), what + " must hold " + std::to_string(N) + " numbers");
+        for (size_t i = 0; i < N; ++i)
+            if (!whole(*a->get(i), what, 0, most, out[i])) return false;
+        return true;
+    }
+
+    bool top(const toml::table& root, Lab& lab);
+    bool labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c);
+    bool expect(const toml::table& t, Expectation& e);
+    bool expectRegisters(const toml::table& t, Expectation& e);
+    bool expectFlags(const toml::table& t, Expectation& e);
+    bool expectBytes(const toml::table& t, const char* what, int most, bool textAllowed,
+                     std::vector<ExpectedBytes>& out);
+    bool expectDevice(const toml::key& key, const toml::node& value, Expectation& e, bool& known);
+
+    LabError error_;
+    std::set<std::string> names_;
+};
+
+bool LabParser::top(const toml::table& root, Lab& lab) {
+    const toml::node* title = nullptr;
+    const toml::node* steps = nullptr;
+    const toml::node* cases = nullptr;
+    for (const auto& [key, node] : InFileOrder(root)) {
+        if (key->str() == "title")
+            title = node;
+        else if (key->str() == "steps")
+            steps = node;
+        else if (key->str() == "case")
+            cases = node;
+        else
+            return unknown(*key, "");
+    }
+    if (title == nullptr) return failAtStart("the lab has no title");
+    if (!text(*title, "title", lab.title)) return false;
+    int64_t defaultSteps = static_cast<int64_t>(kDefaultStepLimit);
+    if (steps && !whole(*steps, "steps", 1, kMaxLabSteps, defaultSteps)) return false;
+    if (cases == nullptr) return failAtStart("the lab has no [[case]]");
+    const toml::array* list = array(*cases, "case");
+    if (list == nullptr) return false;
+    if (list->empty()) return fail(cases->source(), "the lab has no [[case]]");
+    for (const toml::node& element : *list) {
+        const toml::table* t = table(element, "case");
+        if (t == nullptr) return false;
+        LabCase& c = lab.cases.emplace_back();
+        if (!labCase(*t, static_cast<uint64_t>(defaultSteps), c)) return false;
+    }
+    return true;
+}
+
+bool LabParser::labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c) {
+    c.run.stepLimit = defaultSteps;
+    bool named = false;
+    for (const auto& [key, node] : InFileOrder(t)) {
+        const std::string_view k = key->str();
+        int64_t n = 0;
+        if (k == "name") {
+            if (!text(*node, "name", c.name)) return false;
+            if (c.name.empty()) return fail(node->source(), "a case name must not be empty");
+            if (!names_.insert(c.name).second) return fail(node->source(), "duplicate case name " + Quoted(c.name));
+            named = true;
+        } else if (k == "keys") {
+            std::string keys;
+            if (!machineText(*node, "keys", keys)) return false;
+            auto parsed = ParseKeys(keys);
+            if (!parsed) return fail(node->source(), "keys hold a bad escape (\\e, \\n, \\\\ and \\xHH are known)");
+            c.run.keys = std::move(*parsed);
+        } else if (k == "timer" || k == "heater") {
+            if (!whole(*node, std::string(k), 0, kMaxLabSteps, n)) return false;
+            (k == "timer" ? c.run.timerPeriod : c.run.heaterPeriod) = static_cast<uint64_t>(n);
+        } else if (k == "steps") {
+            if (!whole(*node, "steps", 1, kMaxLabSteps, n)) return false;
+            c.run.stepLimit = static_cast<uint64_t>(n);
+        } else if (k == "hidden") {
+            if (!flag(*node, "hidden", c.hidden)) return false;
+        } else if (k == "expect") {
+            const toml::table* e = table(*node, "expect");
+            if (e == nullptr || !expect(*e, c.expect)) return false;
+        } else {
+            return unknown(*key, " in a case");
+        }
+    }
+    if (!named) return fail(t.source(), "a case has no name");
+    return true;
+}
+
+bool LabParser::expect(const toml::table& t, Expectation& e) {
+    for (const auto& [key, node] : InFileOrder(t)) {
+        const std::string_view k = key->str();
+        bool known = true;
+        if (k == "status") {
+            std::string name;
+            if (!text(*node, "status", name)) return false;
+            e.status = RunEndNamed(name);
+            if (!e.status)
+                return fail(node->source(),
+                            "status must be halted, error, divide-by-zero, stopped, no-key or step-limit");
+        } else if (k == "registers" || k == "flags" || k == "ram" || k == "out") {
+            const toml::table* inner = table(*node, std::string(k));
+            if (inner == nullptr) return false;
+            const bool ok = k == "registers" ? expectRegisters(*inner, e)
+                            : k == "flags"   ? expectFlags(*inner, e)
+                            : k == "ram"     ? expectBytes(*inner, "ram", 0xFF, true, e.ram)
+                                             : expectBytes(*inner, "out", 0x0F, false, e.out);
+            if (!ok) return false;
+        } else if (k == "vdu") {
+            std::string screen;
+            if (!machineText(*node, "vdu", screen)) return false;
+            if (screen.size() > kScreenLength)
+                return fail(node->source(), "vdu is longer than the screen's 64 characters");
+            screen.erase(screen.find_last_not_of(' ') + 1);
+            e.vdu = std::move(screen);
+        } else if (k == "max_steps") {
+            int64_t n = 0;
+            if (!whole(*node, "max_steps", 1, kMaxLabSteps, n)) return false;
+            e.maxSteps = static_cast<uint64_t>(n);
+        } else if (!expectDevice(*key, *node, e, known)) {
+            return false;
+        }
+        if (!known) return unknown(*key, " in [case.expect]");
+    }
+    return true;
+}
+
+bool LabParser::expectDevice(const toml::key& key, const toml::node& value, Expectation& e, bool& known) {
+    const std::string_view k = key.str();
+    if (k == "lights") {
+        uint8_t b = 0;
+        if (!byte(value, "lights", b)) return false;
+        e.lights = b;
+    } else if (k == "sevseg" || k == "snake") {
+        std::array<int64_t, 2> pair{};
+        if (!numbers(value, std::string(k), 255, pair)) return false;
+        if (k == "sevseg")
+            e.sevseg = {static_cast<uint8_t>(pair[0]), static_cast<uint8_t>(pair[1])};
+        else
+            e.snake = {static_cast<int>(pair[0]), static_cast<int>(pair[1])};
+    } else if (k == "stepper") {
+        int64_t n = 0;
+        if (!whole(value, "stepper", 0, 255, n)) return false;
+        if (!StepperModel::IsValidPattern(static_cast<int>(n)))
+            return fail(value.source(), "stepper must be 1, 3, 2, 6, 4, 12, 8 or 9, not " + std::to_string(n));
+        e.stepper = static_cast<int>(n);
+    } else if (k == "heater_on") {
+        bool on = false;
+        if (!flag(value, "heater_on", on)) return false;
+        e.heaterOn = on;
+    } else {
+        known = false;
+    }
+    return true;
+}
+
+bool LabParser::expectRegisters(const toml::table& t, Expectation& e) {
+    for (const auto& [key, node] : InFileOrder(t)) {
+        const auto* name = std::find(kRegisterNames.begin(), kRegisterNames.end(), key->str());
+        if (name == kRegisterNames.end())
+            return fail(key->source(), "unknown register " + Quoted(key->str()) + " (AL BL CL DL IP SP SR)");
+        uint8_t b = 0;
+        if (!byte(*node, std::string(key->str()), b)) return false;
+        e.registers[static_cast<size_t>(name - kRegisterNames.begin())] = b;
+    }
+    return true;
+}
+
+bool LabParser::expectFlags(const toml::table& t, Expectation& e) {
+    for (const auto& [key, node] : InFileOrder(t)) {
+        const auto* name = std::find(kFlagNames.begin(), kFlagNames.end(), key->str());
+        if (name == kFlagNames.end()) return fail(key->source(), "unknown flag " + Quoted(key->str()) + " (I S O Z)");
+        bool on = false;
+        if (!flag(*node, "flag " + std::string(key->str()), on)) return false;
+        e.flags[static_cast<size_t>(name - kFlagNames.begin())] = on;
+    }
+    return true;
+}
+
+// ram = { "50" = [1, 2], "C0" = "HI" } and out = { "01" = [0x84] }: hex keys, bytes from there on.
+bool LabParser::expectBytes(const toml::table& t, const char* what, int most, bool textAllowed,
+                            std::vector<ExpectedBytes>& out) {
+    std::vector<const toml::node*> places;
+    for (const auto& [key, node] : InFileOrder(t)) {
+        const int at = HexNumber(key->str());
+        if (at < 0 || at > most)
+            return fail(key->source(), std::string(what) + " key " + Quoted(key->str()) + " must be hex 00.." +
+                                           Hex2(most) + ", with or without 0x");
+        ExpectedBytes entry{at, {}};
+        const std::string name = std::string(what) + " " + Hex2(at);
+        if (textAllowed && node->is_string()) {
+            std::string s;
+            if (!machineText(*node, name, s)) return false;
+            entry.bytes.assign(s.begin(), s.end());
+        } else if (!bytes(*node, name, entry.bytes)) {
+            return false;
+        }
+        if (textAllowed && entry.bytes.empty()) return fail(node->source(), name + " holds no byte");
+        if (at + static_cast<int>(entry.bytes.size()) - 1 > most)
+            return fail(node->source(), name + " runs past " + Hex2(most));
+        out.push_back(std::move(entry));
+        places.push_back(node);
+    }
+    // By address, and no cell or port expected twice.
+    std::vector<size_t> order(out.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return out[a].at < out[b].at; });
+    for (size_t i = 1; i < order.size(); ++i) {
+        const ExpectedBytes& prev = out[order[i - 1]];
+        const ExpectedBytes& cur = out[order[i]];
+        const bool overlaps = textAllowed ? prev.at + static_cast<int>(prev.bytes.size()) > cur.at : prev.at == cur.at;
+        if (overlaps) {
+            const size_t later = std::max(order[i - 1], order[i]);
+            return fail(places[later]->source(), std::string(what) + " " + Hex2(cur.at) +
+                                                     (textAllowed ? " overlaps " : " repeats ") + what + " " +
+                                                     Hex2(prev.at));
+        }
+    }
+    std::vector<ExpectedBytes> sorted;
+    for (size_t i : order) sorted.push_back(std::move(out[i]));
+    out = std::move(sorted);
+    return true;
+}
+
+} // namespace
+
+LabRead ParseLab(std::string_view text) { return LabParser().parse(text); }
+
+LabRead ReadLabFile(const std::string& path) {
+    std::error_code ec;
+    // Only a regular file: a FIFO would wait for a writer, a folder holds no lab.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    std::ostringstream s;
+    if (in.is_open()) s << in.rdbuf();
+    if (!in.is_open() || in.bad()) return {std::nullopt, {0, 0, "cannot read " + path}};
+    return ParseLab(s.str());
+}
+
+std::string LabErrorText(const std::string& path, const LabError& error) {
+    if (error.line == 0) return error.reason;
+    return path + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + error.reason;
+}
+
+} // namespace ferrule
