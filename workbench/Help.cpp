@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <utility>
@@ -71,7 +72,12 @@ constexpr QSize kViewerSize{680, 600};
 constexpr QSize kViewerMinimum{320, 240};
 
 // The share of a window's outer size that its frame takes; nothing before the frame is known.
-QSize FrameShare(const QWidget* w) { return w->frameGeometry().size() - w->size(); }
+QSize FrameShare(const QWidget* w) {
+    const QWindow* handle = w->windowHandle();
+    if (handle == nullptr) return {0, 0};
+    const QMargins m = handle->frameMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
 
 } // namespace
 

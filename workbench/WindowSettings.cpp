@@ -39,14 +39,15 @@ std::vector<WindowPlace> Screens() {
 // Top and Left place the window's frame; Width and Height are its outer size. A window of fixed
 // size keeps its own. A place wholly off the screens is brought onto the nearest one.
 void ApplyPlace(QWidget* w, WindowPlace place, bool withSize, const std::vector<WindowPlace>& screens) {
-    const QRect frame = w->frameGeometry();
     if (withSize) {
+        const QRect frame = w->frameGeometry();
         const int extraW = frame.width() - w->width();
         const int extraH = frame.height() - w->height();
         w->resize(qMax(1, place.width - extraW), qMax(1, place.height - extraH));
     } else {
-        place.width = frame.width();
-        place.height = frame.height();
+        const QSize outer = w->size() + FrameExtra(w);
+        place.width = outer.width();
+        place.height = outer.height();
     }
     place = OntoScreens(place, screens);
     w->move(place.left, place.top);
