@@ -37,15 +37,17 @@ std::vector<WindowPlace> Screens() {
 }
 
 // Top and Left place the window's frame; Width and Height are its outer size. A window of fixed
-// size keeps its own. A place wholly off the screens is brought onto the nearest one.
-void ApplyPlace(QWidget* w, WindowPlace place, bool withSize, const std::vector<WindowPlace>& screens) {
+// size keeps its own, its frame's share guessed from the main window's until it has been framed. A
+// place wholly off the screens is brought onto the nearest one.
+void ApplyPlace(QWidget* w, WindowPlace place, bool withSize, const std::vector<WindowPlace>& screens,
+                QSize frameGuess) {
     if (withSize) {
         const QRect frame = w->frameGeometry();
         const int extraW = frame.width() - w->width();
         const int extraH = frame.height() - w->height();
         w->resize(qMax(1, place.width - extraW), qMax(1, place.height - extraH));
     } else {
-        const QSize outer = w->size() + FrameExtra(w);
+        const QSize outer = w->size() + (FrameExtra(w).isNull() ? frameGuess : FrameExtra(w));
         place.width = outer.width();
         place.height = outer.height();
     }
@@ -85,16 +87,18 @@ SettingsValues WindowSettings::defaults() const {
 void WindowSettings::load(const std::string& path) {
     const SettingsValues s = ReadSettingsFile(path, defaults());
     const std::vector<WindowPlace> screens = Screens();
+    const QSize frameGuess = FrameExtra(&main_);
 
-    ApplyPlace(&main_, s.mainWindow, true, screens);
+    ApplyPlace(&main_, s.mainWindow, true, screens, frameGuess);
     // The keyboard window keeps its fixed size whatever the file says.
-    ApplyPlace(windows_.keyboard(), s.keybWindow, false, screens);
+    ApplyPlace(windows_.keyboard(), s.keybWindow, false, screens, frameGuess);
     MemoryWindow* memory = windows_.memory();
     memory->applyBounds(ToBounds(OntoScreens(s.ramNormal, screens)));
     memory->normalBounds = memory->currentBounds();
     memory->sourceBounds = ToBounds(OntoScreens(s.ramSource, screens));
     for (const DeviceModelRow& row : kDeviceModels)
-        ApplyPlace(windows_.window(row.id), s.devices[static_cast<size_t>(row.id)], row.settingsWithSize, screens);
+        ApplyPlace(windows_.window(row.id), s.devices[static_cast<size_t>(row.id)], row.settingsWithSize, screens,
+                   frameGuess);
 
     main_.setCpuInterval(static_cast<int>(s.cpuInterval));
     main_.setOneWindowAtATime(s.oneWindowAtATime);

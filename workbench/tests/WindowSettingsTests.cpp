@@ -73,10 +73,11 @@ private slots:
         QTest::addColumn<QPoint>("at");           // its frame's top left corner once applied
         QTest::addColumn<int>("cpuInterval");     // the CPU clock's interval once applied
         QTest::addColumn<QStringList>("written"); // "Section Key=Value" in the file written at the close
-        // Places wholly off the screen come onto it by the least move, keeping their sizes.
+        // Places wholly off the screen come onto it by the least move, keeping their sizes. A window not
+        // framed yet counts with the main window's frame (the offscreen one: 2 pixels each side).
         QTest::newRow("traffic lights right of the screen")
-            << QByteArray("[TLight]\nTop=100\nLeft=5000\n") << "TLight" << QPoint(600, 100) << 1000
-            << QStringList{"TLight Left=600", "TLight Top=100"};
+            << QByteArray("[TLight]\nTop=100\nLeft=5000\n") << "TLight" << QPoint(800 - 204, 100) << 1000
+            << QStringList{"TLight Left=596", "TLight Top=100"};
         QTest::newRow("main window far up and left")
             << QByteArray("[MainWindow]\nTop=-2000\nLeft=-3000\nWidth=700\nHeight=500\n") << "MainWindow"
             << QPoint(0, 0) << 1000
@@ -85,8 +86,8 @@ private slots:
             << QByteArray("[RamHexWindow]\nsourceT=3000\nsourceL=100\nsourceW=640\nsourceH=300\n") << "RamSource"
             << QPoint(100, 500) << 1000 << QStringList{"RamHexWindow sourceT=500", "RamHexWindow sourceH=300"};
         QTest::newRow("keyboard window below the screen")
-            << QByteArray("[KeybWindow]\nTop=900\nLeft=100\n") << "KeybWindow" << QPoint(100, 800 - 39) << 1000
-            << QStringList{"KeybWindow Top=761"};
+            << QByteArray("[KeybWindow]\nTop=900\nLeft=100\n") << "KeybWindow" << QPoint(100, 800 - 43) << 1000
+            << QStringList{"KeybWindow Top=757"};
         // A place partly on the screen stays as saved.
         QTest::newRow("VDU partly visible at the top right")
             << QByteArray("[Vdu]\nTop=-50\nLeft=780\nWidth=200\nHeight=90\n") << "Vdu" << QPoint(780, -50) << 1000
