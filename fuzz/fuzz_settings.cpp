@@ -1,10 +1,12 @@
-// Feeds arbitrary settings-file text to the settings reader.
+// Feeds arbitrary settings-file text to the settings reader, and the places it reads to the placing
+// of windows on a screen.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "workbench/Settings.h"
+#include "workbench/WindowPlacement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The device windows' outer sizes by DeviceId: VDU, traffic lights, seven-segment displays,
@@ -16,10 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto outside = [](const ferrule::WindowPlace& p) {
         return p.top < -32768 || p.top > 32767 || p.width < -32768 || p.width > 32767;
     };
+    // Every place opens at least partly on the screen, its size kept.
+    auto unreachable = [](const ferrule::WindowPlace& p) {
+        const ferrule::WindowPlace q = ferrule::OntoScreens(p, {{0, 0, 640, 480}});
+        const bool onScreen = q.left < 640 && q.top < 480 && q.left + (q.width > 0 ? q.width : 1) > 0 &&
+                              q.top + (q.height > 0 ? q.height : 1) > 0;
+        return !onScreen || q.width != p.width || q.height != p.height;
+    };
     for (const auto* p : {&v.mainWindow, &v.keybWindow, &v.ramNormal, &v.ramSource})
-        if (outside(*p)) __builtin_trap();
+        if (outside(*p) || unreachable(*p)) __builtin_trap();
     for (const auto& p : v.devices)
-        if (outside(p)) __builtin_trap();
-    if (v.cpuInterval > 65535 || v.hwInterval > 65535) __builtin_trap();
+        if (outside(p) || unreachable(p)) __builtin_trap();
+    if (v.cpuInterval < ferrule::kMinCpuInterval || v.cpuInterval > ferrule::kMaxCpuInterval) __builtin_trap();
+    if (v.hwInterval > 65535) __builtin_trap();
     return 0;
 }

@@ -2,7 +2,8 @@
 # Installs the Debian packages Ferrule needs to build, test and run, when they are missing.
 set -euo pipefail
 packages=(cmake g++ make git qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libsimpleini-dev libtomlplusplus-dev nlohmann-json3-dev fonts-liberation xvfb xauth clang-format-14 poppler-utils)
+          libsimpleini-dev libtomlplusplus-dev nlohmann-json3-dev libxcb1-dev fonts-liberation xvfb xauth
+          clang-format-14 poppler-utils)
 if [ "${FERRULE_SANITIZE_DEPS:-1}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

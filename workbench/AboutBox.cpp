@@ -5,11 +5,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QtMath>
 
 namespace ferrule {
 
-QPixmap ProgramIcon(int size) {
-    QPixmap pixmap(size, size);
+QPixmap ProgramIcon(int size, qreal devicePixelRatio) {
+    QPixmap pixmap(qCeil(size * devicePixelRatio), qCeil(size * devicePixelRatio));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(QColor(0, 0, 128));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -54,7 +56,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
     icon->setGeometry(8, 8, 79, 79);
-    icon->setPixmap(ProgramIcon(79));
+    icon->setPixmap(ProgramIcon(79, devicePixelRatioF()));
     icon->setScaledContents(true);
 
     productName = new QLabel(QStringLiteral("Ferrule - Version 2.1"), panel);

@@ -9,8 +9,9 @@ class QPushButton;
 
 namespace ferrule {
 
-// The program's icon, drawn in code: a small chip with its pins on a blue ground.
-[[nodiscard]] QPixmap ProgramIcon(int size);
+// The program's icon, drawn in code: a small chip with its pins on a blue ground, size pixels
+// square at a device pixel ratio.
+[[nodiscard]] QPixmap ProgramIcon(int size, qreal devicePixelRatio = 1);
 
 class AboutBox : public QDialog {
     Q_OBJECT

@@ -1,6 +1,9 @@
 #include "workbench/Glyphs.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QtMath>
 
 namespace ferrule {
 
@@ -37,21 +40,31 @@ void DrawFileNew(QPainter& p) {
 
 } // namespace
 
-QPixmap ButtonPicture(void (*paint)(QPainter& p)) {
-    QPixmap pixmap(16, 16);
+QPixmap ButtonPicture(PaintPicture paint, qreal devicePixelRatio) {
+    QPixmap pixmap(qCeil(16 * devicePixelRatio), qCeil(16 * devicePixelRatio));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     paint(p);
     return pixmap;
 }
 
-QPixmap FileGlyph(Glyph glyph) {
+QIcon ButtonIcon(PaintPicture paint) {
+    QList<qreal> ratios{1, 2};
+    for (const QScreen* s : QGuiApplication::screens())
+        if (!ratios.contains(s->devicePixelRatio())) ratios.append(s->devicePixelRatio());
+    QIcon icon;
+    for (qreal ratio : ratios) icon.addPixmap(ButtonPicture(paint, ratio));
+    return icon;
+}
+
+QIcon FileGlyph(Glyph glyph) {
     switch (glyph) {
-    case Glyph::FileOpen: return ButtonPicture(DrawFileOpen);
-    case Glyph::FileSave: return ButtonPicture(DrawFileSave);
+    case Glyph::FileOpen: return ButtonIcon(DrawFileOpen);
+    case Glyph::FileSave: return ButtonIcon(DrawFileSave);
     case Glyph::FileNew: break;
     }
-    return ButtonPicture(DrawFileNew);
+    return ButtonIcon(DrawFileNew);
 }
 
 } // namespace ferrule

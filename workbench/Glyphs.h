@@ -2,6 +2,7 @@
 // The small pictures of the main window's picture buttons, drawn in code. The device buttons'
 // pictures come with the device windows' table.
 
+#include <QIcon>
 #include <QPixmap>
 
 class QPainter;
@@ -9,8 +10,14 @@ class QPainter;
 namespace ferrule {
 
 enum class Glyph { FileOpen, FileSave, FileNew };
+using PaintPicture = void (*)(QPainter& p);
 
-[[nodiscard]] QPixmap FileGlyph(Glyph glyph);                    // 16 by 16 pixels
-[[nodiscard]] QPixmap ButtonPicture(void (*paint)(QPainter& p)); // 16 by 16 pixels, transparent around it
+// A picture 16 by 16 pixels, transparent around it, drawn at a device pixel ratio (two device
+// pixels a pixel on a HiDPI screen).
+[[nodiscard]] QPixmap ButtonPicture(PaintPicture paint, qreal devicePixelRatio = 1);
+// A button's picture drawn at 1 and 2 device pixels a pixel, and at the ratio of every screen, so
+// that the button shows it sharp on each.
+[[nodiscard]] QIcon ButtonIcon(PaintPicture paint);
+[[nodiscard]] QIcon FileGlyph(Glyph glyph);
 
 } // namespace ferrule

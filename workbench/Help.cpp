@@ -12,13 +12,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <utility>
+
+#include "workbench/WindowPlacement.h"
 
 namespace ferrule {
 
@@ -59,6 +63,21 @@ const QRegularExpression& LinkPattern() {
 }
 
 QString Escaped(const QString& s) { return s.toHtmlEscaped(); }
+
+WindowPlace PlaceOf(const QRect& r) { return {r.top(), r.left(), r.width(), r.height()}; }
+
+// The viewer's client size when it first opens, and the least it is narrowed to so as to fit beside
+// the main window.
+constexpr QSize kViewerSize{680, 600};
+constexpr QSize kViewerMinimum{320, 240};
+
+// The share of a window's outer size that its frame takes; nothing before the frame is known.
+QSize FrameShare(const QWidget* w) {
+    const QWindow* handle = w->windowHandle();
+    if (handle == nullptr) return {0, 0};
+    const QMargins m = handle->frameMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
 
 } // namespace
 
@@ -136,6 +155,7 @@ struct HelpViewer::Impl {
     bool LoadOrNote(); // a note in the viewer when the file cannot be read
     const HelpTopic* Find(const QString& name) const;
     void EnsureWindow();
+    void PlaceBesideOwner();
     void Present();
     bool Show(const QString& name, bool record);
     void ShowNote(const QString& heading, const QString& text);
@@ -178,7 +198,7 @@ void HelpViewer::Impl::EnsureWindow() {
     window = new QWidget(owner, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(QStringLiteral("Ferrule Help"));
-    window->resize(680, 600);
+    window->resize(kViewerSize);
     auto* layout = new QVBoxLayout(window);
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton(QStringLiteral("&Contents"), window);
@@ -219,7 +239,23 @@ void HelpViewer::Impl::EnsureWindow() {
     UpdateButtons();
 }
 
+// Right of the main window, top edges level, or left of it when there is no room on its screen; where
+// neither side has room for the whole viewer, it is narrowed to the roomier side.
+void HelpViewer::Impl::PlaceBesideOwner() {
+    if (!owner || !owner->screen()) return;
+    // Until the viewer has been framed once, the main window's frame is the best guess of its own.
+    const QSize share = FrameShare(window).isNull() ? FrameShare(owner) : FrameShare(window);
+    const QSize outer = window->size() + share; // as the user last left it
+    const WindowPlace at =
+        BesideOwner(PlaceOf(owner->frameGeometry()), {outer.width(), outer.height()},
+                    {kViewerMinimum.width() + share.width(), kViewerMinimum.height() + share.height()},
+                    PlaceOf(owner->screen()->availableGeometry()));
+    window->resize(at.width - share.width(), at.height - share.height());
+    window->move(at.left, at.top);
+}
+
 void HelpViewer::Impl::Present() {
+    if (!window->isVisible()) PlaceBesideOwner(); // a viewer already open stays where the user put it
     window->show();
     window->raise();
     window->activateWindow();

@@ -57,11 +57,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QFont& f
 // The picture buttons' grid: three columns right of the register lines.
 QRect PictureButtonPlace(int slot) { return {288 + 24 * (slot % 3), 3 + 23 * (slot / 3), 23, 23}; }
 
-QToolButton* MakePictureButton(QWidget* parent, const char* name, const QPixmap& picture, const char* hint, int slot) {
+QToolButton* MakePictureButton(QWidget* parent, const char* name, const QIcon& picture, const char* hint, int slot) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(PictureButtonPlace(slot));
-    b->setIcon(QIcon(picture));
+    b->setIcon(picture);
     b->setIconSize({16, 16});
     b->setToolTip(QString::fromLatin1(hint));
     b->setFocusPolicy(Qt::NoFocus); // picture buttons never take the focus from the editor
@@ -215,8 +215,8 @@ void MainWindow::createPictureButtons() {
     connect(ui_.fileNewButton, &QToolButton::clicked, this, &MainWindow::newFile);
     // The device buttons follow the three file buttons, in the window table's slots.
     for (const DeviceWindowRow& row : kDeviceWindows) {
-        QToolButton* b = MakePictureButton(ui_.panelTop, row.buttonName, ButtonPicture(row.paintButton), row.buttonHint,
-                                           3 + row.slot);
+        QToolButton* b =
+            MakePictureButton(ui_.panelTop, row.buttonName, ButtonIcon(row.paintButton), row.buttonHint, 3 + row.slot);
         ui_.deviceButtons[static_cast<size_t>(row.id)] = b;
         connect(b, &QToolButton::clicked, this, [this, id = row.id] {
             if (windows_) windows_->showPeripheral(id);

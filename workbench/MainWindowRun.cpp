@@ -16,6 +16,7 @@
 #include "workbench/Dialogs.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
+#include "workbench/Settings.h"
 #include "workbench/SourceText.h"
 
 namespace ferrule {
@@ -167,9 +168,9 @@ void MainWindow::setCpuInterval(int ms) {
         ui_.cpuClock->stop(); // an interval of 0 never ticks
 }
 
-void MainWindow::slowDown() { setCpuInterval(qMin(ui_.cpuClock->interval() * 2, 4096)); }
+void MainWindow::slowDown() { setCpuInterval(qMin(ui_.cpuClock->interval() * 2, static_cast<int>(kMaxCpuInterval))); }
 
-void MainWindow::speedUp() { setCpuInterval(qMax(ui_.cpuClock->interval() / 2, 2)); }
+void MainWindow::speedUp() { setCpuInterval(qMax(ui_.cpuClock->interval() / 2, static_cast<int>(kMinCpuInterval))); }
 
 void MainWindow::refreshMemoryViews() { view_->refreshMemoryViews(); }
 

@@ -9,6 +9,7 @@
 #define SI_IMPLEMENTATION // the template bodies are compiled here; no library to link
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -97,7 +98,7 @@ SettingsValues ReadFrom(const CSimpleIniA& ini, const SettingsValues& defaults) 
         else
             ReadTopLeft(ini, row.settingsSection, place);
     }
-    v.cpuInterval = ReadInterval(ini, "CPU_Clock", "Interval", defaults.cpuInterval);
+    v.cpuInterval = ClampCpuInterval(ReadInterval(ini, "CPU_Clock", "Interval", defaults.cpuInterval));
     v.oneWindowAtATime = ReadFlag(ini, "OneWindowAtATime", "Show", defaults.oneWindowAtATime);
     v.printPause = ReadFlag(ini, "PrintPause", "Pause", defaults.printPause);
     v.hwInterval = ReadInterval(ini, "HW_Timer", "Interval", defaults.hwInterval);
@@ -203,6 +204,8 @@ bool ReplaceFile(const fs::path& target, const std::string& data, mode_t mode) {
 }
 
 } // namespace
+
+unsigned ClampCpuInterval(unsigned ms) { return std::clamp(ms, kMinCpuInterval, kMaxCpuInterval); }
 
 SettingsValues SettingsDefaults(const std::array<OuterSize, kDeviceCount>& deviceSizes) {
     SettingsValues v;

@@ -24,7 +24,7 @@ struct SettingsValues {
     // Width and Height for a window the table says keeps its size. SettingsDefaults puts each
     // window's lower right corner at (640, 480).
     std::array<WindowPlace, kDeviceCount> devices{};
-    unsigned cpuInterval = 1000; // CPU_Clock Interval, ms
+    unsigned cpuInterval = 1000; // CPU_Clock Interval, ms, within kMinCpuInterval..kMaxCpuInterval
     unsigned hwInterval = 5000;  // HW_Timer Interval, ms
     bool oneWindowAtATime = true;
     bool printPause = false;
@@ -35,14 +35,21 @@ struct OuterSize {
     int width = 0, height = 0;
 };
 
+// The CPU clock's range, which Slow and Fast keep to; an interval read from the file is clamped into
+// it, since 0 would stop the clock and -1 (read as 65535) would make Run look dead.
+inline constexpr unsigned kMinCpuInterval = 2;
+inline constexpr unsigned kMaxCpuInterval = 4096;
+[[nodiscard]] unsigned ClampCpuInterval(unsigned ms);
+
 // The outer size a resizable device window starts with (the VDU's 200 by 90).
 inline constexpr OuterSize kResizableDeviceSize{200, 90};
 
 // Defaults for every key; the device windows' defaults from their outer sizes, by DeviceId.
 SettingsValues SettingsDefaults(const std::array<OuterSize, kDeviceCount>& deviceSizes);
 
-// Reads settings text (the file's content); every missing or non-numeric value gives its default.
-// Section and key names compare without regard to case.
+// Reads settings text (the file's content); every missing or non-numeric value gives its default,
+// and the CPU clock interval is clamped into its range. Section and key names compare without regard
+// to case.
 SettingsValues ReadSettingsText(std::string_view text, const SettingsValues& defaults);
 // Reads the file; a missing or unreadable file gives the defaults.
 SettingsValues ReadSettingsFile(const std::string& path, const SettingsValues& defaults);

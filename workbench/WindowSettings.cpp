@@ -1,13 +1,17 @@
 #include "workbench/WindowSettings.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include "devices/common/DeviceWindow.h"
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "workbench/MainWindow.h"
+#include "workbench/WindowPlacement.h"
 
 namespace ferrule {
 
@@ -23,15 +27,43 @@ WindowPlace PlaceOf(const QWidget* w) {
     return {frame.top(), frame.left(), frame.width(), frame.height()};
 }
 
-// Top and Left place the window's frame; Width and Height are its outer size.
-void ApplyPlace(QWidget* w, const WindowPlace& place, bool withSize) {
+// The parts of the screens that windows may use.
+std::vector<WindowPlace> Screens() {
+    std::vector<WindowPlace> screens;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect r = s->availableGeometry();
+        screens.push_back({r.top(), r.left(), r.width(), r.height()});
+    }
+    return screens;
+}
+
+// Top and Left place the window's frame; Width and Height are its outer size. A window of fixed
+// size keeps its own, its frame's share guessed from the main window's until it has been framed. A
+// place wholly off the screens is brought onto the nearest one.
+void ApplyPlace(QWidget* w, WindowPlace place, bool withSize, const std::vector<WindowPlace>& screens,
+                QSize frameGuess) {
     if (withSize) {
         const QRect frame = w->frameGeometry();
         const int extraW = frame.width() - w->width();
         const int extraH = frame.height() - w->height();
         w->resize(qMax(1, place.width - extraW), qMax(1, place.height - extraH));
+    } else {
+        const QSize outer = w->size() + (FrameExtra(w).isNull() ? frameGuess : FrameExtra(w));
+        place.width = outer.width();
+        place.height = outer.height();
     }
+    place = OntoScreens(place, screens);
     w->move(place.left, place.top);
+}
+
+// The outer size of a fixed window: its frame's once the window manager has framed it, else the
+// one it has on a dialog border of the original platform (the default of the settings).
+WindowPlace FixedPlaceOf(const QWidget* w, OuterSize unframed) {
+    WindowPlace place = PlaceOf(w);
+    if (!FrameExtra(w).isNull()) return place;
+    place.width = unframed.width;
+    place.height = unframed.height;
+    return place;
 }
 
 WindowPlace FromBounds(const WindowBounds& b) { return {b.top, b.left, b.width, b.height}; }
@@ -55,15 +87,19 @@ SettingsValues WindowSettings::defaults() const {
 
 void WindowSettings::load(const std::string& path) {
     const SettingsValues s = ReadSettingsFile(path, defaults());
+    const std::vector<WindowPlace> screens = Screens();
+    const QSize frameGuess = FrameExtra(&main_);
 
-    ApplyPlace(&main_, s.mainWindow, true);
-    ApplyPlace(windows_.keyboard(), s.keybWindow, true);
+    ApplyPlace(&main_, s.mainWindow, true, screens, frameGuess);
+    // The keyboard window keeps its fixed size whatever the file says.
+    ApplyPlace(windows_.keyboard(), s.keybWindow, false, screens, frameGuess);
     MemoryWindow* memory = windows_.memory();
-    memory->applyBounds(ToBounds(s.ramNormal));
+    memory->applyBounds(ToBounds(OntoScreens(s.ramNormal, screens)));
     memory->normalBounds = memory->currentBounds();
-    memory->sourceBounds = ToBounds(s.ramSource);
+    memory->sourceBounds = ToBounds(OntoScreens(s.ramSource, screens));
     for (const DeviceModelRow& row : kDeviceModels)
-        ApplyPlace(windows_.window(row.id), s.devices[static_cast<size_t>(row.id)], row.settingsWithSize);
+        ApplyPlace(windows_.window(row.id), s.devices[static_cast<size_t>(row.id)], row.settingsWithSize, screens,
+                   frameGuess);
 
     main_.setCpuInterval(static_cast<int>(s.cpuInterval));
     main_.setOneWindowAtATime(s.oneWindowAtATime);
@@ -75,7 +111,8 @@ void WindowSettings::load(const std::string& path) {
 SettingsValues WindowSettings::current() const {
     SettingsValues s;
     s.mainWindow = PlaceOf(&main_);
-    s.keybWindow = PlaceOf(windows_.keyboard());
+    const WindowPlace keyboardDefault = SettingsValues().keybWindow;
+    s.keybWindow = FixedPlaceOf(windows_.keyboard(), {keyboardDefault.width, keyboardDefault.height});
     s.ramNormal = FromBounds(windows_.memory()->normalBounds);
     s.ramSource = FromBounds(windows_.memory()->sourceBounds);
     for (const DeviceModelRow& row : kDeviceModels)

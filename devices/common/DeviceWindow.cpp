@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
+#include <QtMath>
+
+#include "devices/common/WindowManagerHints.h"
 
 namespace ferrule {
 
@@ -31,10 +34,24 @@ QFont PictureDefaultFont() { return SansFont(11); }
 
 Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable) {
     Qt::WindowFlags flags = Qt::Tool;
-    if (!resizable) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (!resizable)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint;
     // A tool window stays above its parent; without one it has to ask the window manager.
     if (parent == nullptr) flags |= Qt::WindowStaysOnTopHint;
     return flags;
+}
+
+QImage PictureImage(QSize size, qreal devicePixelRatio) {
+    QImage picture(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio),
+                   QImage::Format_RGB32);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
+bool PictureIs(const QImage& picture, QSize size, qreal devicePixelRatio) {
+    return picture.devicePixelRatio() == devicePixelRatio &&
+           picture.size() == QSize(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio));
 }
 
 QSize FrameExtra(const QWidget* window) {
@@ -59,11 +76,19 @@ void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore,
     p.drawText(x, y + fm.ascent(), text);
 }
 
-TextStamps::TextStamps(const QFont& font) : font_(font) {
+TextStamps::TextStamps(const QFont& font, qreal devicePixelRatio) : font_(font), ratio_(devicePixelRatio) {
     const QFontMetrics fm(font_);
     ascent_ = fm.ascent();
     height_ = fm.height();
 }
+
+void TextStamps::setDevicePixelRatio(qreal ratio) {
+    if (ratio == ratio_) return;
+    ratio_ = ratio;
+    for (auto& cache : cache_) cache.clear();
+}
+
+int TextStamps::WidthOf(const QImage& stamp) { return qRound(stamp.width() / stamp.devicePixelRatio()); }
 
 const QImage& TextStamps::get(const QString& text, const QColor& fore, const QColor& back, int colourKey) {
     auto& cache = cache_[static_cast<size_t>(colourKey)];
@@ -74,7 +99,7 @@ const QImage& TextStamps::get(const QString& text, const QColor& fore, const QCo
     // the stamp is at least as wide as the same number of blanks, so it covers what was there before.
     const QFontMetrics fm(font_);
     const int w = qMax(fm.horizontalAdvance(text), fm.horizontalAdvance(QString(text.size(), QLatin1Char(' '))));
-    QImage stamp(qMax(w, 0), height_, QImage::Format_RGB32);
+    QImage stamp = PictureImage(QSize(qMax(w, 0), height_), ratio_);
     stamp.fill(back);
     if (w > 0) {
         QPainter p(&stamp);
@@ -105,7 +130,7 @@ void PaintTerminalStrip(QPainter& p, const TerminalStrip& strip) {
 }
 
 DeviceWindow::DeviceWindow(QWidget* parent, const QString& caption, int helpTopic, bool resizable)
-    : QWidget(parent, ToolWindowFlags(parent, resizable)), helpTopic_(helpTopic) {
+    : QWidget(parent, ToolWindowFlags(parent, resizable)), helpTopic_(helpTopic), resizable_(resizable) {
     setWindowTitle(caption);
     // Shown by the program, not by the user: the keyboard focus stays in the main window.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -117,18 +142,47 @@ void DeviceWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void DeviceWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!resizable_) TellFixedBorder(this, TitleButtons::CloseOnly);
+}
+
 PictureWindow::PictureWindow(QWidget* parent, const QString& caption, QSize client, QColor background,
                              QSize pictureSize, int helpTopic)
-    : DeviceWindow(parent, caption, helpTopic, false), picture_(pictureSize, QImage::Format_RGB32) {
-    setFixedSize(client);
+    : DeviceWindow(parent, caption, helpTopic, false), client_(client), pictureSize_(pictureSize),
+      background_(background) {
+    layOut();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
     setPalette(pal);
-    picture_.fill(background);
+    picture_ = PictureImage(pictureSize_, devicePixelRatioF());
+    picture_.fill(background_);
+}
+
+void PictureWindow::renderPicture() {
+    picture_ = PictureImage(pictureSize_, devicePixelRatioF());
+    picture_.fill(background_);
+    QPainter p(&picture_);
+    paintPicture(p);
+}
+
+void PictureWindow::place(QWidget* control, QRect at, const QFont& font) {
+    layout_.push_back({control, at, font});
+    control->setGeometry(at);
+    control->setFont(font);
+}
+
+void PictureWindow::layOut() {
+    setFixedSize(client_);
+    for (const Placed& p : layout_) {
+        p.control->setGeometry(p.at);
+        p.control->setFont(p.font);
+    }
 }
 
 void PictureWindow::paintEvent(QPaintEvent*) {
+    if (!PictureIs(picture_, pictureSize_, devicePixelRatioF())) renderPicture(); // moved to another screen
     QPainter p(this);
     p.drawImage(0, 0, picture_);
 }
@@ -136,8 +190,7 @@ void PictureWindow::paintEvent(QPaintEvent*) {
 QLabel* PictureWindow::AddReadout(const QString& name, QPoint at, const QString& background) {
     auto* label = new QLabel(QStringLiteral("00000000"), this);
     label->setObjectName(name);
-    label->setGeometry(at.x(), at.y(), 64, 16);
-    label->setFont(CourierFont(13, true)); // eight digits within the label's 64 pixels
+    place(label, QRect(at, QSize(64, 16)), CourierFont(13, true)); // eight digits within the label's 64 pixels
     label->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: %1;").arg(background));
     return label;
 }

@@ -3,6 +3,9 @@
 // box that only hides the window, F1 opening the window's help topic, the strip of eight terminals
 // most of them draw under their picture, and the one virtual through which a window shows a change
 // of its device. PictureWindow adds the client area of fixed size that shows a kept picture.
+// Pictures and text stamps kept off the screen are made at the device pixel ratio of the window's
+// screen (two device pixels a pixel on a HiDPI screen), so that they stay sharp; their drawing
+// code works in the window's own pixels all the same.
 
 #include <QColor>
 #include <QFont>
@@ -13,6 +16,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "devices/common/Rgb.h"
 
@@ -29,8 +33,14 @@ namespace ferrule {
 [[nodiscard]] QFont PictureDefaultFont();
 
 // Window flags of a tool window on top of the main window: resizable ones get an ordinary title
-// bar, fixed ones only the close box.
+// bar, fixed ones a fixed dialog border with only the close box.
 [[nodiscard]] Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable);
+
+// An off-screen picture of a size in the window's pixels, made at a device pixel ratio: a painter on
+// it draws in the window's pixels, and drawn at a point it covers that size on the screen.
+[[nodiscard]] QImage PictureImage(QSize size, qreal devicePixelRatio);
+// True when the picture is of that size at that ratio.
+[[nodiscard]] bool PictureIs(const QImage& picture, QSize size, qreal devicePixelRatio);
 
 // The frame's share of a window's outer size; empty while the window's frame is not known (before
 // it was first shown, or on a platform without frames).
@@ -55,15 +65,21 @@ void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore,
 
 // Rendered short texts, by colour: drawing one is then a copy of a small picture. A text is
 // stamped as a canvas draws it, with an opaque background as wide as the text's advance, and at
-// least as wide as the same number of blanks.
+// least as wide as the same number of blanks. Stamps are made at the device pixel ratio of the
+// picture they go into.
 class TextStamps {
 public:
     static constexpr int kColourKeys = 4;
-    explicit TextStamps(const QFont& font);
+    explicit TextStamps(const QFont& font, qreal devicePixelRatio = 1);
     const QImage& get(const QString& text, const QColor& fore, const QColor& back, int colourKey);
+    void setDevicePixelRatio(qreal ratio); // a new ratio forgets the stamps made before
+    [[nodiscard]] qreal devicePixelRatio() const { return ratio_; }
+    // The width a stamp covers, in the window's pixels.
+    [[nodiscard]] static int WidthOf(const QImage& stamp);
 
 private:
     QFont font_;
+    qreal ratio_;
     int ascent_, height_;
     std::array<QHash<QString, QImage>, kColourKeys> cache_;
 };
@@ -98,26 +114,49 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override; // a fixed window tells the window manager its border
 
 private:
     int helpTopic_;
+    bool resizable_;
 };
 
-// A device window of fixed size whose client area shows a picture kept off the screen.
+// A device window of fixed size whose client area shows a picture kept off the screen. Its layout
+// (the client size, and the place and font of each control over the picture) is kept in one list
+// that layOut() applies.
 class PictureWindow : public DeviceWindow {
     Q_OBJECT
 public:
     PictureWindow(QWidget* parent, const QString& caption, QSize client, QColor background, QSize pictureSize,
                   int helpTopic);
 
+    // At the device pixel ratio of the window's screen; its size in the window's pixels is pictureSize.
     [[nodiscard]] const QImage& picture() const { return picture_; }
 
 protected:
     QImage picture_;
+    // The whole picture from the model, as the window's static paint draws it.
+    virtual void paintPicture(QPainter& p) = 0;
+    // The picture drawn afresh from the model, at the device pixel ratio of the window's screen:
+    // at the end of the constructor, and whenever the window comes to a screen of another ratio.
+    void renderPicture();
     // The 8-bit readout of the last byte written: "00000000" in bold "Courier New" 13 pixels,
     // yellow, 64 by 16 pixels at the given place.
     QLabel* AddReadout(const QString& name, QPoint at, const QString& background = QStringLiteral("transparent"));
+    // A control over the picture, with its place and font in the layout.
+    void place(QWidget* control, QRect at, const QFont& font);
+    void layOut(); // the client size and every control's place and font
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Placed {
+        QWidget* control;
+        QRect at;
+        QFont font;
+    };
+    QSize client_, pictureSize_;
+    QColor background_;
+    std::vector<Placed> layout_;
 };
 
 } // namespace ferrule

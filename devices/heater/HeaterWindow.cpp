@@ -80,13 +80,10 @@ HeaterWindow::HeaterWindow(HeaterModel& model, QWidget* parent)
 
     heaterLamp = new QLabel(this);
     heaterLamp->setObjectName(QStringLiteral("labelOnOff"));
-    heaterLamp->setGeometry(25, 92, 67, 16);
-    heaterLamp->setFont(SansFont(12, true));
+    place(heaterLamp, QRect(25, 92, 67, 16), SansFont(12, true));
     heaterLamp->setStyleSheet(QStringLiteral("background: transparent;"));
 
-    QPainter p(&picture_);
-    paint(p, model_);
-    p.end();
+    renderPicture();
     if (!model_.onOffText().empty()) modelChanged();
 
     // The room's temperature moves every second for as long as the program runs.

@@ -38,6 +38,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintPicture(QPainter& p) override { paint(p, model_); }
 
 private:
     HeaterModel& model_;

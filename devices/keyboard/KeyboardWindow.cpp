@@ -5,27 +5,38 @@
 #include <QLabel>
 
 #include "devices/common/DeviceWindow.h"
+#include "devices/common/WindowManagerHints.h"
 
 namespace ferrule {
 
-KeyboardWindow::KeyboardWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          (parent == nullptr ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())) {
+KeyboardWindow::KeyboardWindow(QWidget* parent) : QDialog(parent, Flags(parent)) {
     setObjectName(QStringLiteral("FormKeybIn"));
     setWindowTitle(QStringLiteral("Keyboard Input"));
     setModal(true);
-    setFixedSize(428, 39);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 128));
     setPalette(pal);
     prompt = new QLabel(QStringLiteral(" Waiting for keyboard input > "), this);
     prompt->setObjectName(QStringLiteral("Label1"));
-    prompt->setGeometry(2, 1, 420, 37);
-    prompt->setFont(SansFont(32));
     prompt->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: transparent;"));
     prompt->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
+    layOut();
+}
+
+Qt::WindowFlags KeyboardWindow::Flags(QWidget* parent) {
+    // A fixed dialog border with a title but without any title-bar button.
+    const Qt::WindowFlags flags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    // A dialog stays above its parent; without one it has to ask the window manager.
+    return parent == nullptr ? flags | Qt::WindowStaysOnTopHint : flags;
+}
+
+void KeyboardWindow::layOut() {
+    setFixedSize(kClientSize);
+    prompt->setGeometry(2, 1, 420, 37);
+    prompt->setFont(SansFont(32));
 }
 
 std::optional<uint8_t> KeyboardWindow::waitForKey() {
@@ -65,6 +76,7 @@ void KeyboardWindow::keyTyped(int c) {
 void KeyboardWindow::showEvent(QShowEvent* event) {
     keyAccepted = false; // each showing waits for a new key
     QDialog::showEvent(event);
+    TellFixedBorder(this, TitleButtons::None);
     activateWindow();
     setFocus();
 }

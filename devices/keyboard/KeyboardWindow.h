@@ -4,6 +4,7 @@
 // closes it.
 
 #include <QDialog>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,8 +18,10 @@ class KeyboardWindow : public QDialog {
 public:
     static constexpr int kHelpTopic = 8;
     static constexpr int kEscape = 27;
+    static constexpr QSize kClientSize{428, 39};
 
     explicit KeyboardWindow(QWidget* parent = nullptr);
+    [[nodiscard]] static Qt::WindowFlags Flags(QWidget* parent);
 
     bool keyAccepted = false; // the key of this showing was taken; only now may the window close
     QLabel* prompt;           // "Label1": " Waiting for keyboard input > "
@@ -42,6 +45,7 @@ public slots:
 
 private:
     std::optional<uint8_t> key_;
+    void layOut(); // the fixed client size and the prompt's place and font
 };
 
 } // namespace ferrule

@@ -21,8 +21,7 @@ MazeWindow::MazeWindow(const MazeModel& model, QWidget* parent)
     : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 271), kLime, QSize(200, 271), kHelpTopic),
       model_(model), resetsDrawn_(model.resetCount()) {
     setObjectName(QStringLiteral("formMaze"));
-    QPainter p(&picture_);
-    paint(p, model_);
+    renderPicture();
 }
 
 void MazeWindow::paintEmptyMaze(QPainter& p) {

@@ -30,6 +30,9 @@ public:
     // the picture. Each walk is drawn over the picture as the walk before left it.
     void modelChanged() override;
 
+protected:
+    void paintPicture(QPainter& p) override { paint(p, model_); }
+
 private:
     const MazeModel& model_;
     unsigned resetsDrawn_;

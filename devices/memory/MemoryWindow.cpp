@@ -39,7 +39,7 @@ bool IsEmpty(const Machine& m, int address) { return m.cellState(address) == Cel
 int DrawCell(QPainter& p, TextStamps& stamps, int x, int y, const QString& text, CellColour c) {
     const QImage& stamp = stamps.get(text, Fore(c), Back(c), Key(c));
     p.drawImage(x, y, stamp);
-    return x + stamp.width();
+    return x + TextStamps::WidthOf(stamp);
 }
 
 void DrawHeadingsAt(QPainter& p, TextStamps& stamps, int cellWidth, int cellHeight) {
@@ -89,7 +89,8 @@ QFont MemoryWindow::RamFont() {
 void MemoryWindow::paint(QPainter& p, const Machine& machine, MemoryView view, int cellWidth, int cellHeight) {
     QFont heading = RamFont();
     heading.setBold(true);
-    TextStamps headings(heading), cells(RamFont());
+    const qreal ratio = p.device()->devicePixelRatioF();
+    TextStamps headings(heading, ratio), cells(RamFont(), ratio);
     DrawHeadingsAt(p, headings, cellWidth, cellHeight);
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
@@ -179,7 +180,10 @@ void MemoryWindow::applyBounds(const WindowBounds& b) {
 
 void MemoryWindow::clear() {
     const QSize client = size().expandedTo(QSize(1, 1));
-    if (grid_.size() != client) grid_ = QImage(client, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    if (!PictureIs(grid_, client, ratio)) grid_ = PictureImage(client, ratio);
+    stamps_.setDevicePixelRatio(ratio);
+    headingStamps_.setDevicePixelRatio(ratio);
     grid_.fill(Qt::white);
     cellWidth = static_cast<int16_t>(width() / 17);
     cellHeight = static_cast<int16_t>((height() - kPanelHeight) / 17);
@@ -236,7 +240,7 @@ void MemoryWindow::drawChanges() {
         for (int i = 0; i < 16; ++i)
             for (int j = 0; j < 16; ++j) drawCellAt(p, j, i);
         rowsRedrawn_ = 16;
-        dirty_ = grid_.rect();
+        dirty_ = rect();
         return;
     }
     for (int j = 0; j < 16; ++j) {
@@ -284,6 +288,7 @@ void MemoryWindow::setMemoryView(MemoryView view) {
 }
 
 void MemoryWindow::paintEvent(QPaintEvent*) {
+    if (grid_.devicePixelRatio() != devicePixelRatioF()) clear(); // moved to a screen of another ratio
     drawChanges();
     QPainter p(this);
     p.drawImage(0, 0, grid_);

@@ -39,8 +39,7 @@ SevenSegmentWindow::SevenSegmentWindow(const SevenSegmentModel& model, QWidget* 
       model_(model) {
     setObjectName(QStringLiteral("formSevenSeg"));
     readout = AddReadout(QStringLiteral("sevSegLabel"), QPoint(62, 184));
-    QPainter p(&picture_);
-    paint(p, model_);
+    renderPicture();
 }
 
 void SevenSegmentWindow::paint(QPainter& p, const SevenSegmentModel& model) {

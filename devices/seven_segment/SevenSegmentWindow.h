@@ -31,6 +31,9 @@ public:
 
     QLabel* readout; // "sevSegLabel": the bits of the last byte
 
+protected:
+    void paintPicture(QPainter& p) override { paint(p, model_); }
+
 private:
     const SevenSegmentModel& model_;
 };

@@ -41,8 +41,7 @@ StepperWindow::StepperWindow(const StepperModel& model, QWidget* parent)
     : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 218), Qt::black, QSize(200, 218), kHelpTopic),
       model_(model) {
     setObjectName(QStringLiteral("formStep"));
-    QPainter p(&picture_);
-    paint(p, model_);
+    renderPicture();
 }
 
 void StepperWindow::paintAtRest(QPainter& p) {

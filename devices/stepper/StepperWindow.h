@@ -39,6 +39,9 @@ public:
     // step erases only the rotor it replaces, so every step is drawn, however late the repaint.
     void modelChanged() override;
 
+protected:
+    void paintPicture(QPainter& p) override { paint(p, model_); }
+
 private:
     const StepperModel& model_;
 };

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "devices/common/DeviceWindow.h"
+#include "devices/common/WindowManagerHints.h"
 #include "devices/heater/HeaterWindow.h"
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
@@ -86,6 +87,8 @@ private slots:
     void captionsSizesAndBorders();
     void showPeripheralRules_data();
     void showPeripheralRules();
+    void fixedBordersOfferNoResizingAndOnlyTheirButtons();
+    void aMinimizedWindowComesBackWhenAskedFor();
     void closeBoxHidesAndKeepsThePicture();
     void f1OpensTheWindowsHelpTopic();
     void windowsGoWithTheMainWindow();
@@ -285,6 +288,66 @@ void DeviceWindowTests::showPeripheralRules() {
     QCOMPARE(VisibleMask(*f.pw), after);
     // The keyboard focus stays with the main window.
     if (shown != P::None()) QTRY_COMPARE(QApplication::activeWindow(), &f.main);
+}
+
+void DeviceWindowTests::fixedBordersOfferNoResizingAndOnlyTheirButtons() {
+    Fixture f;
+    std::vector<QWidget*> fixed{f.pw->keyboard()};
+    for (P w : {P(D::TrafficLights), P(D::SevenSegment), P(D::Stepper), P(D::Maze), P(D::Heater)})
+        fixed.push_back(f.pw->window(w));
+    for (QWidget* w : fixed) {
+        const char* name = qPrintable(w->objectName());
+        // The size cannot change: neither smaller nor larger than it is, and a resize is refused.
+        QCOMPARE(w->minimumSize(), w->size());
+        QCOMPARE(w->maximumSize(), w->size());
+        const QSize before = w->size();
+        w->resize(before + QSize(50, 50));
+        QCOMPARE(w->size(), before);
+        const Qt::WindowFlags flags = w->windowFlags();
+        QVERIFY2(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint), name);
+        QVERIFY2(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint), name);
+        QVERIFY2(!flags.testFlag(Qt::WindowMinimizeButtonHint) && !flags.testFlag(Qt::WindowMaximizeButtonHint), name);
+        QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), w != f.pw->keyboard());
+    }
+    // The resizable VDU and RAM window keep an ordinary title bar.
+    for (P w : {P(D::Vdu), P::Ram()}) QVERIFY(!f.pw->window(w)->windowFlags().testFlag(Qt::CustomizeWindowHint));
+
+    // What the window manager is told on X11: move, close only where there is a close box, never resize,
+    // minimize or maximize, and no resize handles.
+    using M = MotifHints;
+    const MotifHints devices = FixedBorderHints(TitleButtons::CloseOnly);
+    const MotifHints keyboard = FixedBorderHints(TitleButtons::None);
+    for (const MotifHints& h : {devices, keyboard}) {
+        QCOMPARE(h.flags, M::kFunctions | M::kDecorations);
+        QCOMPARE(h.functions & (M::kResize | M::kMinimize | M::kMaximize), 0u);
+        QCOMPARE(h.decorations & M::kResizeHandles, 0u);
+        QVERIFY((h.functions & M::kMove) && (h.decorations & M::kBorder) && (h.decorations & M::kTitle));
+    }
+    QCOMPARE(devices.functions & M::kClose, M::kClose);
+    QCOMPARE(keyboard.functions & M::kClose, 0u);
+    QCOMPARE(keyboard.decorations & M::kMenu, 0u); // no window menu, so no close box in it either
+}
+
+void DeviceWindowTests::aMinimizedWindowComesBackWhenAskedFor() {
+    // Shown again by itself a minimized window would come back minimized, out of reach; asked for from
+    // the View menu or by its port, it is restored.
+    Fixture f;
+    for (P w : {P(D::Maze), P::Ram()}) {
+        f.pw->showPeripheral(w);
+        QWidget* win = f.pw->window(w);
+        win->setWindowState(win->windowState() | Qt::WindowMinimized);
+        QVERIFY(win->isMinimized());
+        QVERIFY(f.pw->isVisible(w));
+        f.pw->showPeripheral(w);
+        QVERIFY(!win->isMinimized());
+        QVERIFY(win->isVisible());
+        // Closed while minimized (one window at a time), then asked for again.
+        win->setWindowState(win->windowState() | Qt::WindowMinimized);
+        f.pw->hide(w);
+        f.pw->showPeripheral(w);
+        QVERIFY(!win->isMinimized());
+        QVERIFY(win->isVisible());
+    }
 }
 
 void DeviceWindowTests::closeBoxHidesAndKeepsThePicture() {

@@ -50,8 +50,7 @@ TrafficLightsWindow::TrafficLightsWindow(const TrafficLightsModel& model, QWidge
       model_(model) {
     setObjectName(QStringLiteral("formTlight"));
     readout = AddReadout(QStringLiteral("tlightLabel"), QPoint(64, 176));
-    QPainter p(&picture_);
-    paint(p, model_);
+    renderPicture();
 }
 
 void TrafficLightsWindow::paint(QPainter& p, const TrafficLightsModel& model) {

@@ -30,6 +30,9 @@ public:
 
     QLabel* readout; // "tlightLabel": the bits of the last byte
 
+protected:
+    void paintPicture(QPainter& p) override { paint(p, model_); }
+
 private:
     const TrafficLightsModel& model_;
 };

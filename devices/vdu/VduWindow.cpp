@@ -44,7 +44,7 @@ VduWindow::VduWindow(const Machine& machine, QWidget* parent)
 }
 
 void VduWindow::paint(QPainter& p, const Machine& machine, int cellWidth, int cellHeight) {
-    TextStamps stamps(VduFont());
+    TextStamps stamps(VduFont(), p.device()->devicePixelRatioF());
     for (int m = 0; m < 16; ++m)
         for (int n = 0; n < 4; ++n) {
             const int code = CodeAt(machine, kFirstAddress + 16 * n + m);
@@ -67,7 +67,10 @@ void VduWindow::paintButtonPicture(QPainter& p) {
 
 void VduWindow::clear() {
     const QSize client = size();
-    if (screen_.size() != client) screen_ = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize picture = client.expandedTo(QSize(1, 1));
+    const qreal ratio = devicePixelRatioF();
+    if (!PictureIs(screen_, picture, ratio)) screen_ = PictureImage(picture, ratio);
+    stamps_.setDevicePixelRatio(ratio);
     screen_.fill(Qt::black);
     cellWidth = static_cast<int16_t>(client.width() / 16);
     cellHeight = static_cast<int16_t>(client.height() / 4);
@@ -104,7 +107,7 @@ QRect VduWindow::drawChanges() {
                 DrawChar(p, stamps_, code, cellWidth * m, cellHeight * n);
                 shown_[static_cast<size_t>(i)] = code;
             }
-        return screen_.rect();
+        return rect();
     }
     QRect redrawn;
     for (int n = 0; n < 4; ++n) {
@@ -116,7 +119,7 @@ QRect VduWindow::drawChanges() {
         if (!changed) continue;
         drawRow(p, n);
         // The whole width: a glyph wider than its cell reaches into the next one.
-        redrawn |= QRect(0, cellHeight * n, screen_.width(), cellHeight);
+        redrawn |= QRect(0, cellHeight * n, width(), cellHeight);
     }
     return redrawn;
 }
@@ -130,6 +133,7 @@ void VduWindow::refresh() {
 void VduWindow::modelChanged() { drawChanges(); }
 
 void VduWindow::paintEvent(QPaintEvent*) {
+    if (screen_.devicePixelRatio() != devicePixelRatioF()) clear(); // moved to a screen of another ratio
     drawChanges();
     QPainter p(this);
     p.drawImage(0, 0, screen_);
@@ -143,7 +147,7 @@ void VduWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void VduWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    DeviceWindow::showEvent(event);
     fit_.check(this);
 }
 

@@ -99,7 +99,10 @@ void DeviceWindows::showPeripheral(Peripheral w) {
         for (const DeviceWindowRow& row : kDeviceWindows)
             if (Peripheral(row.id) != w) hide(row.id);
     QWidget* shown = window(w);
-    if (shown == nullptr || shown->isVisible()) return;
+    // A minimized window counts as hidden: asked for, it comes back (showing it alone would show it
+    // minimized again, out of reach).
+    if (shown == nullptr || (shown->isVisible() && !shown->isMinimized())) return;
+    shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
     shown->show();
     shown->raise();
     // Keys (F9, Esc, the editor) keep working in the main window.

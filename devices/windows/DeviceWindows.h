@@ -78,8 +78,8 @@ public:
 
     bool oneWindowAtATime = true;
 
-    // With the option set, closes the device windows other than w; then shows w if it is hidden,
-    // brings it to the front and gives the focus back to the main window. None only closes.
+    // With the option set, closes the device windows other than w; then shows w if it is hidden or
+    // minimized, brings it to the front and gives the focus back to the main window. None only closes.
     void showPeripheral(Peripheral w);
     void hide(Peripheral w);
     [[nodiscard]] bool isVisible(Peripheral w) const;

@@ -279,6 +279,59 @@ private slots:
         QVERIFY(viewer.JumpToContext(QStringLiteral("MOV")));
     }
 
+    void viewerTitleNamesTheTopicOnce() {
+        QWidget owner;
+        HelpViewer viewer(&owner);
+        viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
+        QVERIFY(viewer.ShowContents());
+        QCOMPARE(viewer.window()->windowTitle(), QStringLiteral("Ferrule Help - Contents"));
+        QVERIFY(viewer.JumpToContext(QStringLiteral("MOV")));
+        const QString title = viewer.window()->windowTitle();
+        QVERIFY2(title.startsWith(QStringLiteral("Ferrule Help - ")) && title.count(QStringLiteral("Help")) == 1,
+                 qPrintable(title));
+    }
+
+    // Frames on the offscreen screen of 800 by 800. The viewer's client is 680 by 600; a width or height
+    // of 0 stands for the whole viewer with its frame. Where neither side has room for all of it, it is
+    // as wide as the roomier side.
+    void viewerOpensBesideTheMainWindow_data() {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QRect>("opened");
+        QTest::addColumn<bool>("atTheLeft");
+        QTest::newRow("right, where it fits") << QRect(0, 0, 100, 300) << QRect(100, 0, 0, 0) << false;
+        QTest::newRow("right, narrowed to the room") << QRect(0, 0, 300, 300) << QRect(300, 0, 500, 0) << false;
+        QTest::newRow("left, where it fits") << QRect(700, 40, 100, 300) << QRect(700, 40, 0, 0) << true;
+        QTest::newRow("left, narrowed: more room there") << QRect(400, 0, 300, 300) << QRect(0, 0, 400, 0) << false;
+        QTest::newRow("low: moved up onto the screen") << QRect(0, 500, 100, 300) << QRect(100, -1, 0, 0) << false;
+    }
+    void viewerOpensBesideTheMainWindow() {
+        QFETCH(QRect, owner);
+        QFETCH(QRect, opened);
+        QFETCH(bool, atTheLeft);
+        QWidget main;
+        main.show();
+        const QSize share = main.frameGeometry().size() - main.size();
+        main.resize(owner.size() - share);
+        main.move(owner.topLeft());
+        QCOMPARE(main.frameGeometry(), owner);
+        HelpViewer viewer(&main);
+        viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
+        viewer.ShowContents();
+        const QSize whole = QSize(680, 600) + share;
+        if (opened.width() == 0) opened.setWidth(whole.width());
+        if (opened.height() == 0) opened.setHeight(whole.height());
+        if (atTheLeft) opened.moveLeft(owner.left() - opened.width());
+        if (opened.top() == -1) opened.moveTop(800 - opened.height()); // its bottom at the screen's
+        QCOMPARE(viewer.window()->frameGeometry(), opened);
+        // Moved while open, it stays where the user put it; closed and opened again, it comes beside.
+        viewer.window()->move(5, 5);
+        viewer.HelpJump(QStringLiteral("MOV"));
+        QCOMPARE(viewer.window()->pos(), QPoint(5, 5));
+        viewer.window()->close();
+        viewer.ShowContents();
+        QCOMPARE(viewer.window()->frameGeometry().topLeft(), opened.topLeft());
+    }
+
     void viewerDiesWithItsOwner() {
         auto* owner = new QWidget;
         HelpViewer viewer(owner);

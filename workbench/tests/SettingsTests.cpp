@@ -141,6 +141,27 @@ INSTANTIATE_TEST_SUITE_P(Values, SettingsValueForms,
                                            ValueCase{"0x10", 0, 5000}, ValueCase{"", 0, 5000}, ValueCase{"-", 0, 5000},
                                            ValueCase{"1.5", 0, 5000}, ValueCase{"99999999999", 0, 5000}));
 
+struct CpuIntervalCase {
+    const char* value;
+    unsigned interval; // as read for CPU_Clock Interval (default 1000)
+};
+
+class CpuIntervalRange : public ::testing::TestWithParam<CpuIntervalCase> {};
+
+// Outside 2..4096 the clock would stop (0) or tick about once a minute (-1, read as 65535).
+TEST_P(CpuIntervalRange, ClampedInto2To4096WhenRead) {
+    const CpuIntervalCase c = GetParam();
+    const SettingsValues v = ReadSettingsText(std::string("[CPU_Clock]\nInterval=") + c.value + "\n", Defaults());
+    EXPECT_EQ(v.cpuInterval, c.interval) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CpuIntervalRange,
+                         ::testing::Values(CpuIntervalCase{"-1", 4096}, CpuIntervalCase{"0", 2},
+                                           CpuIntervalCase{"1", 2}, CpuIntervalCase{"2", 2},
+                                           CpuIntervalCase{"250", 250}, CpuIntervalCase{"4096", 4096},
+                                           CpuIntervalCase{"4097", 4096}, CpuIntervalCase{"5000", 4096},
+                                           CpuIntervalCase{"65536", 2}, CpuIntervalCase{"fast", 1000}));
+
 TEST(Settings, GarbageGivesTheDefaults) {
     const std::string garbage("\xEF\xBB\xBF[\0\xff\n=\n[[MainWindow]]\nTop\n;Top=5\n\x01\x02=3", 28);
     const SettingsValues v = ReadSettingsText(garbage, Defaults());

@@ -1,0 +1,142 @@
+// Settings files a new user meets, applied at the first activation and written back at the close:
+// places wholly off the screen (offscreen: one screen of 800 by 800), CPU clock intervals outside
+// 2..4096, and the keyboard window's sizes.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "WorkbenchFixture.h"
+#include "devices/keyboard/KeyboardWindow.h"
+#include "devices/memory/MemoryWindow.h"
+
+using namespace ferrule;
+
+namespace {
+
+QString IniName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI"; }
+
+void WriteIni(const QByteArray& text) {
+    QFile f(IniName());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// The value of a key in a section of the written file, or "(none)".
+QString Written(const QString& section, const QString& key) {
+    QFile f(IniName());
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(no file)");
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
+    bool inSection = false;
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inSection = line == QLatin1Char('[') + section + QLatin1Char(']');
+        else if (inSection && line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    }
+    return QStringLiteral("(none)");
+}
+
+} // namespace
+
+class WindowSettingsTests : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    Bench b;
+
+    // The frame's top left corner of a window by its settings section ("RamSource": the source-view
+    // placement the RAM window keeps).
+    QPoint placeOf(const QString& window) const {
+        const DeviceWindows& w = b.wb->windows;
+        if (window == QLatin1String("MainWindow")) return b.form().frameGeometry().topLeft();
+        if (window == QLatin1String("KeybWindow")) return w.keyboard()->frameGeometry().topLeft();
+        if (window == QLatin1String("TLight")) return w.window(DeviceId::TrafficLights)->frameGeometry().topLeft();
+        if (window == QLatin1String("Vdu")) return w.window(DeviceId::Vdu)->frameGeometry().topLeft();
+        const WindowBounds& s = w.memory()->sourceBounds;
+        return {s.left, s.top};
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir::setCurrent(dir_.path()));
+    }
+    void cleanup() {
+        b.stop();
+        QFile::remove(IniName());
+    }
+
+    void settingsFileCases_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("at");           // its frame's top left corner once applied
+        QTest::addColumn<int>("cpuInterval");     // the CPU clock's interval once applied
+        QTest::addColumn<QStringList>("written"); // "Section Key=Value" in the file written at the close
+        // Places wholly off the screen come onto it by the least move, keeping their sizes. A window not
+        // framed yet counts with the main window's frame (the offscreen one: 2 pixels each side).
+        QTest::newRow("traffic lights right of the screen")
+            << QByteArray("[TLight]\nTop=100\nLeft=5000\n") << "TLight" << QPoint(800 - 204, 100) << 1000
+            << QStringList{"TLight Left=596", "TLight Top=100"};
+        QTest::newRow("main window far up and left")
+            << QByteArray("[MainWindow]\nTop=-2000\nLeft=-3000\nWidth=700\nHeight=500\n") << "MainWindow"
+            << QPoint(0, 0) << 1000
+            << QStringList{"MainWindow Top=0", "MainWindow Left=0", "MainWindow Width=700", "MainWindow Height=500"};
+        QTest::newRow("RAM source view below the screen")
+            << QByteArray("[RamHexWindow]\nsourceT=3000\nsourceL=100\nsourceW=640\nsourceH=300\n") << "RamSource"
+            << QPoint(100, 500) << 1000 << QStringList{"RamHexWindow sourceT=500", "RamHexWindow sourceH=300"};
+        QTest::newRow("keyboard window below the screen")
+            << QByteArray("[KeybWindow]\nTop=900\nLeft=100\n") << "KeybWindow" << QPoint(100, 800 - 43) << 1000
+            << QStringList{"KeybWindow Top=757"};
+        // A place partly on the screen stays as saved.
+        QTest::newRow("VDU partly visible at the top right")
+            << QByteArray("[Vdu]\nTop=-50\nLeft=780\nWidth=200\nHeight=90\n") << "Vdu" << QPoint(780, -50) << 1000
+            << QStringList{"Vdu Top=-50", "Vdu Left=780"};
+        // The keyboard window keeps its fixed size; its outer size is written, 436 by 66 while no window
+        // manager has framed it.
+        QTest::newRow("keyboard window sizes read are ignored")
+            << QByteArray("[KeybWindow]\nTop=30\nLeft=40\nWidth=5\nHeight=7\n") << "KeybWindow" << QPoint(40, 30)
+            << 1000 << QStringList{"KeybWindow Width=436", "KeybWindow Height=66", "KeybWindow Left=40"};
+        // CPU clock intervals outside 2..4096 are clamped when read, and the clamped value is written.
+        const std::pair<const char*, int> intervals[] = {{"-1", 4096}, {"0", 2}, {"1", 2}, {"5000", 4096}};
+        for (const auto& [value, clamped] : intervals)
+            QTest::newRow(qPrintable(QStringLiteral("CPU clock interval %1").arg(value)))
+                << (QByteArray("[CPU_Clock]\nInterval=") + value + "\n") << "MainWindow" << QPoint(0, 0) << clamped
+                << QStringList{QStringLiteral("CPU_Clock Interval=%1").arg(clamped)};
+    }
+    void settingsFileCases() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, window);
+        QFETCH(QPoint, at);
+        QFETCH(int, cpuInterval);
+        QFETCH(QStringList, written);
+        WriteIni(ini);
+        b.start();
+        QCOMPARE(placeOf(window), at);
+        QCOMPARE(b.ui().cpuClock->interval(), cpuInterval);
+        QVERIFY(b.ui().cpuClock->isActive());
+        QCOMPARE(b.wb->windows.keyboard()->size(), KeyboardWindow::kClientSize);
+        b.form().saveSettings();
+        for (const QString& entry : written) {
+            const QString section = entry.section(QLatin1Char(' '), 0, 0);
+            const QString key = entry.section(QLatin1Char(' '), 1).section(QLatin1Char('='), 0, 0);
+            QCOMPARE(section + QLatin1Char(' ') + key + QLatin1Char('=') + Written(section, key), entry);
+        }
+    }
+
+    void keyboardWindowWritesItsOuterSizeOnceFramed() {
+        b.start();
+        KeyboardWindow* kb = b.wb->windows.keyboard();
+        kb->show();
+        QVERIFY(QTest::qWaitForWindowExposed(kb));
+        const QSize outer = kb->frameGeometry().size();
+        kb->hide();
+        QVERIFY(outer.width() > KeyboardWindow::kClientSize.width()); // the offscreen frame is 2 pixels wide
+        b.form().saveSettings();
+        QCOMPARE(Written("KeybWindow", "Width"), QString::number(outer.width()));
+        QCOMPARE(Written("KeybWindow", "Height"), QString::number(outer.height()));
+    }
+};
+
+QTEST_MAIN(WindowSettingsTests)
+#include "WindowSettingsTests.moc"
