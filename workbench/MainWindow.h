@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
+
+#include "devices/common/ZoomLayout.h"
 
 class QAction;
 class QCheckBox;
@@ -33,6 +36,7 @@ class LabResultsWindow;
 class MachineView;
 class Runner;
 class WindowSettings;
+class Zoom;
 
 enum class SaveOutcome { Written, Cancelled, Failed };
 
@@ -118,6 +122,7 @@ public:
     [[nodiscard]] HelpViewer& help() const { return *help_; }
     [[nodiscard]] Runner& runner() const { return *runner_; }
     [[nodiscard]] DeviceWindows& deviceWindows() const { return *windows_; }
+    [[nodiscard]] Zoom& zoom() const { return *zoom_; }
 
     [[nodiscard]] QString currentFileName() const { return fileName_; }
     [[nodiscard]] QString openDialogName() const { return openName_; }
@@ -190,6 +195,13 @@ public:
     void setCpuInterval(int ms);
     void setHardwareInterval(int ms);
 
+    // ---- Zoom --------------------------------------------------------------------------------
+    // Every window of the program at a zoom percent: this window's layout, the device windows, the
+    // About box, the help viewer and the lab results; each grows from its top left corner and stays
+    // on its screen.
+    void applyZoom(int percent);
+    [[nodiscard]] std::vector<QWidget*> zoomedWindows() const;
+
 signals:
     void formClosed();
 
@@ -212,6 +224,7 @@ private:
     void applyEditorBase(const QColor& base);
     void showHardwareTimerCaption();
     void panelResized();
+    void zoomOwnLayout(int percent); // this window's controls, fonts, pictures and size
     void notebookClicked();
     void executeStep(); // the instruction, its key when it reads one, and its displays
     SaveOutcome saveSourceOutcome();
@@ -225,6 +238,8 @@ private:
     Dialogs& dialogs_;
     QStringList args_;
     MainWindowUi ui_;
+    ZoomLayout layout_; // the places and fonts of the controls at 100%
+    std::unique_ptr<Zoom> zoom_;
     std::unique_ptr<MachineView> view_;
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<HelpViewer> help_;

@@ -1,7 +1,7 @@
 #pragma once
 // Where a window opens on the screens: a saved place that lies wholly off every screen is brought
-// back onto one, and a window that opens beside another goes right of it, or left when there is no
-// room. Plain C++ in screen pixels; every place is a window's frame (its outer place and size), and
+// back onto one, a window that opens beside another goes right of it, or left when there is no
+// room, and a window that grows with the zoom stays on its screen. Plain C++ in screen pixels; every place is a window's frame (its outer place and size), and
 // a screen is the part of it windows may use.
 
 #include <vector>
@@ -22,5 +22,13 @@ namespace ferrule {
 // shorter than the minimum) and is kept on the screen, its top left corner first.
 [[nodiscard]] WindowPlace BesideOwner(const WindowPlace& owner, OuterSize size, OuterSize minimum,
                                       const WindowPlace& screen);
+
+// A window of the place `before` whose size became `after` (a new zoom): it grows or shrinks from its
+// top left corner, which stays where it is, unless the grown window would run past the right or
+// bottom edge of its screen (the one its top left corner stands on, else the nearest one). Then it
+// moves left or up by as much as it runs past, by no more than it grew, and never beyond the
+// screen's left or top edge: a window larger than its screen keeps its top left corner on it.
+[[nodiscard]] WindowPlace GrownOnScreen(const WindowPlace& before, OuterSize after,
+                                        const std::vector<WindowPlace>& screens);
 
 } // namespace ferrule

@@ -85,15 +85,16 @@ void MazeWindow::paintButtonPicture(QPainter& p) {
 // Each walk is drawn over the previous picture, so it goes into the picture at every move even
 // when the repaint waits.
 void MazeWindow::modelChanged() {
-    QPainter p(&picture_);
-    if (model_.resetCount() != resetsDrawn_) {
-        // The maze was reset: the fresh maze, the head at its start, then this walk.
-        resetsDrawn_ = model_.resetCount();
-        paint(p, model_);
-    } else {
-        paintReadout(p, model_);
-        for (const HeadPos& h : model_.lastWalk()) paintHead(p, h);
-    }
+    drawOnPicture([this](QPainter& p) {
+        if (model_.resetCount() != resetsDrawn_) {
+            // The maze was reset: the fresh maze, the head at its start, then this walk.
+            resetsDrawn_ = model_.resetCount();
+            paint(p, model_);
+        } else {
+            paintReadout(p, model_);
+            for (const HeadPos& h : model_.lastWalk()) paintHead(p, h);
+        }
+    });
 }
 
 } // namespace ferrule

@@ -162,6 +162,27 @@ INSTANTIATE_TEST_SUITE_P(Values, CpuIntervalRange,
                                            CpuIntervalCase{"4097", 4096}, CpuIntervalCase{"5000", 4096},
                                            CpuIntervalCase{"65536", 2}, CpuIntervalCase{"fast", 1000}));
 
+struct ZoomCase {
+    const char* value;
+    int percent; // as read for Zoom Percent (default 100)
+};
+
+class ZoomPercentRange : public ::testing::TestWithParam<ZoomCase> {};
+
+// 100 to 300 in steps of 25; anything else reads as 100, also a number whose low 16 bits would be 300.
+TEST_P(ZoomPercentRange, StepsOf25From100To300) {
+    const ZoomCase c = GetParam();
+    EXPECT_EQ(ReadSettingsText(std::string("[zoom]\npercent=") + c.value + "\n", Defaults()).zoomPercent, c.percent)
+        << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ZoomPercentRange,
+                         ::testing::Values(ZoomCase{"100", 100}, ZoomCase{"125", 125}, ZoomCase{"275", 275},
+                                           ZoomCase{"300", 300}, ZoomCase{"90", 100}, ZoomCase{"75", 100},
+                                           ZoomCase{"130", 100}, ZoomCase{"325", 100}, ZoomCase{"0", 100},
+                                           ZoomCase{"-200", 100}, ZoomCase{"65836", 100}, ZoomCase{"2e2", 100},
+                                           ZoomCase{"", 100}));
+
 TEST(Settings, GarbageGivesTheDefaults) {
     const std::string garbage("\xEF\xBB\xBF[\0\xff\n=\n[[MainWindow]]\nTop\n;Top=5\n\x01\x02=3", 28);
     const SettingsValues v = ReadSettingsText(garbage, Defaults());
@@ -230,6 +251,20 @@ TEST_F(SettingsFile, LastLabFileIsALabSectionAfterAllOthers) {
     const SettingsValues r = ReadSettingsFile(path.string(), Defaults());
     EXPECT_EQ(r.lastLabFile, "/home/teacher/labs/count to ten.toml");
     EXPECT_EQ(r.mainWindow.top, 0);
+}
+
+TEST_F(SettingsFile, ZoomIsAZoomSectionAfterAllOthersOnceItIsNot100) {
+    SettingsValues v = Defaults();
+    v.zoomPercent = 200;
+    v.lastLabFile = "/labs/one.toml";
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    EXPECT_EQ(ReadAll(path), std::string(kNewFile) + "\n\n[Lab]\nLastFile=/labs/one.toml\n\n\n[Zoom]\nPercent=200\n");
+    EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).zoomPercent, 200);
+    // Back at 100%, a file that holds the zoom is updated, so that 200% is not read again.
+    v.zoomPercent = 100;
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    EXPECT_NE(ReadAll(path).find("[Zoom]\nPercent=100\n"), std::string::npos);
+    EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).zoomPercent, 100);
 }
 
 TEST_F(SettingsFile, OtherSectionsKeysAndCommentsStayAndKeysInAnotherCaseAreUpdatedInPlace) {

@@ -1,6 +1,7 @@
 // By hand, not a test: how fast the workbench runs a program. Reports the instructions a second a
-// continuous run executes with the CPU clock at 2 ms (nominal 500), and the median cost of one Step with
-// all displays updated (register lines, source selection, status line, RAM window).
+// continuous run executes with the CPU clock at 2 ms (nominal 500), the median cost of one Step with
+// all displays updated (register lines, source selection, status line, RAM window), and the median
+// cost of a zoom step with every window open, until each is laid out and painted again.
 //   StepBench [seconds]     (use a real display or QT_QPA_PLATFORM=offscreen)
 
 #include <QApplication>
@@ -12,9 +13,49 @@
 
 #include "ScriptedDialogs.h"
 #include "WorkbenchFixture.h"
+#include "devices/windows/DeviceWindows.h"
+#include "workbench/Help.h"
+#include "workbench/LabResultsWindow.h"
 #include "workbench/MachineView.h"
+#include "workbench/Settings.h"
+#include "workbench/Zoom.h"
 
 using namespace ferrule;
+
+namespace {
+
+// Every window open (the device windows, the RAM window, the help viewer, the lab results), then the
+// zoom stepped up to 300% and down again: each step until the event loop has laid out and painted
+// every window at the new factor.
+void zoomSteps(Bench& b) {
+    MainWindow& f = b.form();
+    f.setOneWindowAtATime(false);
+    if (!getenv("ZB_NODEV")) for (const DeviceWindowRow& row : kDeviceWindows) b.wb->windows.showPeripheral(row.id);
+    if (!getenv("ZB_NORAM")) b.wb->windows.showPeripheral(Peripheral::Ram());
+    if (!getenv("ZB_NOHELP")) f.showHelpContents();
+    if (!getenv("ZB_NOLAB")) f.labResults()->show();
+    if (getenv("ZB_NOMAIN")) f.showMinimized();
+    QCoreApplication::processEvents();
+    std::vector<double> costs;
+    int percent = kMinZoomPercent, step = kZoomStepPercent;
+    for (int i = 0; i < 64; ++i) {
+        if (percent + step > kMaxZoomPercent || percent + step < kMinZoomPercent) step = -step;
+        percent += step;
+        QElapsedTimer t;
+        t.start();
+        f.zoom().setPercent(percent);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(); // layouts, then the paints and their flush to the screen
+        QCoreApplication::processEvents();
+        costs.push_back(t.nsecsElapsed() / 1e6);
+        if (getenv("ZB_EACH")) fprintf(stderr, "%d: %.1f\n", percent, costs.back());
+    }
+    std::sort(costs.begin(), costs.end());
+    std::printf("Zoom step with every window open: median %.1f ms, 90th percentile %.1f ms, longest %.1f ms\n",
+                costs[costs.size() / 2], costs[costs.size() * 9 / 10], costs.back());
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -126,5 +167,6 @@ int main(int argc, char* argv[]) {
                     execute();
                     f.refreshMemoryViews();
                 }));
+    zoomSteps(b);
     return 0;
 }

@@ -155,8 +155,9 @@ private slots:
                  QStringList({"&New", "-", "&Open", "&Save", "Save &As", "-", "&Print Source Code", "Print &List File",
                               "Print S&etup", "-", "E&xit"}));
         QCOMPARE(captions(f.ui().editMenu), QStringList({"&Copy", "Cu&t", "&Paste"}));
-        QCOMPARE(captions(f.ui().viewMenu), QStringList({"&VDU", "&Traffic Lights", "Seven Segment &Displays",
-                                                         "&Heater and Thermostat", "&Maze", "&Stepper Motor", "&Ram"}));
+        QCOMPARE(captions(f.ui().viewMenu),
+                 QStringList({"&VDU", "&Traffic Lights", "Seven Segment &Displays", "&Heater and Thermostat", "&Maze",
+                              "&Stepper Motor", "&Ram", "-", "Zoom &In", "Zoom &Out", "&Actual Size"}));
         QCOMPARE(captions(f.ui().helpMenu), QStringList({"&Contents", "-", "&About"}));
         QCOMPARE(f.ui().openAction->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(f.ui().saveAction->shortcut(), QKeySequence("Ctrl+S"));
