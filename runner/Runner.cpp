@@ -160,7 +160,7 @@ bool Runner::writePort(int port, uint8_t byte) {
     const DeviceModelRow* row = DeviceOnPort(port);
     if (row == nullptr || row->write == nullptr) return true;
     if (display_) display_->showDevice(row->id); // the window is visible before it shows the new byte
-    const PortWrite effect = row->write(devices_, byte);
+    const PortWrite effect = row->write(devices_, byte, nullptr);
     if (display_) {
         if (effect.beep) display_->beep();
         display_->deviceChanged(row->id);
