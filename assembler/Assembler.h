@@ -78,6 +78,8 @@ public:
     [[nodiscard]] std::string listText(std::string_view lineBreak = "\n") const;
     // A fault of the running program or the source: ";" and "; " + message.
     void listError(const std::string& message);
+    // Drops the lines from the given one on (a step back takes a fault's lines back).
+    void truncateList(size_t lines);
 
     // ---- Tokens ------------------------------------------------------------------------------
     // The tokenizer alone (the first stage).
