@@ -1,5 +1,6 @@
 #pragma once
-// The settings file: window places, the two timer intervals and the two options, in INI format.
+// The settings file: window places, the two timer intervals, the options and the editor's looks,
+// in INI format.
 // Reading and writing go through SimpleIni, which keeps other sections and keys as they are.
 
 #include <array>
@@ -27,6 +28,8 @@ struct SettingsValues {
     unsigned hwInterval = 5000;  // HW_Timer Interval, ms
     bool oneWindowAtATime = true;
     bool printPause = false;
+    bool lineNumbers = true;     // Editor LineNumbers: the source editor's gutter shows line numbers
+    bool syntaxColouring = true; // Editor SyntaxColouring: the source is coloured by its pieces
 };
 
 struct OuterSize {

@@ -68,6 +68,8 @@ void WindowSettings::load(const std::string& path) {
     main_.setOneWindowAtATime(s.oneWindowAtATime);
     main_.setPrintPause(s.printPause);
     main_.setHardwareInterval(static_cast<int>(s.hwInterval));
+    main_.setLineNumbers(s.lineNumbers);
+    main_.setSyntaxColouring(s.syntaxColouring);
 }
 
 SettingsValues WindowSettings::current() const {
@@ -82,6 +84,8 @@ SettingsValues WindowSettings::current() const {
     s.hwInterval = static_cast<unsigned>(main_.hardwareTimerInterval());
     s.oneWindowAtATime = main_.oneWindowAtATime();
     s.printPause = main_.printPause();
+    s.lineNumbers = main_.lineNumbers();
+    s.syntaxColouring = main_.syntaxColouring();
     return s;
 }
 
