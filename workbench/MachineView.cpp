@@ -354,7 +354,10 @@ void MachineView::divideByZero() {
     dialogs_.message(owner_, BoxKind::Error, QStringLiteral("Divide by zero error."), BoxButtons::Ok);
 }
 
-void MachineView::beep() { QApplication::beep(); }
+void MachineView::beep() {
+    ++beeps_;
+    QApplication::beep();
+}
 
 void MachineView::blockReadError() {
     dialogs_.message(owner_, BoxKind::Error, QStringLiteral("Block read error"), BoxButtons::Ok);

@@ -68,7 +68,8 @@ public:
 
     [[nodiscard]] QString statusText() const; // the status line's caption
     [[nodiscard]] int statusTicks() const { return statusTicks_; }
-    void statusClearTick(); // one second of the status line's clock: clears the message at 0
+    [[nodiscard]] int beeps() const { return beeps_; } // the warning beeps given so far
+    void statusClearTick();                            // one second of the status line's clock: clears the message at 0
     [[nodiscard]] QTimer* statusClearTimer() const { return statusClearTimer_; }
     // The text the source editor now selects, as the saved file holds it (CR LF line breaks).
     [[nodiscard]] std::string selectedSourceText() const;
@@ -117,6 +118,7 @@ private:
     bool stepOpen_ = false;        // between beginStep and the step's first register report
     uint8_t highlightsAtStep_ = 0; // the highlights beginStep found
     int statusTicks_ = 0;
+    int beeps_ = 0;
     bool executing_ = false;
     bool listDirty_ = false;
     QTimer* statusClearTimer_;

@@ -167,7 +167,7 @@ void MainWindow::runToCursor() {
     if (!runner_->hasProgram() || !runner_->machine().noError()) return;
     const auto at = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), std::make_pair(caret, -1));
     if (at == lineStarts_.end()) {
-        QApplication::beep(); // no code at or below the caret: nothing to run to
+        view_->beep(); // no code at or below the caret: nothing to run to
         return;
     }
     startRunFrom(at->second);
@@ -180,7 +180,7 @@ void MainWindow::stepBack() {
     if (runner_->machine().running()) runner_->stopRun(); // a run stops, then steps back once
     const StepBack back = runner_->stepBack();
     if (!back.undone) {
-        QApplication::beep();
+        view_->beep();
         runner_->showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);
         return;
     }
@@ -208,13 +208,13 @@ void MainWindow::find() {
     if (text.isEmpty()) return;
     findText_ = text;
     showSourceTab();
-    if (!findFrom(text)) QApplication::beep();
+    if (!findFrom(text)) view_->beep();
 }
 
 void MainWindow::findNext() {
     if (findText_.isEmpty()) return find();
     showSourceTab();
-    if (!findFrom(findText_)) QApplication::beep();
+    if (!findFrom(findText_)) view_->beep();
 }
 
 void MainWindow::goToLine() {
