@@ -178,7 +178,10 @@ void MainWindow::runToCursor() {
 void MainWindow::stepBack() {
     if (!runner_) return;
     if (runner_->machine().running()) runner_->stopRun(); // a run stops, then steps back once
+    // As in a Step, what changes is painted by the event loop right after, not at once.
+    view_->setExecuting(true);
     const StepBack back = runner_->stepBack();
+    view_->setExecuting(false);
     if (!back.undone) {
         view_->beep();
         runner_->showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);

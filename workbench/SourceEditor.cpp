@@ -74,11 +74,18 @@ QColor SourceEditor::ColourOf(PieceKind kind) {
 SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent), gutter_(new Gutter(this)) {
     connect(document(), &QTextDocument::contentsChange, this, &SourceEditor::contentsChanged);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &SourceEditor::updateGutterWidth);
-    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
-        if (dy != 0)
+    // The gutter shows line numbers and marks, which a new selection or a change inside a line
+    // leaves as they are: it is repainted when the lines move under it, not at every step.
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        const int first = firstVisibleBlock().blockNumber();
+        const int offset = static_cast<int>(contentOffset().y());
+        if (dy != 0) {
             gutter_->scroll(0, dy);
-        else
-            gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+        } else if (first != gutterFirstLine_ || offset != gutterOffset_) {
+            gutter_->update();
+        }
+        gutterFirstLine_ = first;
+        gutterOffset_ = offset;
     });
     setColouring(true);
     updateGutterWidth();
@@ -177,6 +184,7 @@ int SourceEditor::gutterWidth() const {
 }
 
 void SourceEditor::updateGutterWidth() {
+    gutter_->update();                          // the lines below an added or removed one have new numbers
     setViewportMargins(gutterWidth(), 0, 0, 0); // the room comes from the text area
     const QRect r = contentsRect();
     gutter_->setGeometry(r.left(), r.top(), gutterWidth(), viewport()->height());

@@ -59,7 +59,8 @@ private:
     QWidget* gutter_;
     QSyntaxHighlighter* highlighter_ = nullptr;
     LineMarks marks_;
-    QString shadow_; // the text as the last change left it, to tell edits from colouring
+    QString shadow_;                              // the text as the last change left it, to tell edits from colouring
+    int gutterFirstLine_ = -1, gutterOffset_ = 0; // where the lines stood at the gutter's last paint
     bool lineNumbers_ = true;
 };
 
