@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "WorkbenchFixture.h"
+#include "devices/heater/HeaterWindow.h"
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "machine/RegisterText.h"
@@ -235,6 +236,9 @@ private slots:
     // window the forward step opened stays open.
     void stepBackRedrawsTheDevices() {
         f().setOneWindowAtATime(false);
+        // The room's temperature follows its own clock, which a step back leaves alone: held here,
+        // so that the thermometer's picture stays the same between the steps.
+        b.wb->windows.deviceAs<HeaterWindow>(DeviceId::Heater)->timer->stop();
         setSource({"\tMOV AL,84", "\tOUT 01", "\tMOV AL,FA", "\tOUT 02", "\tMOV AL,4F", "\tOUT 04", "\tMOV AL,03",
                    "\tOUT 05", "\tMOV AL,80", "\tOUT 03", "\tMOV [C0],AL", "\tMOV AL,FF", "\tOUT 04", "\tHALT",
                    "\tEND"});
