@@ -33,6 +33,10 @@ public:
     // The character code of a key event, or -1 for a key that produces no character.
     [[nodiscard]] static int CharacterCode(const QKeyEvent& event);
     void keyTyped(int c); // takes the character (kEscape: none) and closes the window
+    // Closes the window without a key and without Esc: the IN 00 that waits does not execute (the
+    // workbench's Shift+F8, which then steps back). waitForKey returns nullopt; withdrawn() tells.
+    void withdraw();
+    [[nodiscard]] bool withdrawn() const { return withdrawn_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,6 +50,7 @@ public slots:
 private:
     std::optional<uint8_t> key_;
     void layOut(); // the fixed client size and the prompt's place and font
+    bool withdrawn_ = false;
 };
 
 } // namespace ferrule

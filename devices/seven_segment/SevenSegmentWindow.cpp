@@ -123,4 +123,10 @@ void SevenSegmentWindow::modelChanged() {
     paintDisplay(p, model_.leftPattern, 0);
 }
 
+void SevenSegmentWindow::modelRestored() {
+    readout->setText(QString::fromStdString(model_.readout()));
+    QPainter p(&picture_);
+    paint(p, model_);
+}
+
 } // namespace ferrule

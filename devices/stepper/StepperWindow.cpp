@@ -125,4 +125,9 @@ void StepperWindow::modelChanged() {
     paintBits(p, model_.lastByte());
 }
 
+void StepperWindow::modelRestored() {
+    QPainter p(&picture_);
+    paint(p, model_);
+}
+
 } // namespace ferrule

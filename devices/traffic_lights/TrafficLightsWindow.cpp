@@ -121,4 +121,10 @@ void TrafficLightsWindow::modelChanged() {
     paintLamps(p, model_);
 }
 
+void TrafficLightsWindow::modelRestored() {
+    readout->setText(QString::fromStdString(model_.readout()));
+    QPainter p(&picture_);
+    paint(p, model_);
+}
+
 } // namespace ferrule
