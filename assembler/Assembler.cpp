@@ -38,6 +38,7 @@ void Assembler::clear() {
     tokens_.clear();
     labelIndex_.clear();
     placed_.fill(nullptr);
+    instructionStarts_.clear();
     records_.clear();
     image_ = ProgramImage{};
 }

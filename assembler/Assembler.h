@@ -52,6 +52,27 @@ struct TokenEntry {
     Token* token;
 };
 
+// Where an instruction begins: the address of its first byte and its statement's source text.
+struct InstructionStart {
+    int address;
+    SourceSpan span;
+};
+
+// What a piece of a source line is, for the editor's colouring.
+enum class PieceKind : uint8_t { Mnemonic, Register, Number, Label, Comment, String, Separator, Other };
+
+struct SourcePiece {
+    int start;  // position in the line
+    int length; // a closed string's piece includes its closing quote
+    PieceKind kind;
+    friend bool operator==(const SourcePiece&, const SourcePiece&) = default;
+};
+
+// One source line (its bytes without the line break) cut into pieces exactly where the tokenizer
+// cuts it into tokens. A word's kind follows from its text and place: the first word of a statement
+// is its mnemonic (or directive), a jump's operand and a word ending in ":" are labels.
+[[nodiscard]] std::vector<SourcePiece> CutSourceLine(std::string_view line);
+
 class Assembler {
 public:
     explicit Assembler(AssemblyListener* listener = nullptr);
@@ -72,12 +93,16 @@ public:
     [[nodiscard]] bool hasTokens() const { return !records_.empty(); }
     [[nodiscard]] bool endSeen() const { return endSeen_; }
     [[nodiscard]] const ProgramImage& image() const { return image_; }
+    // The first byte of every instruction placed (END included), in the order of the source.
+    [[nodiscard]] const std::vector<InstructionStart>& instructionStarts() const { return instructionStarts_; }
 
     // ---- List file ---------------------------------------------------------------------------
     [[nodiscard]] const std::vector<std::string>& listFile() const { return listFile_; }
     [[nodiscard]] std::string listText(std::string_view lineBreak = "\n") const;
     // A fault of the running program or the source: ";" and "; " + message.
     void listError(const std::string& message);
+    // Drops the lines from the given one on (a step back takes a fault's lines back).
+    void truncateList(size_t lines);
 
     // ---- Tokens ------------------------------------------------------------------------------
     // The tokenizer alone (the first stage).
@@ -100,6 +125,9 @@ public:
     bool accept(std::string_view text);
     bool expect(std::string_view text); // also reports "Expected X  Got Y"
     [[nodiscard]] static bool IsValidName(std::string_view text, std::string_view suffix);
+    // An upper-case word that names a statement: an instruction, ORG, DB or END. takesLabel tells
+    // whether its operand is a jump's label.
+    [[nodiscard]] static bool IsMnemonic(std::string_view text, bool* takesLabel = nullptr);
 
 private:
     friend class StatementParser;
@@ -130,6 +158,7 @@ private:
     std::vector<TokenEntry> tokens_;
     std::string sourceText_;
     std::array<Token*, 256> placed_{}; // the cells filled so far in this parse
+    std::vector<InstructionStart> instructionStarts_;
     ProgramImage image_;
     std::vector<std::string> listFile_;
     // Labels defined in this parse: upper-case name without its colon -> its token. The first

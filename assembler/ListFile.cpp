@@ -73,6 +73,13 @@ void Assembler::listError(const std::string& message) {
     listener_->listChanged();
 }
 
+void Assembler::truncateList(size_t lines) {
+    if (lines >= listFile_.size()) return;
+    listFile_.resize(lines);
+    commentLine_ = false;
+    listener_->listChanged();
+}
+
 void Assembler::listFooter() {
     listFile_.emplace_back(";");
     listFile_.emplace_back("; SUCCESS : No errors found.");

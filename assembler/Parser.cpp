@@ -135,6 +135,7 @@ private:
             mnem_->span.length = last->span.start + last->span.length - mnem_->span.start + (endsWithBracket ? 1 : 0);
         }
         m_.listCode(mnem_->text, field, m_.codeAddress_ - static_cast<int>(bytes.size()), bytes);
+        m_.instructionStarts_.push_back({m_.codeAddress_ - static_cast<int>(bytes.size()), mnem_->span});
     }
 
     void OneRegister(int opcode) {
@@ -228,6 +229,7 @@ private:
         mnem_->span.length = op->span.start + op->span.length - mnem_->span.start;
         op->listPos = m_.listPosition();
         m_.listCode(mnem_->text, op->text, m_.codeAddress_ - 2, {mnem_->hex, "??"});
+        m_.instructionStarts_.push_back({m_.codeAddress_ - 2, mnem_->span});
         m_.advance();
     }
 
@@ -348,8 +350,16 @@ bool Assembler::defineLabel() {
     return true;
 }
 
+bool Assembler::IsMnemonic(std::string_view text, bool* takesLabel) {
+    const auto& statements = Statements();
+    const auto it = statements.find(text);
+    if (takesLabel) *takesLabel = it != statements.end() && it->second.form == Form::JumpForm;
+    return it != statements.end() || text == "END";
+}
+
 void Assembler::parseTokens() {
     placed_.fill(nullptr);
+    instructionStarts_.clear();
     labelIndex_.clear();
     listHeader();
     codeAddress_ = 0;
@@ -375,6 +385,7 @@ void Assembler::parseTokens() {
             placeInRam(current);
             endSeen_ = true;
             listCode("END", "", codeAddress_ - 1, {"00"});
+            instructionStarts_.push_back({codeAddress_ - 1, current->span});
             continue;
         }
         if (defineLabel()) {

@@ -7,10 +7,13 @@ namespace ferrule {
 
 namespace {
 
-// The scanner's state while it walks the bytes of the source once.
+// The scanner's state while it walks the bytes of the source once. Each token it cuts goes to the
+// sink, as (text collected, start, length): the assembler makes its records of them, the editor's
+// colouring its pieces, so the two never cut a line differently.
+template <typename Sink>
 class Scanner {
 public:
-    Scanner(std::vector<TokenEntry>& tokens, std::deque<Token>& records) : tokens_(tokens), records_(records) {}
+    explicit Scanner(Sink& sink) : sink_(sink) {}
 
     void Run(std::string_view bytes) {
         const int n = static_cast<int>(bytes.size());
@@ -27,16 +30,10 @@ private:
         if (collected_.size() < static_cast<size_t>(kMaxText)) collected_ += b; // a full text drops it
     }
 
-    // Records a token; an empty text changes nothing at all.
+    // Hands a token to the sink; an empty text changes nothing at all.
     void Emit(const std::string& text, int s, int len) {
         if (text.empty()) return;
-        Token* token = &records_.emplace_back();
-        token->span = {s, len};
-        token->text = text;
-        if (text[0] != ';' && text[0] != '#')
-            for (char& c : token->text)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        tokens_.push_back({token->text, token});
+        sink_(text, s, len);
         collected_.clear();
         length_ = 0;
         inWord_ = inComment_ = inString_ = false;
@@ -122,8 +119,7 @@ private:
         }
     }
 
-    std::vector<TokenEntry>& tokens_;
-    std::deque<Token>& records_;
+    Sink& sink_;
     std::string collected_;
     int start_ = 0;
     int length_ = 0;
@@ -136,7 +132,74 @@ private:
 
 const std::string kNoText;
 
+// Words and strings compare without regard to case; comments keep theirs.
+std::string TokenText(const std::string& text) {
+    std::string t = text;
+    if (t[0] != ';' && t[0] != '#')
+        for (char& c : t)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return t;
+}
+
+// The kinds of the words of one line, from their place in it: the first word that is no label
+// definition names the statement; a jump's operand is a label.
+class LinePieces {
+public:
+    explicit LinePieces(std::vector<SourcePiece>& pieces) : pieces_(pieces) {}
+
+    void operator()(const std::string& collected, int start, int length) {
+        if (length <= 0) return; // a blank line's token covers nothing
+        const std::string text = TokenText(collected);
+        const char first = text[0];
+        if (first == ';' || first == '#') return add(start, length, PieceKind::Comment);
+        if (first == '"') {
+            // A closed string's length stops before its closing quote; the colour covers it.
+            const bool closed = text.size() > 1 && text.back() == '"';
+            return add(start, length + (closed ? 1 : 0), PieceKind::String);
+        }
+        if (text == "," || text == "[" || text == "]") return add(start, length, PieceKind::Separator);
+        add(start, length, word(text));
+    }
+
+private:
+    PieceKind word(const std::string& text) {
+        if (labelExpected_) {
+            labelExpected_ = false;
+            return PieceKind::Label;
+        }
+        if (text.back() == ':') return PieceKind::Label;
+        if (text == "AL" || text == "BL" || text == "CL" || text == "DL") return PieceKind::Register;
+        bool takesLabel = false;
+        // In an operand's place a word that reads as a number is one (DB is also a byte).
+        const bool mnemonic = Assembler::IsMnemonic(text, &takesLabel) && (!statementSeen_ || !IsHexNumber(text));
+        if (mnemonic) {
+            statementSeen_ = true;
+            labelExpected_ = takesLabel;
+            return PieceKind::Mnemonic;
+        }
+        return IsHexNumber(text) ? PieceKind::Number : PieceKind::Other;
+    }
+    static bool IsHexNumber(const std::string& text) {
+        if (text.empty() || text.size() > 2) return false;
+        for (char c : text)
+            if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+        return true;
+    }
+    void add(int start, int length, PieceKind kind) { pieces_.push_back({start, length, kind}); }
+
+    std::vector<SourcePiece>& pieces_;
+    bool statementSeen_ = false;
+    bool labelExpected_ = false;
+};
+
 } // namespace
+
+std::vector<SourcePiece> CutSourceLine(std::string_view line) {
+    std::vector<SourcePiece> pieces;
+    LinePieces sink(pieces);
+    Scanner<LinePieces>(sink).Run(line);
+    return pieces;
+}
 
 void Assembler::makeTokens(std::string_view bytes, size_t editorLength) {
     tokens_.clear();
@@ -144,7 +207,13 @@ void Assembler::makeTokens(std::string_view bytes, size_t editorLength) {
     if (bytes.size() > kReadBlock) bytes = bytes.substr(0, kReadBlock); // one block at most
     sourceText_.assign(bytes);
     if (bytes.size() != editorLength) listener_->blockReadError();
-    Scanner(tokens_, records_).Run(bytes);
+    const auto record = [this](const std::string& text, int start, int length) {
+        Token* token = &records_.emplace_back();
+        token->span = {start, length};
+        token->text = TokenText(text);
+        tokens_.push_back({token->text, token});
+    };
+    Scanner<decltype(record)>(record).Run(bytes);
     listener_->selectSource({0, 0}); // caret at the start, no selection
 }
 

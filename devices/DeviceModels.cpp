@@ -12,43 +12,57 @@ std::string Hex2(int v) {
     return buf;
 }
 
+// The state a write changes, kept before it when undo is asked for.
+template <typename Model>
+typename Model::Undo* UndoOf(DeviceUndo* undo) {
+    return undo ? &undo->emplace<typename Model::Undo>() : nullptr;
+}
+
+template <typename Model>
+void Undo(Model& model, const DeviceUndo& undo) {
+    if (const auto* u = std::get_if<typename Model::Undo>(&undo)) model.undo(*u);
+}
+
 } // namespace
 
 const std::array<DeviceModelRow, kDeviceCount> kDeviceModels{{
-    {DeviceId::Vdu, 0, "Vdu", true, nullptr, nullptr, nullptr},
+    {DeviceId::Vdu, 0, "Vdu", true, nullptr, nullptr, nullptr, nullptr},
     {DeviceId::TrafficLights, 0x01, "TLight", false,
-     [](DeviceBank& b, uint8_t byte) {
-         b.trafficLights.write(byte);
+     [](DeviceBank& b, uint8_t byte, DeviceUndo* undo) {
+         b.trafficLights.write(byte, UndoOf<TrafficLightsModel>(undo));
          return PortWrite{};
      },
-     nullptr, [](const DeviceBank& b, std::string& out) { out = "LIGHTS " + Hex2(b.trafficLights.lastByte()); }},
+     [](DeviceBank& b, const DeviceUndo& undo) { Undo(b.trafficLights, undo); }, nullptr,
+     [](const DeviceBank& b, std::string& out) { out = "LIGHTS " + Hex2(b.trafficLights.lastByte()); }},
     {DeviceId::SevenSegment, 0x02, "SevSeg", false,
-     [](DeviceBank& b, uint8_t byte) {
-         b.sevenSegment.write(byte);
+     [](DeviceBank& b, uint8_t byte, DeviceUndo* undo) {
+         b.sevenSegment.write(byte, UndoOf<SevenSegmentModel>(undo));
          return PortWrite{};
      },
-     nullptr,
+     [](DeviceBank& b, const DeviceUndo& undo) { Undo(b.sevenSegment, undo); }, nullptr,
      [](const DeviceBank& b, std::string& out) {
          out = "SEVSEG " + Hex2(b.sevenSegment.leftPattern) + " " + Hex2(b.sevenSegment.rightPattern);
      }},
     {DeviceId::Stepper, 0x05, "Stepper", false,
-     [](DeviceBank& b, uint8_t byte) {
-         return PortWrite{false, !b.stepper.write(byte)};
+     [](DeviceBank& b, uint8_t byte, DeviceUndo* undo) {
+         return PortWrite{false, !b.stepper.write(byte, UndoOf<StepperModel>(undo))};
      },
-     nullptr, [](const DeviceBank& b, std::string& out) { out = "STEPPER " + std::to_string(b.stepper.rotorState); }},
+     [](DeviceBank& b, const DeviceUndo& undo) { Undo(b.stepper, undo); }, nullptr,
+     [](const DeviceBank& b, std::string& out) { out = "STEPPER " + std::to_string(b.stepper.rotorState); }},
     {DeviceId::Maze, 0x04, "Maze", false,
-     [](DeviceBank& b, uint8_t byte) {
-         return PortWrite{!b.maze.write(byte), false};
+     [](DeviceBank& b, uint8_t byte, DeviceUndo* undo) {
+         return PortWrite{!b.maze.write(byte, UndoOf<MazeModel>(undo)), false};
      },
-     nullptr,
+     [](DeviceBank& b, const DeviceUndo& undo) { Undo(b.maze, undo); }, nullptr,
      [](const DeviceBank& b, std::string& out) {
          out = "SNAKE " + std::to_string(b.maze.snakeX) + " " + std::to_string(b.maze.snakeY);
      }},
     {DeviceId::Heater, 0x03, "Heat", false,
-     [](DeviceBank& b, uint8_t byte) {
-         b.heater.write(byte);
+     [](DeviceBank& b, uint8_t byte, DeviceUndo* undo) {
+         b.heater.write(byte, UndoOf<HeaterModel>(undo));
          return PortWrite{};
      },
+     [](DeviceBank& b, const DeviceUndo& undo) { Undo(b.heater, undo); },
      [](const DeviceBank& b) { return b.heater.thermostatOn() ? 1 : 0; },
      [](const DeviceBank& b, std::string& out) {
          char buf[32];

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <variant>
 
 #include "devices/heater/HeaterModel.h"
 #include "devices/maze/MazeModel.h"
@@ -29,6 +30,10 @@ struct DeviceBank {
     StepperModel stepper;
 };
 
+// What undoing one OUT needs: the written device's state before it, in the model's own terms.
+using DeviceUndo = std::variant<std::monostate, TrafficLightsModel::Undo, SevenSegmentModel::Undo, HeaterModel::Undo,
+                                MazeModel::Undo, StepperModel::Undo>;
+
 // What writing a byte to a device's port did beyond the device itself.
 struct PortWrite {
     bool endsRun = false; // the run ends after this instruction (the snake at the field's edge)
@@ -37,11 +42,13 @@ struct PortWrite {
 
 struct DeviceModelRow {
     DeviceId id;
-    int port;                                           // the port OUT writes to; 0 for none
-    const char* settingsSection;                        // the device window's section in the settings file
-    bool settingsWithSize;                              // the section keeps Width and Height besides Top and Left
-    PortWrite (*write)(DeviceBank& bank, uint8_t byte); // OUT; null without a port
-    int (*read)(const DeviceBank& bank);                // IN; null: the port answers nothing
+    int port;                    // the port OUT writes to; 0 for none
+    const char* settingsSection; // the device window's section in the settings file
+    bool settingsWithSize;       // the section keeps Width and Height besides Top and Left
+    // OUT; null without a port. With undo, the device's state before the byte is kept there.
+    PortWrite (*write)(DeviceBank& bank, uint8_t byte, DeviceUndo* undo);
+    void (*undo)(DeviceBank& bank, const DeviceUndo& undo);     // takes back the last write; null without a port
+    int (*read)(const DeviceBank& bank);                        // IN; null: the port answers nothing
     void (*describe)(const DeviceBank& bank, std::string& out); // the batch tool's line; null: none
 };
 

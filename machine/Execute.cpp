@@ -6,6 +6,7 @@
 #include "machine/InstructionSet.h"
 #include "machine/Instructions.h"
 #include "machine/Machine.h"
+#include "machine/MachineJournal.h"
 
 namespace ferrule {
 
@@ -139,6 +140,7 @@ int Apply(int x) {
 
 [[gnu::flatten]] StepResult Machine::execute(const Key* key) {
     if (!noError_) return StepResult::Error; // nothing runs until the next successful assembly
+    if (journal_) openJournal();
     int16_t ip = reg_[IP];
     const StepResult result = executeInline(key, ip);
     reg_[IP] = ip;
@@ -148,6 +150,7 @@ int Apply(int x) {
 [[gnu::flatten]] StepResult Machine::run(uint64_t count, uint64_t& executed) {
     uint64_t done = 0;
     StepResult result = noError_ ? StepResult::Executed : StepResult::Error;
+    if (journal_) return runJournalled(count, executed);
     int16_t ip = reg_[IP];
     while (done < count && noError_) {
         result = executeInline(nullptr, ip);
@@ -160,9 +163,32 @@ int Apply(int x) {
     return result;
 }
 
+// Step by step, each opening the journal: it then holds the last step of the stretch. Kept out of
+// run(), so that the stretch without a journal stays as lean as before.
+[[gnu::noinline]] StepResult Machine::runJournalled(uint64_t count, uint64_t& executed) {
+    uint64_t done = 0;
+    StepResult result = StepResult::Executed;
+    while (done < count && noError_) {
+        result = step();
+        if (result == StepResult::WaitsForKey) break;
+        ++done;
+        if (result != StepResult::Executed) break;
+    }
+    executed = done;
+    return result;
+}
+
+// The cell as it stood before a store, for the journal; out of line, so that a store without a
+// journal costs no more than the pointer test.
+[[gnu::noinline, gnu::cold]] void Machine::journalStore(size_t a) {
+    journal_->cells.push_back({static_cast<uint8_t>(a), states_[a], cells_[a], spans_[a]});
+}
+
 // The CPU's store, defined beside the instructions that use it.
 void Machine::writeRam(int address, int value) {
     const auto a = static_cast<size_t>(address & 0xFF);
+    if (journal_) [[unlikely]]
+        journalStore(a);
     cells_[a] = static_cast<int16_t>(value);
     states_[a] = CellState::Written;
     spans_[a] = {};
@@ -380,6 +406,7 @@ void Machine::setInterruptFlag(int16_t& ip, bool on) {
 InterruptResult Machine::hardwareInterrupt() {
     // Taken only during a continuous run with I set; single-stepping never sees it.
     if (!running_ || (reg_[SR] & kFlagI) == 0) return InterruptResult::NotTaken;
+    if (journal_) openJournal();
     result_ = StepResult::Executed;
     // The return address is the instruction that would have run next.
     writeRam(ByteOf(reg_[SP]), reg_[IP]);

@@ -2,6 +2,7 @@
 
 #include "machine/Machine.h"
 
+#include "machine/MachineJournal.h"
 #include "machine/RegisterText.h"
 
 namespace ferrule {
@@ -59,6 +60,29 @@ void Machine::fault(const char* message) {
     running_ = false;
     fault_ = message;
     result_ = StepResult::Error;
+}
+
+void Machine::openJournal() {
+    journal_->registers = reg_;
+    journal_->running = running_;
+    journal_->noError = noError_;
+    journal_->fault = fault_;
+    journal_->cells.clear();
+}
+
+void Machine::restore(const MachineJournal& journal) {
+    // The stores in reverse, so a cell stored twice gets its first old value back.
+    for (auto it = journal.cells.rbegin(); it != journal.cells.rend(); ++it) {
+        const size_t a = it->address;
+        cells_[a] = it->value;
+        states_[a] = it->state;
+        spans_[a] = it->span;
+    }
+    reg_ = journal.registers;
+    written_.fill(true); // every register line shows its value again
+    running_ = journal.running;
+    noError_ = journal.noError;
+    fault_ = journal.fault;
 }
 
 bool Machine::nextReadsKeyboard() const {

@@ -14,6 +14,7 @@ namespace ferrule {
 
 enum class Alu : int;
 enum class Unary : int;
+struct MachineJournal;
 
 // Register indices; 0..3 are also the register codes of machine code.
 enum Reg : int { AL = 0, BL = 1, CL = 2, DL = 3, IP = 4, SP = 5, SR = 6 };
@@ -71,6 +72,11 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     void setBus(MachineBus* bus);
+    // While a journal is attached, every step and every interrupt taken first writes into it what
+    // it is about to change (machine/MachineJournal.h); restore takes such a step back. Without a
+    // journal a step pays one pointer test for it.
+    void setJournal(MachineJournal* journal) { journal_ = journal; }
+    void restore(const MachineJournal& journal);
 
     // ---- Registers -------------------------------------------------------------------------
     [[nodiscard]] int16_t reg(int index) const { return reg_[static_cast<size_t>(index)]; }
@@ -146,11 +152,14 @@ private:
         std::optional<uint8_t> code;
     };
     StepResult execute(const Key* key);
+    StepResult runJournalled(uint64_t count, uint64_t& executed);
     StepResult executeInline(const Key* key, int16_t& ip);
     // Byte k of the instruction at the held IP ip; the fetch has made sure it lies in RAM.
     [[nodiscard]] int16_t codeByte(int16_t ip, int k) const { return cells_[static_cast<size_t>((ip & 0xFF) + k)]; }
     void fault(const char* message);
     void endRun();
+    void openJournal(); // the state at the start of a step, and no stores yet
+    void journalStore(size_t address);
     // IP := IP + n, wrapped as the register setter wraps: an unsigned IP comes back to its signed form.
     void advanceIp(int16_t& ip, int n) {
         ip = static_cast<int8_t>((ip + n) & 0xFF);
@@ -189,6 +198,7 @@ private:
 
     MachineBus idleBus_; // answers for a machine without devices
     MachineBus* bus_;
+    MachineJournal* journal_ = nullptr;
     std::array<int16_t, kRegisterCount> reg_{};
     std::array<int16_t, 256> cells_{};
     std::array<CellState, 256> states_{};

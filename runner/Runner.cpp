@@ -21,6 +21,7 @@ bool Runner::assemble(std::string_view fileBytes, size_t editorLength) {
 }
 
 void Runner::clearProgram() {
+    clearHistory();
     assembler_.clear();
     machine_.clearRam();
 }
@@ -29,12 +30,13 @@ void Runner::clearProgram() {
 
 StepResult Runner::stepWithKey(std::optional<uint8_t> key) {
     if (!machine_.noError()) return StepResult::Error;
+    if (history_) return recordedStep(&key);
     lastOutput_.reset();
     return finishStep(machine_.stepWithKey(key));
 }
 
 StepResult Runner::run(uint64_t count, uint64_t& executed) {
-    if (display_ == nullptr && machine_.noError()) {
+    if (display_ == nullptr && history_ == nullptr && machine_.noError()) {
         // Nothing to show between the steps: the machine runs the stretch itself, and only the step
         // that ended it needs the runner's finish.
         lastOutput_.reset();
@@ -72,11 +74,23 @@ StepResult Runner::finishStep(StepResult result) {
 }
 
 InterruptResult Runner::timerInterrupt() {
+    std::optional<StepRecord> record;
+    if (history_) {
+        record.emplace(openRecord());
+        recording_ = &*record;
+    }
     const InterruptResult result = machine_.hardwareInterrupt();
-    if (result == InterruptResult::NotTaken) return result;
-    if (result == InterruptResult::TakenWithFault) cpuFault();
-    publishRegisters();
-    showCurrentInstruction();
+    if (result != InterruptResult::NotTaken) {
+        if (result == InterruptResult::TakenWithFault) cpuFault();
+        publishRegisters();
+        showCurrentInstruction();
+    }
+    recording_ = nullptr;
+    if (record && result != InterruptResult::NotTaken) {
+        record->machine = journal_;
+        record->interrupt = true;
+        keepRecord(std::move(*record));
+    }
     return result;
 }
 
@@ -86,6 +100,7 @@ void Runner::stopRun() {
 }
 
 void Runner::resetRegisters() {
+    clearHistory(); // a reset is no step: nothing before it can be taken back
     machine_.resetRegisters();
     publishRegisters();
 }
@@ -105,6 +120,7 @@ void Runner::showCurrentInstruction() {
         const bool halted = machine_.readRam(at) == 0 && machine_.reg(IP) == lastShownIP_;
         status = halted ? InstructionStatus::Halted : InstructionStatus::SourceText;
         if (halted) {
+            keepStatus();
             statusText_ = "END  Program has halted.";
             statusCaption_ = StatusCaption(statusText_);
         }
@@ -142,6 +158,7 @@ std::string Runner::StatusCaption(const std::string& text) {
 }
 
 void Runner::showStatus(const std::string& text, StatusColour back, StatusColour fore) {
+    keepStatus();
     statusText_ = text.size() > static_cast<size_t>(kMaxText) ? text.substr(0, kMaxText) : text;
     statusCaption_ = StatusCaption(text);
     if (display_) display_->showStatus(statusCaption_, back, fore);
@@ -160,7 +177,12 @@ bool Runner::writePort(int port, uint8_t byte) {
     const DeviceModelRow* row = DeviceOnPort(port);
     if (row == nullptr || row->write == nullptr) return true;
     if (display_) display_->showDevice(row->id); // the window is visible before it shows the new byte
-    const PortWrite effect = row->write(devices_, byte);
+    DeviceUndo* undo = nullptr;
+    if (recording_) {
+        recording_->device = row->id;
+        undo = &recording_->deviceUndo;
+    }
+    const PortWrite effect = row->write(devices_, byte, undo);
     if (display_) {
         if (effect.beep) display_->beep();
         display_->deviceChanged(row->id);

@@ -14,6 +14,7 @@
 #include "devices/DeviceModels.h"
 #include "machine/Machine.h"
 #include "runner/RunnerDisplay.h"
+#include "runner/StepHistory.h"
 
 namespace ferrule {
 
@@ -52,13 +53,18 @@ public:
     [[nodiscard]] bool hasProgram() const { return assembler_.hasTokens(); }
     // The source text differs from what was last assembled.
     [[nodiscard]] bool sourceChanged() const { return sourceChanged_; }
-    void setSourceChanged(bool changed) { sourceChanged_ = changed; }
+    // A change of the source also ends the history: its steps belong to the program assembled before.
+    void setSourceChanged(bool changed) {
+        sourceChanged_ = changed;
+        if (changed) clearHistory();
+    }
 
     // ---- Running -----------------------------------------------------------------------------
     // One instruction; nothing runs in the error state (Error without a new fault) or at IN 00
     // without a key (WaitsForKey).
     StepResult step() {
         if (!machine_.noError()) return StepResult::Error;
+        if (history_) return recordedStep(nullptr);
         lastOutput_.reset();
         const StepResult result = machine_.step();
         // Without a display an executed instruction asks for nothing more: no lines to rewrite and
@@ -85,6 +91,20 @@ public:
     // Every OUT from now on is appended here (null: none are kept).
     void setOutputLog(std::vector<PortOutput>* log) { outputLog_ = log; }
 
+    // ---- Step back ---------------------------------------------------------------------------
+    // With a history attached, every step that changes something and every interrupt taken is kept
+    // there; an assembly, a reset of the registers, a new program and a change of the source clear
+    // it. Without one (the batch tool) a step keeps nothing.
+    void setHistory(StepHistory* history);
+    [[nodiscard]] StepHistory* history() const { return history_; }
+    void clearHistory() {
+        if (history_) history_->clear();
+    }
+    // Takes back the newest entry of the history: registers, RAM, the run state, the device it wrote
+    // to, the last-shown IP, the status text, the list file and what the display showed. The machine
+    // then stands still, whether or not it was running.
+    StepBack stepBack();
+
     // ---- Status line -------------------------------------------------------------------------
     void showStatus(const std::string& text, StatusColour back, StatusColour fore);
     // The caption for a text: cut to 255 characters, over 76 shortened to 37 + " ... " + the last
@@ -98,6 +118,10 @@ public:
 
 private:
     StepResult finishStep(StepResult result);
+    StepResult recordedStep(const std::optional<uint8_t>* key);
+    [[nodiscard]] StepRecord openRecord() const;
+    void keepRecord(StepRecord&& record);
+    void keepStatus(); // the status text before the step under way changes it
     void cpuFault();
     void errorStop(const std::string& message, const std::optional<SourceSpan>& token);
     void publishRegisters() {
@@ -125,6 +149,9 @@ private:
     int16_t lastShownIP_ = 0;
     std::optional<PortOutput> lastOutput_;
     std::vector<PortOutput>* outputLog_ = nullptr;
+    StepHistory* history_ = nullptr;
+    MachineJournal journal_;          // the machine's record of the step under way
+    StepRecord* recording_ = nullptr; // the history entry of the step under way
     std::string statusText_;
     std::string statusCaption_;
 };

@@ -20,6 +20,21 @@ enum class InstructionStatus : uint8_t {
     SourceText, // the instruction's source text, as the editor now selects it, black on button face
 };
 
+// What a display shows beyond the machine, kept with each step of the history so that a step back
+// shows it as it was: the status line, the selection and the highlighted register lines. The
+// display fills it and reads it back; the runner only keeps it.
+struct DisplayState {
+    // The status line: its caption and colours, or the current instruction's status still to be
+    // built from the selection (instruction true).
+    std::string statusCaption;
+    StatusColour statusBack = StatusColour::ButtonFace, statusFore = StatusColour::Black;
+    bool instruction = false;
+    InstructionStatus instructionStatus = InstructionStatus::None;
+    int selectionAnchor = 0, selectionPosition = 0; // in the display's own positions
+    uint8_t highlights = 0;                         // register lines highlighted, one bit per index
+    friend bool operator==(const DisplayState&, const DisplayState&) = default;
+};
+
 class RunnerDisplay {
 public:
     virtual ~RunnerDisplay() = default;
@@ -50,6 +65,11 @@ public:
     virtual void blockReadError() {}
     // The list file changed (assembly, patches, error lines).
     virtual void listChanged() {}
+    // The history: what the display shows now, and showing a kept state again after a step back.
+    [[nodiscard]] virtual DisplayState displayState() const { return {}; }
+    virtual void restoreDisplayState(const DisplayState& /*state*/) {}
+    // A step back put a device model back as it was: its window draws itself anew from the model.
+    virtual void deviceRestored(DeviceId /*id*/) {}
 };
 
 } // namespace ferrule

@@ -3,6 +3,7 @@
 #include "workbench/Dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -93,6 +94,21 @@ bool QtDialogs::printDialog(QWidget* parent, QPrinter& printer) {
 bool QtDialogs::printSetupDialog(QWidget* parent, QPrinter& printer) {
     QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString QtDialogs::findText(QWidget* parent, const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, QStringLiteral("Find"), QStringLiteral("Find what:"),
+                                               QLineEdit::Normal, initial, &ok);
+    return ok ? text : QString();
+}
+
+int QtDialogs::lineNumber(QWidget* parent, int current, int lineCount) {
+    bool ok = false;
+    const int line = QInputDialog::getInt(parent, QStringLiteral("Go to Line"),
+                                          QStringLiteral("Line number (1 - %1):").arg(lineCount), current, 1,
+                                          qMax(1, lineCount), 1, &ok);
+    return ok ? line : 0;
 }
 
 } // namespace ferrule

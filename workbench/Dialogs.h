@@ -25,6 +25,10 @@ public:
     // The platform's print dialog and printer-setup dialog; false = cancelled.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     virtual bool printSetupDialog(QWidget* parent, QPrinter& printer) = 0;
+    // "&Find...": the text to look for, initial proposed; empty = cancelled.
+    virtual QString findText(QWidget* /*parent*/, const QString& /*initial*/) { return {}; }
+    // "&Go to Line...": a line number from 1 to lineCount, current proposed; 0 = cancelled.
+    virtual int lineNumber(QWidget* /*parent*/, int /*current*/, int /*lineCount*/) { return 0; }
 };
 
 // Qt's standard dialogs.
@@ -36,6 +40,8 @@ public:
     QString openLabFileName(QWidget* parent, const QString& initial) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     bool printSetupDialog(QWidget* parent, QPrinter& printer) override;
+    QString findText(QWidget* parent, const QString& initial) override;
+    int lineNumber(QWidget* parent, int current, int lineCount) override;
 };
 
 } // namespace ferrule

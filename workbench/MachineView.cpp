@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
+#include <tuple>
 
 #include "devices/windows/DeviceWindows.h"
 #include "machine/RegisterText.h"
@@ -142,6 +143,7 @@ void MachineView::applyRegisterLines(uint8_t lines, uint8_t highlights) {
 }
 
 void MachineView::registersWritten(uint8_t mask) {
+    stepOpen_ = false; // the step has written: what is shown from now on is the step's
     if (deferToFrame()) {
         pendingLines_ = static_cast<uint8_t>(pendingLines_ | mask);
         pendingHighlights_ = static_cast<uint8_t>(pendingHighlights_ | mask);
@@ -151,6 +153,20 @@ void MachineView::registersWritten(uint8_t mask) {
     for (size_t i = 0; i < 7; ++i)
         if (highlighted_[i]) highlights = static_cast<uint8_t>(highlights | (1u << i));
     applyRegisterLines(mask, highlights);
+}
+
+void MachineView::beginStep() {
+    highlightsAtStep_ = shownHighlights();
+    stepOpen_ = true;
+    resetRegisterHighlights();
+}
+
+uint8_t MachineView::shownHighlights() const {
+    if (framePending_) return pendingHighlights_;
+    uint8_t mask = 0;
+    for (size_t i = 0; i < 7; ++i)
+        if (highlighted_[i]) mask = static_cast<uint8_t>(mask | (1u << i));
+    return mask;
 }
 
 void MachineView::resetRegisterHighlights() {
@@ -188,6 +204,9 @@ void MachineView::applyStatus(const std::string& caption, StatusColour back, Sta
         line->setPalette(pal);
         changed = true;
     }
+    shownCaption_ = caption;
+    shownBack_ = back;
+    shownFore_ = fore;
     const QString text = Latin1(caption);
     if (line->text() != text) {
         line->setText(text);
@@ -335,7 +354,10 @@ void MachineView::divideByZero() {
     dialogs_.message(owner_, BoxKind::Error, QStringLiteral("Divide by zero error."), BoxButtons::Ok);
 }
 
-void MachineView::beep() { QApplication::beep(); }
+void MachineView::beep() {
+    ++beeps_;
+    QApplication::beep();
+}
 
 void MachineView::blockReadError() {
     dialogs_.message(owner_, BoxKind::Error, QStringLiteral("Block read error"), BoxButtons::Ok);
@@ -344,6 +366,55 @@ void MachineView::blockReadError() {
 void MachineView::listChanged() {
     listDirty_ = true;
     if (!listTimer_->isActive()) listTimer_->start();
+}
+
+// ---- The history -------------------------------------------------------------------------------------
+
+DisplayState MachineView::displayState() const {
+    DisplayState s;
+    if (pendingStatus_ == PendingStatus::Caption) {
+        s.statusCaption = pendingCaption_;
+        s.statusBack = pendingBack_;
+        s.statusFore = pendingFore_;
+    } else if (pendingStatus_ == PendingStatus::Instruction) {
+        // Built from the selection when it is shown again, as the frame would have built it.
+        s.instruction = true;
+        s.instructionStatus = pendingInstructionStatus_;
+    } else {
+        s.statusCaption = shownCaption_;
+        s.statusBack = shownBack_;
+        s.statusFore = shownFore_;
+    }
+    if (pendingSelection_) {
+        std::tie(s.selectionAnchor, s.selectionPosition) = editorRange(*pendingSelection_);
+    } else {
+        const QTextCursor c = widgets_.sourceEditor->textCursor();
+        s.selectionAnchor = c.anchor();
+        s.selectionPosition = c.position();
+    }
+    s.highlights = stepOpen_ ? highlightsAtStep_ : shownHighlights();
+    return s;
+}
+
+void MachineView::restoreDisplayState(const DisplayState& s) {
+    flushFrame();
+    QPlainTextEdit* editor = widgets_.sourceEditor;
+    const int last = editor->document()->characterCount() - 1;
+    QTextCursor c = editor->textCursor();
+    c.setPosition(qBound(0, s.selectionAnchor, last));
+    c.setPosition(qBound(0, s.selectionPosition, last), QTextCursor::KeepAnchor);
+    editor->setTextCursor(c);
+    editor->ensureCursorVisible();
+    if (s.instruction)
+        applyInstructionStatus({}, s.instructionStatus);
+    else
+        applyStatus(s.statusCaption, s.statusBack, s.statusFore);
+    statusTicks_ = kStatusTicks;
+    applyRegisterLines(0x7F, s.highlights);
+}
+
+void MachineView::deviceRestored(DeviceId id) {
+    if (windows_) windows_->modelRestored(id);
 }
 
 void MachineView::refreshListFile() {

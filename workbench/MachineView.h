@@ -55,6 +55,10 @@ public:
     // The register lines' neutral colour at the start of each step: the registers a step writes
     // then stand out, even when the written value equals the old one.
     void resetRegisterHighlights();
+    // A Step's start and end: the highlights go back to neutral at the start, and what the display
+    // showed before (the highlights included) is what the history keeps of the step.
+    void beginStep();
+    void endStep() { stepOpen_ = false; }
     void refreshMemoryViews(); // the VDU and RAM windows from the machine (at the frame during a run)
     void refreshListFile();    // the list view from the assembler's list file, when it changed
     void sourceTextChanged();  // the editor's text changed: its source positions are built anew
@@ -64,7 +68,8 @@ public:
 
     [[nodiscard]] QString statusText() const; // the status line's caption
     [[nodiscard]] int statusTicks() const { return statusTicks_; }
-    void statusClearTick(); // one second of the status line's clock: clears the message at 0
+    [[nodiscard]] int beeps() const { return beeps_; } // the warning beeps given so far
+    void statusClearTick();                            // one second of the status line's clock: clears the message at 0
     [[nodiscard]] QTimer* statusClearTimer() const { return statusClearTimer_; }
     // The text the source editor now selects, as the saved file holds it (CR LF line breaks).
     [[nodiscard]] std::string selectedSourceText() const;
@@ -83,6 +88,9 @@ public:
     void beep() override;
     void blockReadError() override;
     void listChanged() override;
+    [[nodiscard]] DisplayState displayState() const override;
+    void restoreDisplayState(const DisplayState& state) override;
+    void deviceRestored(DeviceId id) override;
 
 private:
     // True while the machine runs: the change is recorded for the frame. Otherwise a pending frame
@@ -94,6 +102,7 @@ private:
     void applyRegisterLines(uint8_t lines, uint8_t highlights);
     void setRegisterBackground(int index, bool highlight);
     std::pair<int, int> editorRange(SourceSpan span) const; // editor positions of saved-source ones
+    [[nodiscard]] uint8_t shownHighlights() const;          // as shown, or as the pending frame will show
 
     QWidget* owner_;
     Dialogs& dialogs_;
@@ -103,7 +112,13 @@ private:
     mutable SourcePositions positions_; // source positions of the editor's current text
     mutable bool positionsStale_ = true;
     std::array<bool, 7> highlighted_{};
+    // The status line as applied, in the runner's terms.
+    std::string shownCaption_;
+    StatusColour shownBack_ = StatusColour::ButtonFace, shownFore_ = StatusColour::Black;
+    bool stepOpen_ = false;        // between beginStep and the step's first register report
+    uint8_t highlightsAtStep_ = 0; // the highlights beginStep found
     int statusTicks_ = 0;
+    int beeps_ = 0;
     bool executing_ = false;
     bool listDirty_ = false;
     QTimer* statusClearTimer_;

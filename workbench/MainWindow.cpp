@@ -32,6 +32,7 @@
 #include "workbench/Help.h"
 #include "workbench/MachineView.h"
 #include "workbench/Settings.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/WindowSettings.h"
 #include "workbench/Zoom.h"
 
@@ -40,7 +41,6 @@ namespace ferrule {
 namespace {
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
-QColor WindowColour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
 
 // A label whose background the palette decides, at its place in the layout.
 QLabel* MakeLabel(QWidget* parent, ZoomLayout& layout, const char* name, QRect place, ZoomLayout::FontAt font,
@@ -122,10 +122,12 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     view_->onShowSourcePage = [this] { showSourceTab(); };
     view_->onRunStopped = [this] { setEditorEditing(); };
     ui_.statusClear = view_->statusClearTimer();
-    connect(ui_.sourceEditor, &QPlainTextEdit::textChanged, this, [this] {
+    // Only a change of the text itself counts as an edit, not a change of its colours.
+    connect(ui_.sourceEditor, &SourceEditor::sourceEdited, this, [this] {
         view_->sourceTextChanged();
         if (runner_) runner_->setSourceChanged(true);
     });
+    connect(ui_.sourceEditor, &SourceEditor::breakpointsChanged, this, &MainWindow::updateBreakTable);
 
     const QString exe = QCoreApplication::applicationFilePath();
     helpFileName_ = HelpFileNameFor(exe);
@@ -148,6 +150,7 @@ void MainWindow::attach(Runner& runner, QTimer& hardwareTimer, DeviceWindows& wi
     hardwareTimer_ = &hardwareTimer;
     windows_ = &windows;
     view_->attach(runner, windows);
+    runner.setHistory(&history_);
     settings_ = std::make_unique<WindowSettings>(*this, windows);
     windows.oneWindowAtATime = oneWindowAtATime_;
     windows.onHelpTopic = [this](int topic) { help_->ShowTopicNumber(topic); };
@@ -164,6 +167,7 @@ void MainWindow::detach() {
     ui_.cpuClock->stop();
     if (hardwareTimer_) hardwareTimer_->disconnect(this);
     if (view_) view_->detach();
+    if (runner_) runner_->setHistory(nullptr);
     settings_.reset();
     runner_ = nullptr;
     hardwareTimer_ = nullptr;
@@ -312,8 +316,7 @@ void MainWindow::createNotebook() {
     ui_.notebook = new QTabWidget(this);
     ui_.notebook->setObjectName(QStringLiteral("TabbedNotebook"));
 
-    const auto textView = [this](const char* name) {
-        auto* view = new QPlainTextEdit;
+    const auto textView = [this](const char* name, QPlainTextEdit* view) {
         view->setObjectName(QString::fromLatin1(name));
         layout_.setFont(view, CourierFont(13));
         view->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -322,11 +325,12 @@ void MainWindow::createNotebook() {
         SetTabStops(view);
         return view;
     };
-    ui_.sourceEditor = textView("memoSource");
+    ui_.sourceEditor = new SourceEditor;
+    textView("memoSource", ui_.sourceEditor);
     ui_.sourceEditor->setTabChangesFocus(false); // the Tab key inserts a tab
     ui_.notebook->addTab(ui_.sourceEditor, QStringLiteral("So&urce"));
 
-    ui_.listView = textView("MemoList");
+    ui_.listView = textView("MemoList", new QPlainTextEdit);
     ui_.listView->setReadOnly(true);
     QPalette listPalette = ui_.listView->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -338,41 +342,6 @@ void MainWindow::createNotebook() {
     ui_.notebook->addTab(ui_.configurationPage, QStringLiteral("Confi&guration"));
     connect(ui_.notebook, &QTabWidget::currentChanged, this, &MainWindow::notebookClicked);
     connect(ui_.notebook, &QTabWidget::tabBarClicked, this, [this] { notebookClicked(); });
-}
-
-void MainWindow::createConfiguration() {
-    ui_.configurationPage = new QWidget;
-    ui_.configurationPage->setObjectName(QStringLiteral("PageConfiguration"));
-    ui_.hardwareTimerBox = new QGroupBox(QString::fromStdString(HardwareTimerCaption(5000)), ui_.configurationPage);
-    ui_.hardwareTimerBox->setObjectName(QStringLiteral("GroupBoxHWT"));
-    ui_.hardwareTimerBox->setToolTip(QStringLiteral("INTERVAL BETWEEN HARDWARE TIMER INTERRUPTS"));
-    layout_.place(ui_.hardwareTimerBox, {8, 8, 345, 57});
-    const QFont buttonFont = SansFont(12);
-    const auto button = [&](const char* name, const char* caption, QRect place) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), ui_.hardwareTimerBox);
-        b->setObjectName(QString::fromLatin1(name));
-        layout_.place(b, place, buttonFont);
-        return b;
-    };
-    ui_.intervalReduceButton = button("ButtonIntervalReduce", "Reduce", {16, 22, 75, 25});
-    ui_.intervalIncreaseButton = button("ButtonIntervalIncrease", "Increase", {104, 22, 75, 25});
-    connect(ui_.intervalReduceButton, &QPushButton::clicked, this, &MainWindow::reduceHardwareInterval);
-    connect(ui_.intervalIncreaseButton, &QPushButton::clicked, this, &MainWindow::increaseHardwareInterval);
-
-    const auto checkBox = [&](const char* name, const char* caption, const char* hint, QRect place) {
-        auto* c = new QCheckBox(QString::fromLatin1(caption), ui_.configurationPage);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setToolTip(QString::fromLatin1(hint));
-        layout_.place(c, place); // its font is the window's
-        return c;
-    };
-    ui_.oneWindowCheckBox = checkBox("CheckBoxCLO", "Show only one peripheral at a time",
-                                     "SELECT TO MINIMISE SCREEN CLUTTER", {8, 76, 345, 17});
-    ui_.oneWindowCheckBox->setChecked(true);
-    connect(ui_.oneWindowCheckBox, &QCheckBox::clicked, this, &MainWindow::setOneWindowAtATime);
-    ui_.printPauseCheckBox = checkBox("CheckBoxPrintPause", "Pause before printing each page.",
-                                      "SELECT IF YOU FEED PRINTER PAPER MANUALLY", {8, 100, 345, 17});
-    connect(ui_.printPauseCheckBox, &QCheckBox::clicked, this, &MainWindow::setPrintPause);
 }
 
 void MainWindow::createMenu() {
@@ -406,6 +375,7 @@ void MainWindow::createMenu() {
     ui_.cutAction = item(ui_.editMenu, "MenuEditCut", "Cu&t", &MainWindow::cut, QKeySequence(Qt::CTRL | Qt::Key_X));
     ui_.pasteAction =
         item(ui_.editMenu, "MenuEditPaste", "&Paste", &MainWindow::paste, QKeySequence(Qt::CTRL | Qt::Key_V));
+    createEditItems();
 
     // The View menu lists the device windows in the window table's slots, then the RAM window.
     ui_.viewMenu = bar->addMenu(QStringLiteral("&View"));
@@ -425,6 +395,7 @@ void MainWindow::createMenu() {
         if (windows_) windows_->showPeripheral(Peripheral::Ram());
     });
 
+    createDebugMenu();
     createLabMenu();
 
     ui_.helpMenu = bar->addMenu(QStringLiteral("&Help"));
@@ -433,7 +404,7 @@ void MainWindow::createMenu() {
     ui_.aboutAction = item(ui_.helpMenu, "MenuHelpAbout", "&About", &MainWindow::showAbout);
 
     // Opening any of the menus ends a continuous run before it drops down.
-    for (QMenu* menu : {ui_.fileMenu, ui_.editMenu, ui_.viewMenu, ui_.labsMenu, ui_.helpMenu})
+    for (QMenu* menu : {ui_.fileMenu, ui_.editMenu, ui_.viewMenu, ui_.debugMenu, ui_.labsMenu, ui_.helpMenu})
         connect(menu, &QMenu::aboutToShow, this, &MainWindow::stopRun);
 }
 
@@ -464,8 +435,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
         SetTabStops(static_cast<QPlainTextEdit*>(watched));
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, e);
     auto* w = static_cast<QWidget*>(watched);
-    if (w->window() != this) return false;
     auto* key = static_cast<QKeyEvent*>(e);
+    if (debugKey(w, *key)) return true;
+    if (w->window() != this) return false;
     // F9, Esc and F1 act whatever Shift, Ctrl or Alt is held with them.
     if (handleKey(key->key())) return true;
     // The clipboard keys obey the same tab rule as their menu items, also inside the list view.
@@ -520,45 +492,6 @@ void MainWindow::closeProgram() {
 }
 
 QString MainWindow::statusText() const { return view_->statusText(); }
-
-// ---- Editor looks -----------------------------------------------------------------------------------
-
-void MainWindow::applyEditorBase(const QColor& base) {
-    QPalette pal = ui_.sourceEditor->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(group, QPalette::Base, base);
-        // The selection looks the same when the editor does not have the focus.
-        pal.setColor(group, QPalette::Highlight, QApplication::palette().color(QPalette::Active, QPalette::Highlight));
-        pal.setColor(group, QPalette::HighlightedText,
-                     QApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
-    }
-    ui_.sourceEditor->setPalette(pal);
-}
-
-void MainWindow::setEditorLook(bool locked) {
-    ui_.sourceEditor->setReadOnly(locked);
-    applyEditorBase(locked ? ButtonFace() : WindowColour());
-    locked_ = locked;
-}
-
-void MainWindow::lockEditor() {
-    if (!locked_ || !ui_.sourceEditor->isReadOnly()) setEditorLook(true);
-}
-
-void MainWindow::setEditorEditing() {
-    if (locked_ || ui_.sourceEditor->isReadOnly()) setEditorLook(false);
-}
-
-void MainWindow::edit() {
-    if (windows_) windows_->hide(Peripheral::Ram());
-    stopRun();
-    if (windows_) windows_->showPeripheral(Peripheral::None());
-    showSourceTab();
-    setEditorEditing();
-    QTextCursor c = ui_.sourceEditor->textCursor();
-    c.setPosition(c.selectionStart());
-    ui_.sourceEditor->setTextCursor(c);
-}
 
 void MainWindow::stopRun() {
     if (runner_) runner_->stopRun();

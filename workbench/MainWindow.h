@@ -10,14 +10,19 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "devices/common/ZoomLayout.h"
+#include "runner/StepHistory.h"
+#include "workbench/SourceEditor.h" // the editor control is a SourceEditor
 
 class QAction;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -66,7 +71,7 @@ struct MainWindowUi {
     QPushButton* ramSourceButton;                // "ButtonShowRamSource"
     QLabel* statusLine;                          // "LabelCurrInstr"
     QTabWidget* notebook;                        // "TabbedNotebook"
-    QPlainTextEdit* sourceEditor;                // "memoSource"
+    SourceEditor* sourceEditor;                  // "memoSource", with its gutter
     QPlainTextEdit* listView;                    // "MemoList"
     QWidget* configurationPage;                  // "PageConfiguration"
     QGroupBox* hardwareTimerBox;                 // "GroupBoxHWT"
@@ -74,10 +79,13 @@ struct MainWindowUi {
     QPushButton* intervalIncreaseButton;         // "ButtonIntervalIncrease"
     QCheckBox* oneWindowCheckBox;                // "CheckBoxCLO"
     QCheckBox* printPauseCheckBox;               // "CheckBoxPrintPause"
+    QCheckBox* lineNumbersCheckBox;              // "CheckBoxLineNumbers"
+    QCheckBox* syntaxColouringCheckBox;          // "CheckBoxSyntaxColouring"
     QMenu* fileMenu;
     QMenu* editMenu;
     QMenu* viewMenu;
     QMenu* labsMenu;
+    QMenu* debugMenu;
     QMenu* helpMenu;
     QAction* newAction;                      // "MenuFileNew"
     QAction* openAction;                     // "MenuFileOpen"
@@ -90,10 +98,18 @@ struct MainWindowUi {
     QAction* copyAction;                     // "MenuEditCopy"
     QAction* cutAction;                      // "MenuEditCut"
     QAction* pasteAction;                    // "MenuEditPaste"
+    QAction* findAction;                     // "MenuEditFind"
+    QAction* findNextAction;                 // "MenuEditFindNext"
+    QAction* goToLineAction;                 // "MenuEditGoToLine"
     std::array<QAction*, 6> deviceActions{}; // by DeviceId: "MenuViewVDU", "MenuViewTrafficLights", ...
     QAction* ramAction;                      // "MenuViewRam"
     QAction* labOpenAction;                  // "MenuLabsOpen"
     QAction* labCheckAction;                 // "MenuLabsCheck"
+    QAction* toggleBreakpointAction;         // "MenuDebugToggleBreakpoint"
+    QAction* runToCursorAction;              // "MenuDebugRunToCursor"
+    QAction* debugStepAction;                // "MenuDebugStep"
+    QAction* stepBackAction;                 // "MenuDebugStepBack"
+    QAction* clearBreakpointsAction;         // "MenuDebugClearAllBreakpoints"
     QAction* helpContentsAction;             // "MenuHelpContents"
     QAction* aboutAction;                    // "MenuHelpAbout"
     QTimer* cpuClock;                        // "TimerCPU"
@@ -135,6 +151,11 @@ public:
     [[nodiscard]] bool printPause() const { return printPause_; }
     [[nodiscard]] int hardwareTimerInterval() const { return hardwareTimerInterval_; }
     [[nodiscard]] bool firstActivationDone() const { return !firstActivation_; }
+    [[nodiscard]] bool lineNumbers() const { return lineNumbers_; }
+    [[nodiscard]] bool syntaxColouring() const { return syntaxColouring_; }
+    [[nodiscard]] const StepHistory& history() const { return history_; }
+    // Runs stop before the instruction at this address (a breakpoint line's source text is there).
+    [[nodiscard]] bool breaksAt(int address) const;
 
     // ---- What the user does ------------------------------------------------------------------
     void activateFirstTime(); // the first activation: settings, the command-line file, the source tab
@@ -167,6 +188,17 @@ public:
     void increaseHardwareInterval();
     void setOneWindowAtATime(bool on);
     void setPrintPause(bool on);
+    void setLineNumbers(bool on);
+    void setSyntaxColouring(bool on);
+    void find();     // "&Find...": case-blind, from the caret on, round past the end
+    void findNext(); // F3: the last text again
+    void goToLine();
+
+    // ---- Debugging ---------------------------------------------------------------------------
+    void toggleBreakpoint(); // F5: the caret's line
+    void clearAllBreakpoints();
+    void runToCursor(); // F4
+    void stepBack();    // Shift+F8
 
     // ---- Labs --------------------------------------------------------------------------------
     void openLabFile();  // asks for a lab file; a valid one becomes the lab and shows its cases
@@ -218,7 +250,10 @@ private:
     void createNotebook();
     void createMenu();
     void createLabMenu();
+    void createEditItems();
+    void createDebugMenu();
     void createConfiguration();
+    void createEditorOptions();
     void showSourceTab();
     void setEditorLook(bool locked);
     void applyEditorBase(const QColor& base);
@@ -227,6 +262,15 @@ private:
     void zoomOwnLayout(int percent); // this window's controls, fonts, pictures and size
     void notebookClicked();
     void executeStep(); // the instruction, its key when it reads one, and its displays
+    // After an assembly: the lines of the cells and instructions, and the marks moved onto code.
+    void mapProgramToLines(bool assembled);
+    void updateBreakTable();
+    void startRunFrom(std::optional<int> target);
+    // Before each instruction of a run: a breakpoint or the target of Run to cursor stops it.
+    bool stopsBeforeNextInstruction();
+    [[nodiscard]] bool findFrom(const QString& text);
+    // Shift+F8 in the keyboard window, F1 on an item of the Debug menu; true when taken.
+    bool debugKey(QWidget* watched, const QKeyEvent& key);
     SaveOutcome saveSourceOutcome();
     SaveOutcome saveAsOutcome();
     bool writeSourceFile(const QString& name);
@@ -259,6 +303,20 @@ private:
     bool printPause_ = false;
     bool locked_ = false;
     int hardwareTimerInterval_ = 5000; // ms; the hardware timer's interval
+    bool lineNumbers_ = true;
+    bool syntaxColouring_ = true;
+
+    // Debugging: the history of the steps, where each cell's source text lies in the editor (its
+    // line, -1 for none) and which cells a run stops in front of; the first instruction of each line
+    // with code, ascending by line.
+    StepHistory history_;
+    std::array<int, 256> cellLine_{};
+    std::array<bool, 256> breakAt_{};
+    std::vector<std::pair<int, int>> lineStarts_; // (line, address)
+    std::optional<int> runStartIP_;               // the instruction a run starts from: it never stops there
+    std::optional<int> runTarget_;                // Run to cursor stops when IP reaches this address
+    bool stepBackAfterWait_ = false;              // Shift+F8 closed the keyboard window
+    QString findText_;
 
     // The pace of a continuous run: steps made since paceClock_ started at paceInterval_. A hold-up of
     // up to one display frame (16 ms) is made up; a longer one starts the count afresh.

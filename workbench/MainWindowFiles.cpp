@@ -1,6 +1,7 @@
 // Source files and editing: New, Open, Save, Save As, the command-line file, the prompts that
-// protect unsaved edits, and the clipboard commands.
+// protect unsaved edits, the editor's locked and editing looks, "E&dit", and the clipboard commands.
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -8,9 +9,11 @@
 #include <QTabWidget>
 #include <QTextBlock>
 
+#include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
 #include "workbench/Dialogs.h"
 #include "workbench/MainWindow.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/SourceText.h"
 
 namespace ferrule {
@@ -18,6 +21,9 @@ namespace ferrule {
 namespace {
 
 const QString kUntitled = QStringLiteral("Untitled");
+
+QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+QColor WindowColour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
 
 } // namespace
 
@@ -177,6 +183,45 @@ bool MainWindow::closeQuery() {
     case BoxAnswer::No: return true;
     default: return false;
     }
+}
+
+// ---- Editor looks -----------------------------------------------------------------------------------
+
+void MainWindow::applyEditorBase(const QColor& base) {
+    QPalette pal = ui_.sourceEditor->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base, base);
+        // The selection looks the same when the editor does not have the focus.
+        pal.setColor(group, QPalette::Highlight, QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+        pal.setColor(group, QPalette::HighlightedText,
+                     QApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
+    }
+    ui_.sourceEditor->setPalette(pal);
+}
+
+void MainWindow::setEditorLook(bool locked) {
+    ui_.sourceEditor->setReadOnly(locked);
+    applyEditorBase(locked ? ButtonFace() : WindowColour());
+    locked_ = locked;
+}
+
+void MainWindow::lockEditor() {
+    if (!locked_ || !ui_.sourceEditor->isReadOnly()) setEditorLook(true);
+}
+
+void MainWindow::setEditorEditing() {
+    if (locked_ || ui_.sourceEditor->isReadOnly()) setEditorLook(false);
+}
+
+void MainWindow::edit() {
+    if (windows_) windows_->hide(Peripheral::Ram());
+    stopRun();
+    if (windows_) windows_->showPeripheral(Peripheral::None());
+    showSourceTab();
+    setEditorEditing();
+    QTextCursor c = ui_.sourceEditor->textCursor();
+    c.setPosition(c.selectionStart());
+    ui_.sourceEditor->setTextCursor(c);
 }
 
 // ---- Clipboard: only while the source tab is showing ------------------------------------------------

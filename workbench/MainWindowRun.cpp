@@ -11,12 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "devices/keyboard/KeyboardWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
 #include "workbench/Dialogs.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
 #include "workbench/Settings.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/SourceText.h"
 
 namespace ferrule {
@@ -52,6 +54,7 @@ void MainWindow::assemble() {
             // Nothing of the previous program may run as if it were this source.
             runner_->clearProgram();
             runner_->resetRegisters();
+            mapProgramToLines(false);
             showSourceTab();
             setEditorEditing();
             refreshMemoryViews();
@@ -66,7 +69,8 @@ void MainWindow::assemble() {
     }
     showSourceTab();
     ui_.sourceEditor->setReadOnly(true); // during the assembly; the colour stays
-    runner_->assemble(bytes, static_cast<size_t>(SavedLength(text)));
+    const bool assembled = runner_->assemble(bytes, static_cast<size_t>(SavedLength(text)));
+    mapProgramToLines(assembled);
     ui_.sourceEditor->setFocus();
     ui_.sourceEditor->setReadOnly(false);
     locked_ = false;
@@ -79,16 +83,24 @@ void MainWindow::step() {
     if (runner_->sourceChanged()) assemble();
     if (!runner_->hasProgram()) return; // nothing assembled
     lockEditor();
-    view_->resetRegisterHighlights();
+    view_->beginStep();
     if (!windows_->isVisible(Peripheral::Ram())) windows_->showPeripheral(Peripheral::Ram());
-    if (!runner_->machine().noError()) return; // after an error stop nothing executes until a successful assembly
+    if (!runner_->machine().noError()) {
+        view_->endStep();
+        return; // after an error stop nothing executes until a successful assembly
+    }
     view_->setExecuting(true);
     executeStep();
     refreshMemoryViews();
     view_->setExecuting(false);
+    view_->endStep();
     // A single step, and the last step of a run, show their displays at once.
     if (!runner_->machine().running()) view_->flushFrame();
     view_->refreshListFile();
+    if (stepBackAfterWait_) {
+        stepBackAfterWait_ = false;
+        stepBack();
+    }
 }
 
 void MainWindow::executeStep() {
@@ -100,6 +112,12 @@ void MainWindow::executeStep() {
     m.setRunning(false);
     view_->flushFrame();
     const std::optional<uint8_t> key = windows_->waitForKey();
+    if (windows_->keyboard()->withdrawn()) {
+        // Shift+F8: no key, and the IN does not execute; a run ends, and the step before is taken back.
+        runner_->stopRun();
+        stepBackAfterWait_ = true;
+        return;
+    }
     m.setRunning(key.has_value() && wasRunning);
     runner_->stepWithKey(key);
 }
@@ -119,11 +137,7 @@ void MainWindow::continueRun() {
     startRun();
 }
 
-void MainWindow::startRun() {
-    if (!runner_->hasProgram() || !runner_->machine().noError()) return;
-    lockEditor();
-    runner_->machine().setRunning(true); // the first instruction executes at the next tick of the clock
-}
+void MainWindow::startRun() { startRunFrom(std::nullopt); }
 
 void MainWindow::cpuReset() {
     if (!runner_) return;
@@ -152,6 +166,7 @@ void MainWindow::clockTick() {
             owed = 1;
         }
         for (qint64 k = 0; k < owed && runner_ && runner_->machine().running(); ++k) {
+            if (stopsBeforeNextInstruction()) break;
             step();
             ++paceSteps_;
         }

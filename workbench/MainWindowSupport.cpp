@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
+#include "devices/common/DeviceWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
 #include "workbench/Dialogs.h"
@@ -15,6 +17,7 @@
 #include "workbench/MainWindow.h"
 #include "workbench/Printing.h"
 #include "workbench/Settings.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/WindowSettings.h"
 
 namespace ferrule {
@@ -43,6 +46,73 @@ void MainWindow::saveSettings() {
 }
 
 // ---- Configuration tab ----------------------------------------------------------------------------
+
+void MainWindow::createConfiguration() {
+    ui_.configurationPage = new QWidget;
+    ui_.configurationPage->setObjectName(QStringLiteral("PageConfiguration"));
+    ui_.hardwareTimerBox = new QGroupBox(QString::fromStdString(HardwareTimerCaption(5000)), ui_.configurationPage);
+    ui_.hardwareTimerBox->setObjectName(QStringLiteral("GroupBoxHWT"));
+    ui_.hardwareTimerBox->setToolTip(QStringLiteral("INTERVAL BETWEEN HARDWARE TIMER INTERRUPTS"));
+    layout_.place(ui_.hardwareTimerBox, {8, 8, 345, 57});
+    const QFont buttonFont = SansFont(12);
+    const auto button = [&](const char* name, const char* caption, QRect place) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), ui_.hardwareTimerBox);
+        b->setObjectName(QString::fromLatin1(name));
+        layout_.place(b, place, buttonFont);
+        return b;
+    };
+    ui_.intervalReduceButton = button("ButtonIntervalReduce", "Reduce", {16, 22, 75, 25});
+    ui_.intervalIncreaseButton = button("ButtonIntervalIncrease", "Increase", {104, 22, 75, 25});
+    connect(ui_.intervalReduceButton, &QPushButton::clicked, this, &MainWindow::reduceHardwareInterval);
+    connect(ui_.intervalIncreaseButton, &QPushButton::clicked, this, &MainWindow::increaseHardwareInterval);
+
+    const auto checkBox = [&](const char* name, const char* caption, const char* hint, QRect place) {
+        auto* c = new QCheckBox(QString::fromLatin1(caption), ui_.configurationPage);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setToolTip(QString::fromLatin1(hint));
+        layout_.place(c, place); // its font is the window's
+        return c;
+    };
+    ui_.oneWindowCheckBox = checkBox("CheckBoxCLO", "Show only one peripheral at a time",
+                                     "SELECT TO MINIMISE SCREEN CLUTTER", {8, 76, 345, 17});
+    ui_.oneWindowCheckBox->setChecked(true);
+    connect(ui_.oneWindowCheckBox, &QCheckBox::clicked, this, &MainWindow::setOneWindowAtATime);
+    ui_.printPauseCheckBox = checkBox("CheckBoxPrintPause", "Pause before printing each page.",
+                                      "SELECT IF YOU FEED PRINTER PAPER MANUALLY", {8, 100, 345, 17});
+    connect(ui_.printPauseCheckBox, &QCheckBox::clicked, this, &MainWindow::setPrintPause);
+    createEditorOptions();
+}
+
+// Below the controls above: the source editor's two looks, both on until the settings say otherwise.
+void MainWindow::createEditorOptions() {
+    const auto checkBox = [&](const char* name, const char* caption, const char* hint, QRect place) {
+        auto* c = new QCheckBox(QString::fromLatin1(caption), ui_.configurationPage);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setToolTip(QString::fromLatin1(hint));
+        layout_.place(c, place); // its font is the window's
+        c->setChecked(true);
+        return c;
+    };
+    ui_.lineNumbersCheckBox =
+        checkBox("CheckBoxLineNumbers", "Line numbers", "SHOW LINE NUMBERS BESIDE THE SOURCE", {8, 124, 345, 17});
+    connect(ui_.lineNumbersCheckBox, &QCheckBox::clicked, this, &MainWindow::setLineNumbers);
+    ui_.syntaxColouringCheckBox =
+        checkBox("CheckBoxSyntaxColouring", "Syntax colouring",
+                 "COLOUR INSTRUCTIONS, REGISTERS, NUMBERS, LABELS AND COMMENTS", {8, 148, 345, 17});
+    connect(ui_.syntaxColouringCheckBox, &QCheckBox::clicked, this, &MainWindow::setSyntaxColouring);
+}
+
+void MainWindow::setLineNumbers(bool on) {
+    lineNumbers_ = on;
+    ui_.lineNumbersCheckBox->setChecked(on);
+    ui_.sourceEditor->setLineNumbersShown(on);
+}
+
+void MainWindow::setSyntaxColouring(bool on) {
+    syntaxColouring_ = on;
+    ui_.syntaxColouringCheckBox->setChecked(on);
+    ui_.sourceEditor->setColouring(on);
+}
 
 void MainWindow::setHardwareInterval(int ms) {
     if (!hardwareTimer_) return;

@@ -109,6 +109,8 @@ SettingsValues ReadFrom(const CSimpleIniA& ini, const SettingsValues& defaults) 
     v.oneWindowAtATime = ReadFlag(ini, "OneWindowAtATime", "Show", defaults.oneWindowAtATime);
     v.printPause = ReadFlag(ini, "PrintPause", "Pause", defaults.printPause);
     v.hwInterval = ReadInterval(ini, "HW_Timer", "Interval", defaults.hwInterval);
+    v.lineNumbers = ReadFlag(ini, "Editor", "LineNumbers", defaults.lineNumbers);
+    v.syntaxColouring = ReadFlag(ini, "Editor", "SyntaxColouring", defaults.syntaxColouring);
     v.lastLabFile = ini.GetValue("Lab", "LastFile", defaults.lastLabFile.c_str());
     v.zoomPercent = ReadZoom(ini);
     return v;
@@ -162,7 +164,9 @@ bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
            Set(ini, "CPU_Clock", "Interval", static_cast<long>(v.cpuInterval)) &&
            Set(ini, "HW_Timer", "Interval", static_cast<long>(v.hwInterval)) &&
            Set(ini, "OneWindowAtATime", "Show", v.oneWindowAtATime ? 1 : 0) &&
-           Set(ini, "PrintPause", "Pause", v.printPause ? 1 : 0) && WriteLab(ini, v) && WriteZoom(ini, v);
+           Set(ini, "PrintPause", "Pause", v.printPause ? 1 : 0) &&
+           Set(ini, "Editor", "LineNumbers", v.lineNumbers ? 1 : 0) &&
+           Set(ini, "Editor", "SyntaxColouring", v.syntaxColouring ? 1 : 0) && WriteLab(ini, v) && WriteZoom(ini, v);
 }
 
 // Only a regular file is read: a folder holds no settings, and opening a FIFO or a device of that

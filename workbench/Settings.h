@@ -1,6 +1,6 @@
 #pragma once
-// The settings file: window places, the two timer intervals, the two options, the last lab file and
-// the zoom, in INI format.
+// The settings file: window places, the two timer intervals, the options, the editor's looks, the
+// last lab file and the zoom, in INI format.
 // Reading and writing go through SimpleIni, which keeps other sections and keys as they are.
 
 #include <array>
@@ -28,7 +28,9 @@ struct SettingsValues {
     unsigned hwInterval = 5000;  // HW_Timer Interval, ms
     bool oneWindowAtATime = true;
     bool printPause = false;
-    std::string lastLabFile; // Lab LastFile: the absolute path of the lab file opened last; empty for none
+    bool lineNumbers = true;     // Editor LineNumbers: the source editor's gutter shows line numbers
+    bool syntaxColouring = true; // Editor SyntaxColouring: the source is coloured by its pieces
+    std::string lastLabFile;     // Lab LastFile: the absolute path of the lab file opened last; empty for none
     // Zoom Percent: the zoom of every window. Sizes above are kept at 100% (a window's size shown
     // divided by the zoom), so that a file written at one zoom reads the same at another.
     int zoomPercent = 100;

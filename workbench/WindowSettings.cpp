@@ -122,6 +122,8 @@ void WindowSettings::load(const std::string& path) {
     main_.setOneWindowAtATime(s.oneWindowAtATime);
     main_.setPrintPause(s.printPause);
     main_.setHardwareInterval(static_cast<int>(s.hwInterval));
+    main_.setLineNumbers(s.lineNumbers);
+    main_.setSyntaxColouring(s.syntaxColouring);
     main_.setLabFile(QFile::decodeName(s.lastLabFile.c_str()));
 }
 
@@ -141,6 +143,8 @@ SettingsValues WindowSettings::current() const {
     s.hwInterval = static_cast<unsigned>(main_.hardwareTimerInterval());
     s.oneWindowAtATime = main_.oneWindowAtATime();
     s.printPause = main_.printPause();
+    s.lineNumbers = main_.lineNumbers();
+    s.syntaxColouring = main_.syntaxColouring();
     s.lastLabFile = QFile::encodeName(main_.labFile()).toStdString();
     return s;
 }

@@ -296,4 +296,20 @@ TEST(Parser, ThousandsOfLabelsAssemble) {
     EXPECT_EQ(a.Bytes(0, 5), "C0 00 C0 FE 00");
 }
 
+// The first byte of each instruction, with its statement's source text: a label alone, a comment,
+// ORG and DB place no instruction.
+TEST(InstructionStarts, OneForEachInstructionInSourceOrder) {
+    const std::string source = "; counts\r\nSTART:\r\n\tMOV CL,3\r\nAGAIN: DEC CL\r\n\tJNZ AGAIN\r\n\tORG 40\r\n"
+                               "\tDB 41\r\n\tDB \"HI\"\r\n\tHALT\r\nEND";
+    const auto a = Assemble(source);
+    ASSERT_TRUE(a.ok) << a.statusText();
+    std::vector<std::pair<int, std::string>> starts;
+    for (const InstructionStart& s : a.assembler->instructionStarts())
+        starts.emplace_back(s.address,
+                            source.substr(static_cast<size_t>(s.span.start), static_cast<size_t>(s.span.length)));
+    const std::vector<std::pair<int, std::string>> expected{
+        {0x00, "MOV CL,3"}, {0x03, "DEC CL"}, {0x05, "JNZ AGAIN"}, {0x43, "HALT"}, {0x44, "END"}};
+    EXPECT_EQ(starts, expected);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "assembler/tests/AsmFixture.h"
 
 using namespace ferrule;
@@ -141,6 +143,68 @@ TEST(TokenHelpers, TakeCommentTakesAnyTokenBeginningWithSemicolonOrHash) {
     EXPECT_TRUE(m.takeComment());
     EXPECT_TRUE(m.takeComment());
     EXPECT_EQ(m.cursor(), 2);
+}
+
+// ---- A line cut for the editor's colouring -------------------------------------------------
+
+struct Piece {
+    std::string text;
+    PieceKind kind;
+    bool operator==(const Piece&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Piece& p) {
+    return os << "{\"" << p.text << "\", " << static_cast<int>(p.kind) << "}";
+}
+
+std::vector<Piece> Pieces(const std::string& line) {
+    std::vector<Piece> out;
+    for (const SourcePiece& p : CutSourceLine(line))
+        out.push_back({line.substr(static_cast<size_t>(p.start), static_cast<size_t>(p.length)), p.kind});
+    return out;
+}
+
+TEST(CutSourceLine, KindsOfThePieces) {
+    using K = PieceKind;
+    // clang-format off
+    const std::vector<std::pair<std::string, std::vector<Piece>>> cases{
+        {"start: mov al,[bl] ; go", {{"start:", K::Label}, {"mov", K::Mnemonic}, {"al", K::Register}, {",", K::Separator},
+                                     {"[", K::Separator}, {"bl", K::Register}, {"]", K::Separator}, {"; go", K::Comment}}},
+        {"\tJNZ AGAIN", {{"JNZ", K::Mnemonic}, {"AGAIN", K::Label}}},
+        {"JMP FF", {{"JMP", K::Mnemonic}, {"FF", K::Label}}},        // a jump's operand is a label, hex or not
+        {"MOV AL,DB", {{"MOV", K::Mnemonic}, {"AL", K::Register}, {",", K::Separator}, {"DB", K::Number}}},
+        {"DB \"Hi;\" ;c", {{"DB", K::Mnemonic}, {"\"Hi;\"", K::String}, {";c", K::Comment}}},
+        {"DB \"open", {{"DB", K::Mnemonic}, {"\"open", K::String}}},
+        {"; whole line", {{"; whole line", K::Comment}}},
+        {"ORG 50", {{"ORG", K::Mnemonic}, {"50", K::Number}}},
+        {"end", {{"end", K::Mnemonic}}},
+        {"ADD AL,100 FOO", {{"ADD", K::Mnemonic}, {"AL", K::Register}, {",", K::Separator}, {"100", K::Other}, {"FOO", K::Other}}},
+        {"INC AL DEC BL", {{"INC", K::Mnemonic}, {"AL", K::Register}, {"DEC", K::Mnemonic}, {"BL", K::Register}}},
+        {"   ", {}},
+    };
+    // clang-format on
+    for (const auto& [line, expected] : cases) EXPECT_EQ(Pieces(line), expected) << line;
+}
+
+// The pieces of every line are the tokens the assembler makes of it, in the same places: the
+// colouring can never cut a line where the tokenizer does not.
+TEST(CutSourceLine, CutsWhereTheTokenizerCuts) {
+    const std::string alphabet = "AB;,[]\" :\tx1";
+    std::mt19937 random(5);
+    for (int n = 0; n < 3000; ++n) {
+        std::string line;
+        const size_t length = random() % 24;
+        for (size_t i = 0; i < length; ++i) line += alphabet[random() % alphabet.size()];
+        std::vector<Tok> pieces;
+        for (const SourcePiece& p : CutSourceLine(line)) {
+            const bool closedString = line[static_cast<size_t>(p.start)] == '"' && p.length > 1 &&
+                                      line[static_cast<size_t>(p.start + p.length - 1)] == '"';
+            pieces.push_back({"", p.start, p.length - (closedString ? 1 : 0)});
+        }
+        std::vector<Tok> tokens = Scan(line);
+        for (Tok& t : tokens) t.text.clear();
+        ASSERT_EQ(pieces, tokens) << line;
+    }
 }
 
 } // namespace

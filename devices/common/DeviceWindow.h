@@ -112,6 +112,9 @@ public:
     // window's picture and readouts. The repaint on the screen follows with update(), at once or at
     // the next frame of a continuous run.
     virtual void modelChanged() {}
+    // A step back put the model back as it was: the picture and readouts are drawn anew from the
+    // model as a whole (a picture drawn step by step cannot take a step back).
+    virtual void modelRestored() { modelChanged(); }
 
     // The window's layout and picture at a zoom percent (100: its own layout). The window grows or
     // shrinks from its top left corner.

@@ -7,10 +7,17 @@
 
 namespace ferrule {
 
-void HeaterModel::write(uint8_t b) {
+void HeaterModel::write(uint8_t b, Undo* undo) {
+    if (undo) *undo = {heaterOn, onOffText_, readout_};
     heaterOn = (b & 0x80) != 0;
     onOffText_ = heaterOn ? "  ON" : "  OFF";
     readout_ = BinaryDigits(thermostatOn() ? static_cast<uint8_t>(b | 0x01) : b);
+}
+
+void HeaterModel::undo(const Undo& undo) {
+    heaterOn = undo.heaterOn;
+    onOffText_ = undo.onOffText;
+    readout_ = undo.readout;
 }
 
 void HeaterModel::tick() {

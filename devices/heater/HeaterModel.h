@@ -16,7 +16,16 @@ public:
     bool heaterOn = false;
 
     [[nodiscard]] bool thermostatOn() const { return temperature >= kSetPoint; }
-    void write(uint8_t b);    // OUT 03: bit 7 switches the heater
+    // What undoing an OUT 03 needs: the switch and the texts it rewrote. The temperature is not
+    // kept: it follows the heater's own timer.
+    struct Undo {
+        bool heaterOn = false;
+        std::string onOffText;
+        std::string readout;
+    };
+
+    void write(uint8_t b, Undo* undo = nullptr); // OUT 03: bit 7 switches the heater
+    void undo(const Undo& undo);
     void tick();              // one 1000 ms step of the temperature model
     void setFromClick(int y); // a click on the picture at height y sets the temperature
 

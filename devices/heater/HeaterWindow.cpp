@@ -176,4 +176,15 @@ void HeaterWindow::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void HeaterWindow::modelRestored() {
+    if (model_.onOffText().empty()) {
+        // Back before the first OUT 03: the lamp shows nothing, as at the start.
+        heaterLamp->setText(QString());
+        heaterLamp->setStyleSheet(QStringLiteral("background: transparent;"));
+        readout->setText(QString::fromStdString(model_.readout()));
+        return;
+    }
+    modelChanged();
+}
+
 } // namespace ferrule

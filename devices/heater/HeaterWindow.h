@@ -28,9 +28,10 @@ public:
     static void paintButtonPicture(QPainter& p);
 
     void modelChanged() override; // OUT 03: the two labels from the model
-    void tick();                  // one tick of the timer: the model's step, then the thermometer
-    void clickAt(int y);          // a press on the picture at height y sets the temperature
-    void drawThermometer();       // the picture and the readout from the model, then a repaint
+    void modelRestored() override;
+    void tick();            // one tick of the timer: the model's step, then the thermometer
+    void clickAt(int y);    // a press on the picture at height y sets the temperature
+    void drawThermometer(); // the picture and the readout from the model, then a repaint
 
     QLabel* readout;    // "labelIO": the bits written, with the thermostat's in bit 0
     QLabel* heaterLamp; // "labelOnOff": "  ON" on red or "  OFF", empty before the first OUT 03

@@ -44,6 +44,7 @@ void KeyboardWindow::setZoom(int percent) {
 
 std::optional<uint8_t> KeyboardWindow::waitForKey() {
     keyAccepted = false;
+    withdrawn_ = false;
     key_.reset();
     exec();
     return key_;
@@ -72,6 +73,14 @@ void KeyboardWindow::keyTyped(int c) {
         key_.reset();
     else
         key_ = static_cast<uint8_t>(c);
+    keyAccepted = true;
+    close();
+}
+
+void KeyboardWindow::withdraw() {
+    if (!isVisible()) return;
+    key_.reset();
+    withdrawn_ = true;
     keyAccepted = true;
     close();
 }

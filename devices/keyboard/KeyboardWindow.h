@@ -38,6 +38,10 @@ public:
     // The fixed client size, the prompt's place and its font at a zoom percent (100: 428 by 39).
     void setZoom(int percent);
     [[nodiscard]] int zoom() const { return layout_.percent(); }
+    // Closes the window without a key and without Esc: the IN 00 that waits does not execute (the
+    // workbench's Shift+F8, which then steps back). waitForKey returns nullopt; withdrawn() tells.
+    void withdraw();
+    [[nodiscard]] bool withdrawn() const { return withdrawn_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +56,7 @@ private:
     std::optional<uint8_t> key_;
     ZoomLayout layout_;
     void layOut(); // the fixed client size at the zoom (the layout places the prompt)
+    bool withdrawn_ = false;
 };
 
 } // namespace ferrule

@@ -18,9 +18,25 @@ MazeModel::MazeModel() : latest_(kFieldPositions, 0) {
 void MazeModel::drawHead() {
     lastWalk_.push_back({snakeX, snakeY});
     const long slot = Slot(snakeX, snakeY);
-    if (slot >= 0) latest_[static_cast<size_t>(slot)] = static_cast<uint16_t>(trail_.size());
+    if (slot >= 0) {
+        const auto s = static_cast<size_t>(slot);
+        if (recording_ && !recording_->trailKept) recording_->latest.emplace_back(static_cast<uint32_t>(s), latest_[s]);
+        latest_[s] = static_cast<uint16_t>(trail_.size());
+    }
     trail_.push_back({snakeX, snakeY});
-    if (trail_.size() >= kTrailCapacity) compactTrail();
+    if (trail_.size() >= kTrailCapacity) {
+        keepTrail();
+        compactTrail();
+    }
+}
+
+// The trail before this write is the part of it below the length the write began with: a walk
+// only appends.
+void MazeModel::keepTrail() {
+    if (recording_ == nullptr || recording_->trailKept) return;
+    recording_->trailKept = true;
+    recording_->trail.assign(trail_.begin(), trail_.begin() + static_cast<long>(recording_->trailSize));
+    recording_->latest.clear();
 }
 
 // A program that keeps steering the head over the same corridors would otherwise grow the trail
@@ -43,6 +59,7 @@ void MazeModel::compactTrail() {
 }
 
 void MazeModel::reset() {
+    keepTrail();
     snakeX = 20;
     snakeY = 20;
     // latest_ needs no clearing: the positions drawn from now on get their indexes as they are drawn.
@@ -55,7 +72,38 @@ void MazeModel::reset() {
     ++resetCount_;
 }
 
-bool MazeModel::write(uint8_t b) {
+bool MazeModel::write(uint8_t b, Undo* undo) {
+    if (undo) {
+        *undo = Undo{snakeX, snakeY, readout_, readoutOnYellow_, resetCount_, lastWalk_, trail_.size(), false, {}, {}};
+        recording_ = undo;
+    }
+    const bool inField = walk(b);
+    recording_ = nullptr;
+    return inField;
+}
+
+void MazeModel::undo(const Undo& undo) {
+    if (undo.trailKept) {
+        // The trail as it was, into the room reserved for it; every position's latest drawing is
+        // then found again from the trail itself (positions not on it are never looked up).
+        trail_.assign(undo.trail.begin(), undo.trail.end());
+        for (size_t i = 0; i < trail_.size(); ++i) {
+            const long slot = Slot(trail_[i].x, trail_[i].y);
+            if (slot >= 0) latest_[static_cast<size_t>(slot)] = static_cast<uint16_t>(i);
+        }
+    } else {
+        for (auto it = undo.latest.rbegin(); it != undo.latest.rend(); ++it) latest_[it->first] = it->second;
+        trail_.resize(undo.trailSize);
+    }
+    snakeX = undo.snakeX;
+    snakeY = undo.snakeY;
+    readout_ = undo.readout;
+    readoutOnYellow_ = undo.readoutOnYellow;
+    resetCount_ = undo.resetCount;
+    lastWalk_.assign(undo.lastWalk.begin(), undo.lastWalk.end());
+}
+
+bool MazeModel::walk(uint8_t b) {
     auto bit = [b](int k) { return (b >> k) & 1 ? '1' : '0'; };
     std::string text;
     text += ' ';

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ferrule {
 
 struct HeadPos {
     int x, y;
+    friend bool operator==(const HeadPos&, const HeadPos&) = default;
 };
 
 class MazeModel {
@@ -18,9 +20,27 @@ public:
     int16_t snakeX = 20;
     int16_t snakeY = 20;
 
+    // What undoing an OUT 04 needs. A walk only adds to the trail, so the trail's length before it
+    // and the index entries it overwrote are enough; a reset (FF) or a compaction rewrites the
+    // trail, which is then kept whole as it was.
+    struct Undo {
+        int16_t snakeX = 0, snakeY = 0;
+        std::string readout;
+        bool readoutOnYellow = false;
+        unsigned resetCount = 0;
+        std::vector<HeadPos> lastWalk;
+        size_t trailSize = 0;
+        bool trailKept = false;
+        std::vector<HeadPos> trail;                        // the trail as it was, when trailKept
+        std::vector<std::pair<uint32_t, uint16_t>> latest; // (slot, index) overwritten, in order
+    };
+
     void reset(); // the head back at its start, the trail gone
-    // OUT 04. Returns false when the head met the field's edge: the run then ends.
-    bool write(uint8_t b);
+    // OUT 04. Returns false when the head met the field's edge: the run then ends. With undo, what
+    // the write changes is kept there.
+    bool write(uint8_t b, Undo* undo = nullptr);
+    // Puts back the state before the write that filled undo; it must be the last write not undone.
+    void undo(const Undo& undo);
 
     // What the window draws: the head positions since the last reset in drawing order (the trail;
     // a position drawn again keeps only its latest place in the order, which paints the same
@@ -34,6 +54,8 @@ public:
 private:
     void drawHead();     // the head circle at the current position
     void compactTrail(); // drop earlier drawings of positions drawn again, in place
+    void keepTrail();    // a write is about to rewrite the trail: keep it for undo
+    bool walk(uint8_t b);
 
     // The head's field: the positions a walk can reach.
     static constexpr int kMinX = 7, kMaxX = 193, kMinY = 7, kMaxY = 194;
@@ -51,6 +73,7 @@ private:
     std::string readout_ = " 0    0    0    0   0 0 0 0";
     bool readoutOnYellow_ = false;
     unsigned resetCount_ = 0;
+    Undo* recording_ = nullptr; // the undo record of the write under way
 };
 
 } // namespace ferrule

@@ -97,4 +97,10 @@ void MazeWindow::modelChanged() {
     });
 }
 
+void MazeWindow::modelRestored() {
+    resetsDrawn_ = model_.resetCount();
+    QPainter p(&picture_);
+    paint(p, model_);
+}
+
 } // namespace ferrule

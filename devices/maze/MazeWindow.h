@@ -29,6 +29,7 @@ public:
     // OUT 04: the readout and the discs of the last walk (after a reset, the fresh maze first) into
     // the picture. Each walk is drawn over the picture as the walk before left it.
     void modelChanged() override;
+    void modelRestored() override;
 
 protected:
     void paintPicture(QPainter& p) override { paint(p, model_); }

@@ -39,13 +39,21 @@ std::vector<PixelLine> SevenSegmentModel::SegmentLines(uint8_t segmentMask, int 
     return lines;
 }
 
-void SevenSegmentModel::write(uint8_t b) {
+void SevenSegmentModel::write(uint8_t b, Undo* undo) {
+    if (undo) *undo = {leftPattern, rightPattern, drawn_, readout_};
     readout_ = BinaryDigits(b);
     if (b & 0x01)
         rightPattern = b;
     else
         leftPattern = b;
     drawn_ = true;
+}
+
+void SevenSegmentModel::undo(const Undo& undo) {
+    leftPattern = undo.leftPattern;
+    rightPattern = undo.rightPattern;
+    drawn_ = undo.drawn;
+    readout_ = undo.readout;
 }
 
 } // namespace ferrule

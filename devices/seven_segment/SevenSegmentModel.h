@@ -16,8 +16,17 @@ public:
     // The 1-pixel lines of a segment (mask 0x80 .. 0x02) of display 0 (left) or 1 (right).
     static std::vector<PixelLine> SegmentLines(uint8_t segmentMask, int display);
 
-    // OUT 02: readout, then the addressed display's pattern.
-    void write(uint8_t b);
+    // What undoing an OUT 02 needs: both patterns and the readout as they were.
+    struct Undo {
+        uint8_t leftPattern = 0;
+        uint8_t rightPattern = 0;
+        bool drawn = false;
+        std::string readout;
+    };
+
+    // OUT 02: readout, then the addressed display's pattern. With undo, the state before it is kept there.
+    void write(uint8_t b, Undo* undo = nullptr);
+    void undo(const Undo& undo);
 
     uint8_t leftPattern = 0;
     uint8_t rightPattern = 0;

@@ -124,4 +124,10 @@ void SevenSegmentWindow::modelChanged() {
     });
 }
 
+void SevenSegmentWindow::modelRestored() {
+    readout->setText(QString::fromStdString(model_.readout()));
+    QPainter p(&picture_);
+    paint(p, model_);
+}
+
 } // namespace ferrule

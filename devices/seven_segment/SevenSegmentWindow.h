@@ -28,6 +28,7 @@ public:
 
     // OUT 02: the readout, then the right display and the left display from their patterns.
     void modelChanged() override;
+    void modelRestored() override;
 
     QLabel* readout; // "sevSegLabel": the bits of the last byte
 

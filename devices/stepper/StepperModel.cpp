@@ -43,7 +43,8 @@ int StepperModel::PhaseMaskOfCoil(int i) {
     }
 }
 
-bool StepperModel::write(uint8_t b) {
+bool StepperModel::write(uint8_t b, Undo* undo) {
+    if (undo) *undo = {rotorState, written_, lastByte_, previousState_};
     written_ = true;
     lastByte_ = b;
     previousState_ = rotorState;
@@ -51,6 +52,13 @@ bool StepperModel::write(uint8_t b) {
     if (!IsValidPattern(p)) return false;
     if (Moves(rotorState, p)) rotorState = p;
     return true;
+}
+
+void StepperModel::undo(const Undo& undo) {
+    rotorState = undo.rotorState;
+    written_ = undo.written;
+    lastByte_ = undo.lastByte;
+    previousState_ = undo.previousState;
 }
 
 } // namespace ferrule

@@ -126,4 +126,9 @@ void StepperWindow::modelChanged() {
     });
 }
 
+void StepperWindow::modelRestored() {
+    QPainter p(&picture_);
+    paint(p, model_);
+}
+
 } // namespace ferrule

@@ -38,6 +38,7 @@ public:
     // OUT 05: coils, old rotor erased, new rotor drawn, the row of bits, into the picture. Each
     // step erases only the rotor it replaces, so every step is drawn, however late the repaint.
     void modelChanged() override;
+    void modelRestored() override;
 
 protected:
     void paintPicture(QPainter& p) override { paint(p, model_); }

@@ -500,7 +500,7 @@ TEST(DeviceModelTable, EachRowDrivesAndDescribesItsOwnModel) {
         DeviceBank bank;
         const DeviceModelRow& row = *DeviceOnPort(c.port);
         PortWrite effect;
-        for (uint8_t b : c.bytes) effect = row.write(bank, b);
+        for (uint8_t b : c.bytes) effect = row.write(bank, b, nullptr);
         std::string line;
         row.describe(bank, line);
         EXPECT_EQ(line, c.described) << c.port;

@@ -161,7 +161,7 @@ void DeviceWindowTests::modelChangesReachTheirWindows() {
         f.pw->showPeripheral(id);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const std::vector<QImage> before = looks();
-        (void)DeviceModel(id).write(f.runner.devices(), byte);
+        (void)DeviceModel(id).write(f.runner.devices(), byte, nullptr);
         f.pw->modelChanged(id);
         const std::vector<QImage> after = looks();
         for (size_t i = 0; i < after.size(); ++i)

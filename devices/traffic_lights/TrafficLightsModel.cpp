@@ -16,10 +16,17 @@ const std::array<LampBox, 6>& TrafficLightsModel::Lamps() {
     return lamps;
 }
 
-void TrafficLightsModel::write(uint8_t b) {
+void TrafficLightsModel::write(uint8_t b, Undo* undo) {
+    if (undo) *undo = {written_, lastByte_};
     written_ = true;
     lastByte_ = b;
     readout_ = BinaryDigits(b);
+}
+
+void TrafficLightsModel::undo(const Undo& undo) {
+    written_ = undo.written;
+    lastByte_ = undo.lastByte;
+    readout_ = BinaryDigits(undo.lastByte); // "00000000" before the first byte too
 }
 
 bool TrafficLightsModel::lampLit(int lampIndex) const {

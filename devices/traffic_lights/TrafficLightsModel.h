@@ -19,8 +19,15 @@ class TrafficLightsModel {
 public:
     static const std::array<LampBox, 6>& Lamps();
 
-    // OUT 01: remember the byte, rewrite the readout.
-    void write(uint8_t b);
+    // What undoing an OUT 01 needs: the state before it (the readout follows from the byte).
+    struct Undo {
+        bool written = false;
+        uint8_t lastByte = 0;
+    };
+
+    // OUT 01: remember the byte, rewrite the readout. With undo, the state before it is kept there.
+    void write(uint8_t b, Undo* undo = nullptr);
+    void undo(const Undo& undo);
 
     [[nodiscard]] bool written() const { return written_; }
     [[nodiscard]] uint8_t lastByte() const { return lastByte_; }

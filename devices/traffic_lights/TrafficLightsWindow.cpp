@@ -120,4 +120,10 @@ void TrafficLightsWindow::modelChanged() {
     drawOnPicture([this](QPainter& p) { paintLamps(p, model_); });
 }
 
+void TrafficLightsWindow::modelRestored() {
+    readout->setText(QString::fromStdString(model_.readout()));
+    QPainter p(&picture_);
+    paint(p, model_);
+}
+
 } // namespace ferrule

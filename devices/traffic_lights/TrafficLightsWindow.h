@@ -27,6 +27,7 @@ public:
 
     // OUT 01: the readout and all six lamps from the model.
     void modelChanged() override;
+    void modelRestored() override;
 
     QLabel* readout; // "tlightLabel": the bits of the last byte
 

@@ -122,6 +122,13 @@ void DeviceWindows::modelChanged(DeviceId id) {
     if (DeviceWindow* w = device(id)) w->modelChanged();
 }
 
+void DeviceWindows::modelRestored(DeviceId id) {
+    if (DeviceWindow* w = device(id)) {
+        w->modelRestored();
+        w->update();
+    }
+}
+
 void DeviceWindows::repaint(DeviceId id) {
     if (DeviceWindow* w = device(id)) w->update();
 }

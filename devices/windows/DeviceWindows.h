@@ -88,6 +88,7 @@ public:
     // A device's model changed: its window draws the change into its picture at once; the repaint
     // on the screen (update) may wait for the next frame of a run.
     void modelChanged(DeviceId id);
+    void modelRestored(DeviceId id); // a step back: the window draws itself anew from the model
     void repaint(DeviceId id);
     void refreshMemoryViews();                         // the VDU and RAM windows, when visible
     [[nodiscard]] std::optional<uint8_t> waitForKey(); // IN 00: the keyboard window, modally; nullopt for Esc

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "machine/MachineJournal.h"
 #include "machine/tests/CpuFixture.h"
 
 namespace {
@@ -41,6 +42,14 @@ TEST(Allocation, TheCommonInstructionsAllocateNothing) {
     const long allocated = gAllocations - before;
     ASSERT_TRUE(t.m.noError()) << t.Message();
     EXPECT_EQ(allocated, 0);
+
+    // With a journal attached (the workbench's step back), filling it allocates nothing either.
+    MachineJournal journal;
+    t.m.setJournal(&journal);
+    const long journalled = gAllocations;
+    for (int i = 0; i < 10000; ++i) t.Step();
+    ASSERT_TRUE(t.m.noError()) << t.Message();
+    EXPECT_EQ(gAllocations - journalled, 0);
 }
 
 } // namespace

@@ -22,7 +22,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -238,20 +237,38 @@ std::string stripComments(const std::string& s) {
     return out;
 }
 
+// The header a line includes: `#include "name"` or `#include <name>`, blanks allowed around the '#'
+// and before the name. Returns false for any other line.
+bool includeDirective(std::string_view line, bool& angle, std::string& name) {
+    size_t i = 0;
+    const auto blanks = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    };
+    blanks();
+    if (i >= line.size() || line[i] != '#') return false;
+    ++i;
+    blanks();
+    if (line.compare(i, 7, "include") != 0) return false;
+    i += 7;
+    blanks();
+    if (i >= line.size() || (line[i] != '"' && line[i] != '<')) return false;
+    const char close = line[i] == '"' ? '"' : '>';
+    const size_t end = line.find(close, i + 1);
+    if (end == std::string_view::npos) return false;
+    angle = close == '>';
+    name.assign(line.substr(i + 1, end - i - 1));
+    return true;
+}
+
 std::vector<Include> scanIncludes(const std::string& source) {
-    static const std::regex directive(R"re(^\s*#\s*include\s*(?:"([^"]*)"|<([^>]*)>))re");
     std::vector<Include> found;
     std::istringstream in(stripComments(source));
-    std::string text;
+    std::string text, name;
     int lineNo = 0;
     while (std::getline(in, text)) {
         ++lineNo;
-        std::smatch m;
-        if (!std::regex_search(text, m, directive)) continue;
-        if (m[1].matched)
-            found.push_back({lineNo, false, m[1].str()});
-        else
-            found.push_back({lineNo, true, m[2].str()});
+        bool angle = false;
+        if (includeDirective(text, angle, name)) found.push_back({lineNo, angle, name});
     }
     return found;
 }

@@ -70,7 +70,7 @@ private slots:
         const MainWindowUi& ui = b.ui();
         QStringList bar;
         for (QAction* a : b.form().menuBar()->actions()) bar << a->text();
-        QCOMPARE(bar, (QStringList{"&File", "&Edit", "&View", "Lab&s", "&Help"}));
+        QCOMPARE(bar, (QStringList{"&File", "&Edit", "&View", "De&bug", "Lab&s", "&Help"}));
         QStringList items;
         for (QAction* a : ui.labsMenu->actions()) items << a->text();
         QCOMPARE(items, (QStringList{"&Open Lab File...", "&Check Program"}));
@@ -181,8 +181,9 @@ private slots:
         QFile file(iniName);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
-        QVERIFY(text.endsWith("[PrintPause]\nPause=0\n\n\n[Lab]\nLastFile=" +
-                              QFile::encodeName(QFileInfo(labPath()).absoluteFilePath()) + "\n"));
+        QVERIFY(text.endsWith(
+            "[PrintPause]\nPause=0\n\n\n[Editor]\nLineNumbers=1\nSyntaxColouring=1\n\n\n[Lab]\nLastFile=" +
+            QFile::encodeName(QFileInfo(labPath()).absoluteFilePath()) + "\n"));
 
         b.dialogs = ScriptedDialogs();
         b.start(); // the next start checks against it without asking

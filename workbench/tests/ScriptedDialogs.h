@@ -19,6 +19,9 @@ public:
     };
     QList<BoxAnswer> answers;
     QStringList openNames, saveNames, labNames;
+    QStringList findTexts;                // the answers of the Find dialog (cancelled when none)
+    QList<int> lineNumbers;               // the answers of the Go to Line dialog (cancelled when none)
+    QList<QPair<int, int>> lineProposals; // (current, line count) the Go to Line dialog was started with
     QList<Asked> asked;
     QStringList openProposals, saveProposals, labProposals; // the names the dialogs were started with
 
@@ -41,6 +44,13 @@ public:
     }
     bool printDialog(QWidget*, QPrinter&) override { return false; }
     bool printSetupDialog(QWidget*, QPrinter&) override { return false; }
+    QString findText(QWidget*, const QString&) override {
+        return findTexts.isEmpty() ? QString() : findTexts.takeFirst();
+    }
+    int lineNumber(QWidget*, int current, int lineCount) override {
+        lineProposals.append({current, lineCount});
+        return lineNumbers.isEmpty() ? 0 : lineNumbers.takeFirst();
+    }
 
     [[nodiscard]] QStringList texts() const {
         QStringList t;

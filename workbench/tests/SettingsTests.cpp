@@ -69,7 +69,8 @@ const char* const kNewFile = "[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480
                              "[CPU_Clock]\nInterval=1000\n\n\n"
                              "[HW_Timer]\nInterval=5000\n\n\n"
                              "[OneWindowAtATime]\nShow=1\n\n\n"
-                             "[PrintPause]\nPause=0\n";
+                             "[PrintPause]\nPause=0\n\n\n"
+                             "[Editor]\nLineNumbers=1\nSyntaxColouring=1\n";
 
 } // namespace
 
@@ -183,6 +184,24 @@ INSTANTIATE_TEST_SUITE_P(Values, ZoomPercentRange,
                                            ZoomCase{"-200", 100}, ZoomCase{"65836", 100}, ZoomCase{"2e2", 100},
                                            ZoomCase{"", 100}));
 
+// The editor's two looks, each 1 or 0, both on by default; like every flag, any number but 0 is on.
+TEST(Settings, EditorLooks) {
+    EXPECT_TRUE(Defaults().lineNumbers);
+    EXPECT_TRUE(Defaults().syntaxColouring);
+    const struct {
+        const char* text;
+        bool lineNumbers, syntaxColouring;
+    } cases[] = {{"[Editor]\nLineNumbers=0\nSyntaxColouring=1\n", false, true},
+                 {"[editor]\nlinenumbers=1\nsyntaxcolouring=0\n", true, false},
+                 {"[Editor]\nLineNumbers=x\nSyntaxColouring=2\n", true, true},
+                 {"[PrintPause]\nLineNumbers=0\n", true, true}};
+    for (const auto& c : cases) {
+        const SettingsValues v = ReadSettingsText(c.text, Defaults());
+        EXPECT_EQ(v.lineNumbers, c.lineNumbers) << c.text;
+        EXPECT_EQ(v.syntaxColouring, c.syntaxColouring) << c.text;
+    }
+}
+
 TEST(Settings, GarbageGivesTheDefaults) {
     const std::string garbage("\xEF\xBB\xBF[\0\xff\n=\n[[MainWindow]]\nTop\n;Top=5\n\x01\x02=3", 28);
     const SettingsValues v = ReadSettingsText(garbage, Defaults());
@@ -215,6 +234,8 @@ TEST_F(SettingsFile, RoundTripOfEveryValue) {
     v.hwInterval = 10000;
     v.oneWindowAtATime = false;
     v.printPause = true;
+    v.lineNumbers = false;
+    v.syntaxColouring = false;
     ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
     const SettingsValues r = ReadSettingsFile(path.string(), Defaults());
     auto same = [](const WindowPlace& a, const WindowPlace& b) {
@@ -234,6 +255,9 @@ TEST_F(SettingsFile, RoundTripOfEveryValue) {
     EXPECT_EQ(r.hwInterval, 10000u);
     EXPECT_FALSE(r.oneWindowAtATime);
     EXPECT_TRUE(r.printPause);
+    EXPECT_FALSE(r.lineNumbers);
+    EXPECT_FALSE(r.syntaxColouring);
+    EXPECT_NE(ReadAll(path).find("[Editor]\nLineNumbers=0\nSyntaxColouring=0\n"), std::string::npos);
 }
 
 TEST_F(SettingsFile, LastLabFileIsALabSectionAfterAllOthers) {

@@ -1,15 +1,20 @@
 // By hand, not a test: how fast the workbench runs a program. Reports the instructions a second a
-// continuous run executes with the CPU clock at 2 ms (nominal 500), the median cost of one Step with
-// all displays updated (register lines, source selection, status line, RAM window), and the median
-// cost of a zoom step with every window open, until each is laid out and painted again.
+// continuous run executes with the CPU clock at 2 ms (nominal 500), without and with 10 breakpoints
+// set; the median cost of one Step with all displays updated (register lines, source selection, status
+// line, RAM window) and of one Step back with its repaint; and the heap the history of 10,000 steps
+// takes with the VDU, the maze's trail and the RAM window busy; and the median cost of a zoom step with
+// every window open, until each is laid out and painted again.
 //   StepBench [seconds]     (use a real display or QT_QPA_PLATFORM=offscreen)
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <malloc.h>
 
 #include "ScriptedDialogs.h"
 #include "WorkbenchFixture.h"
@@ -30,11 +35,10 @@ namespace {
 void zoomSteps(Bench& b) {
     MainWindow& f = b.form();
     f.setOneWindowAtATime(false);
-    if (!getenv("ZB_NODEV")) for (const DeviceWindowRow& row : kDeviceWindows) b.wb->windows.showPeripheral(row.id);
-    if (!getenv("ZB_NORAM")) b.wb->windows.showPeripheral(Peripheral::Ram());
-    if (!getenv("ZB_NOHELP")) f.showHelpContents();
-    if (!getenv("ZB_NOLAB")) f.labResults()->show();
-    if (getenv("ZB_NOMAIN")) f.showMinimized();
+    for (const DeviceWindowRow& row : kDeviceWindows) b.wb->windows.showPeripheral(row.id);
+    b.wb->windows.showPeripheral(Peripheral::Ram());
+    f.showHelpContents();
+    f.labResults()->show();
     QCoreApplication::processEvents();
     std::vector<double> costs;
     int percent = kMinZoomPercent, step = kZoomStepPercent;
@@ -48,12 +52,42 @@ void zoomSteps(Bench& b) {
         QCoreApplication::processEvents(); // layouts, then the paints and their flush to the screen
         QCoreApplication::processEvents();
         costs.push_back(t.nsecsElapsed() / 1e6);
-        if (getenv("ZB_EACH")) fprintf(stderr, "%d: %.1f\n", percent, costs.back());
     }
     std::sort(costs.begin(), costs.end());
     std::printf("Zoom step with every window open: median %.1f ms, 90th percentile %.1f ms, longest %.1f ms\n",
                 costs[costs.size() / 2], costs[costs.size() * 9 / 10], costs.back());
 }
+
+// The instructions a second a continuous run executes, counted by the clock's ticks while running.
+double RunRate(Bench& b, double seconds, int& late, qint64& longest) {
+    MainWindow& f = b.form();
+    long ticks = 0;
+    std::vector<qint64> at; // nanoseconds of each tick, to show the late ones
+    QElapsedTimer since;
+    since.start();
+    const QMetaObject::Connection counting = QObject::connect(f.ui().cpuClock, &QTimer::timeout, [&] {
+        if (!b.m().running()) return;
+        ++ticks;
+        at.push_back(since.nsecsElapsed());
+    });
+    Bench::click(f.ui().runButton);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double elapsed = clock.elapsed() / 1000.0;
+    Bench::click(f.ui().stopButton);
+    QObject::disconnect(counting);
+    late = 0;
+    longest = 0;
+    for (size_t i = 1; i < at.size(); ++i) {
+        const qint64 gap = at[i] - at[i - 1];
+        if (gap > 3000000) ++late;
+        longest = std::max(longest, gap);
+    }
+    return ticks / elapsed;
+}
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
 
 } // namespace
 
@@ -65,8 +99,27 @@ int main(int argc, char* argv[]) {
     Bench b;
     b.start();
     MainWindow& f = b.form();
-    b.type({"; a long loop through registers and RAM", "START:\tMOV BL,40", "AGAIN:\tINC AL", "\tMOV [BL],AL",
-            "\tADD CL,AL", "\tINC BL", "\tCMP BL,A0", "\tJNZ AGAIN", "\tJMP START", "\tEND"});
+    // Ten lines after the loop that it never reaches, for the breakpoints of the second run.
+    b.type({"; a long loop through registers and RAM",
+            "START:\tMOV BL,40",
+            "AGAIN:\tINC AL",
+            "\tMOV [BL],AL",
+            "\tADD CL,AL",
+            "\tINC BL",
+            "\tCMP BL,A0",
+            "\tJNZ AGAIN",
+            "\tJMP START",
+            "\tNOP",
+            "\tNOP",
+            "\tNOP",
+            "\tNOP",
+            "\tNOP",
+            "\tNOP",
+            "\tNOP",
+            "\tNOP",
+            "\tNOP",
+            "\tNOP",
+            "\tEND"});
     Bench::click(f.ui().assembleButton);
     if (!b.m().noError()) {
         std::fprintf(stderr, "assembly failed: %s\n", qPrintable(b.status()));
@@ -74,33 +127,17 @@ int main(int argc, char* argv[]) {
     }
     for (int i = 0; i < 10; ++i) Bench::click(f.ui().fastButton); // 2 ms
 
-    long ticks = 0;
-    std::vector<qint64> at; // nanoseconds of each tick, to show the late ones
-    QElapsedTimer since;
-    since.start();
-    QObject::connect(f.ui().cpuClock, &QTimer::timeout, [&] {
-        if (!b.m().running()) return;
-        ++ticks;
-        at.push_back(since.nsecsElapsed());
-    });
-    Bench::click(f.ui().runButton);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < seconds * 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const double elapsed = clock.elapsed() / 1000.0;
-    Bench::click(f.ui().stopButton);
-    const double rate = ticks / elapsed;
-    std::printf("continuous run at %d ms: %ld instructions in %.2f s = %.1f per second (%.1f%% of %d)\n",
-                f.ui().cpuClock->interval(), ticks, elapsed, rate,
-                100.0 * rate / (1000.0 / f.ui().cpuClock->interval()), 1000 / f.ui().cpuClock->interval());
-    int late = 0;
-    qint64 longest = 0;
-    for (size_t i = 1; i < at.size(); ++i) {
-        const qint64 gap = at[i] - at[i - 1];
-        if (gap > 3000000) ++late;
-        longest = std::max(longest, gap);
+    for (const int breakpoints : {0, 10}) {
+        for (int k = 0; k < breakpoints; ++k) f.ui().sourceEditor->toggleBreakpoint(9 + k);
+        int late = 0;
+        qint64 longest = 0;
+        const double rate = RunRate(b, seconds, late, longest);
+        const int nominal = 1000 / f.ui().cpuClock->interval();
+        std::printf("continuous run at %d ms with %d breakpoints: %.1f instructions per second (%.1f%% of %d)\n",
+                    f.ui().cpuClock->interval(), breakpoints, rate, 100.0 * rate / nominal, nominal);
+        std::printf("  gaps over 3 ms: %d, longest gap %.1f ms\n", late, longest / 1e6);
     }
-    std::printf("  gaps over 3 ms: %d, longest gap %.1f ms\n", late, longest / 1e6);
+    f.ui().sourceEditor->clearBreakpoints();
 
     // One Step as a tick of the run performs it (running set) and as a click performs it; then the
     // same with the window painted and flushed at once after it (what the user finally sees).
@@ -131,6 +168,35 @@ int main(int argc, char* argv[]) {
         std::sort(costs.begin(), costs.end());
         std::printf("Step and the event loop painting it: median %.1f us, 90th percentile %.1f us\n",
                     costs[costs.size() / 2], costs[costs.size() * 9 / 10]);
+    }
+
+    // One Step back and the event loop painting it, with a history of 10,000 steps to take back.
+    {
+        Bench::click(f.ui().resetButton);
+        for (int i = 0; i < 10000; ++i) f.step();
+        QCoreApplication::processEvents();
+        std::vector<double> costs;
+        for (int i = 0; i < 5000; ++i) {
+            QElapsedTimer t;
+            t.start();
+            f.stepBack();
+            QCoreApplication::processEvents();
+            costs.push_back(t.nsecsElapsed() / 1000.0);
+        }
+        std::sort(costs.begin(), costs.end());
+        std::printf("Step back and the event loop painting it: median %.1f us, 90th percentile %.1f us\n",
+                    costs[costs.size() / 2], costs[costs.size() * 9 / 10]);
+        for (int i = 0; i < 5000; ++i) f.step();
+        costs.clear();
+        for (int i = 0; i < 4000; ++i) {
+            QElapsedTimer t;
+            t.start();
+            f.stepBack();
+            costs.push_back(t.nsecsElapsed() / 1000.0);
+            if (i % 10 == 0) QCoreApplication::processEvents();
+        }
+        std::sort(costs.begin(), costs.end());
+        std::printf("Step back alone: median %.1f us\n", costs[costs.size() / 2]);
     }
 
     // Where the time of a Step goes.
@@ -167,6 +233,39 @@ int main(int argc, char* argv[]) {
                     execute();
                     f.refreshMemoryViews();
                 }));
+    // The heap the history takes from empty to full (10,000 steps), and when full (the oldest steps
+    // drop): a program that writes the screen and walks the snake, with the VDU, maze and RAM windows up.
+    Bench::click(f.ui().editButton);
+    f.ui().sourceEditor->selectAll();
+    b.type({"START:\tMOV BL,C0", "AGAIN:\tINC AL", "\tMOV [BL],AL", "\tPUSH AL", "\tMOV AL,4F", "\tOUT 04",
+            "\tMOV AL,8F", "\tOUT 04", "\tPOP AL", "\tINC BL", "\tJNZ AGAIN", "\tJMP START", "\tEND"});
+    Bench::click(f.ui().assembleButton);
+    if (!b.m().noError()) {
+        std::fprintf(stderr, "assembly failed: %s\n", qPrintable(b.status()));
+        return 1;
+    }
+    f.setOneWindowAtATime(false);
+    for (DeviceId id : {DeviceId::Vdu, DeviceId::Maze}) b.wb->windows.showPeripheral(id);
+    b.wb->windows.showPeripheral(Peripheral::Ram());
+    for (int i = 0; i < 200; ++i) f.step(); // the windows' first pictures and caches
+    Bench::click(f.ui().assembleButton);    // an empty history
+    QCoreApplication::processEvents();
+    const size_t empty = HeapInUse();
+    for (int i = 0; i < 10000; ++i) {
+        f.step();
+        if (i % 50 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    const size_t full = HeapInUse();
+    for (int i = 0; i < 30000; ++i) { // past a compaction of the trail too
+        f.step();
+        if (i % 50 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    const size_t later = HeapInUse();
+    std::printf("history of %zu steps (trail %zu heads): heap %.2f MB more than empty; 30,000 steps later %+.2f MB\n",
+                f.history().size(), b.runner().devices().maze.trail().size(), (double(full) - double(empty)) / 1e6,
+                (double(later) - double(full)) / 1e6);
     zoomSteps(b);
     return 0;
 }

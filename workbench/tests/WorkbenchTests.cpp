@@ -154,7 +154,8 @@ private slots:
         QCOMPARE(captions(f.ui().fileMenu),
                  QStringList({"&New", "-", "&Open", "&Save", "Save &As", "-", "&Print Source Code", "Print &List File",
                               "Print S&etup", "-", "E&xit"}));
-        QCOMPARE(captions(f.ui().editMenu), QStringList({"&Copy", "Cu&t", "&Paste"}));
+        QCOMPARE(captions(f.ui().editMenu),
+                 QStringList({"&Copy", "Cu&t", "&Paste", "-", "&Find...", "Find &Next", "&Go to Line..."}));
         QCOMPARE(captions(f.ui().viewMenu),
                  QStringList({"&VDU", "&Traffic Lights", "Seven Segment &Displays", "&Heater and Thermostat", "&Maze",
                               "&Stepper Motor", "&Ram", "-", "Zoom &In", "Zoom &Out", "&Actual Size"}));
