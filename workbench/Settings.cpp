@@ -149,12 +149,8 @@ bool WriteLab(CSimpleIniA& ini, const SettingsValues& v) {
     return ini.SetValue("Lab", "LastFile", path.c_str()) >= 0;
 }
 
-// The Zoom section last, once the zoom is other than 100% (a file that has it is updated at 100% too,
-// so that the zoom left there is not read again).
-bool WriteZoom(CSimpleIniA& ini, const SettingsValues& v) {
-    if (v.zoomPercent == kMinZoomPercent && ini.GetValue("Zoom", "Percent", nullptr) == nullptr) return true;
-    return Set(ini, "Zoom", "Percent", v.zoomPercent);
-}
+// The Zoom section last, after the sections every file has.
+bool WriteZoom(CSimpleIniA& ini, const SettingsValues& v) { return Set(ini, "Zoom", "Percent", v.zoomPercent); }
 
 bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
     return WritePlace(ini, "MainWindow", kPlaceKeys, v.mainWindow) &&

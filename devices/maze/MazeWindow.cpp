@@ -67,7 +67,11 @@ void MazeWindow::paintReadout(QPainter& p, const MazeModel& model) {
 
 void MazeWindow::paint(QPainter& p, const MazeModel& model) {
     paintEmptyMaze(p);
-    for (const HeadPos& h : model.trail()) paintHead(p, h);
+    // A program that steers over the same corridors draws the same circles again and again: each
+    // place once is the same picture, and a whole picture at a new zoom stays quick.
+    const std::vector<HeadPos>& trail = model.trail();
+    for (size_t i = 0; i < trail.size(); ++i)
+        if (model.isLatestDrawing(i)) paintHead(p, trail[i]);
     paintReadout(p, model);
 }
 

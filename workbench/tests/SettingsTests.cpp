@@ -56,21 +56,24 @@ protected:
 };
 
 // SimpleIni separates sections by two empty lines.
-const char* const kNewFile = "[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480\n\n\n"
-                             "[KeybWindow]\nTop=18\nLeft=204\nWidth=436\nHeight=66\n\n\n"
-                             "[RamHexWindow]\nnormalT=134\nnormalL=265\nnormalW=375\nnormalH=300\n"
-                             "sourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n\n\n"
-                             "[Vdu]\nTop=390\nLeft=440\nWidth=200\nHeight=90\n\n\n"
-                             "[TLight]\nTop=252\nLeft=434\n\n\n"
-                             "[SevSeg]\nTop=246\nLeft=435\n\n\n"
-                             "[Stepper]\nTop=233\nLeft=434\n\n\n"
-                             "[Maze]\nTop=180\nLeft=434\n\n\n"
-                             "[Heat]\nTop=251\nLeft=434\n\n\n"
-                             "[CPU_Clock]\nInterval=1000\n\n\n"
-                             "[HW_Timer]\nInterval=5000\n\n\n"
-                             "[OneWindowAtATime]\nShow=1\n\n\n"
-                             "[PrintPause]\nPause=0\n\n\n"
-                             "[Editor]\nLineNumbers=1\nSyntaxColouring=1\n";
+// Every section a new file has but the last one, the zoom, which follows the lab file when there is one.
+const char* const kNewFileBeforeZoom = "[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480\n\n\n"
+                                       "[KeybWindow]\nTop=18\nLeft=204\nWidth=436\nHeight=66\n\n\n"
+                                       "[RamHexWindow]\nnormalT=134\nnormalL=265\nnormalW=375\nnormalH=300\n"
+                                       "sourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n\n\n"
+                                       "[Vdu]\nTop=390\nLeft=440\nWidth=200\nHeight=90\n\n\n"
+                                       "[TLight]\nTop=252\nLeft=434\n\n\n"
+                                       "[SevSeg]\nTop=246\nLeft=435\n\n\n"
+                                       "[Stepper]\nTop=233\nLeft=434\n\n\n"
+                                       "[Maze]\nTop=180\nLeft=434\n\n\n"
+                                       "[Heat]\nTop=251\nLeft=434\n\n\n"
+                                       "[CPU_Clock]\nInterval=1000\n\n\n"
+                                       "[HW_Timer]\nInterval=5000\n\n\n"
+                                       "[OneWindowAtATime]\nShow=1\n\n\n"
+                                       "[PrintPause]\nPause=0\n\n\n"
+                                       "[Editor]\nLineNumbers=1\nSyntaxColouring=1\n";
+const char* const kZoomAt100 = "\n\n[Zoom]\nPercent=100\n";
+const std::string kNewFile = std::string(kNewFileBeforeZoom) + kZoomAt100;
 
 } // namespace
 
@@ -264,7 +267,8 @@ TEST_F(SettingsFile, LastLabFileIsALabSectionAfterAllOthers) {
     SettingsValues v = Defaults();
     v.lastLabFile = "/home/teacher/labs/count to ten.toml";
     ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
-    EXPECT_EQ(ReadAll(path), std::string(kNewFile) + "\n\n[Lab]\nLastFile=/home/teacher/labs/count to ten.toml\n");
+    EXPECT_EQ(ReadAll(path), std::string(kNewFileBeforeZoom) +
+                                 "\n\n[Lab]\nLastFile=/home/teacher/labs/count to ten.toml\n" + kZoomAt100);
     EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).lastLabFile, v.lastLabFile);
     EXPECT_EQ(ReadSettingsText("[lab]\nlastfile=/x.toml\n", Defaults()).lastLabFile, "/x.toml");
     EXPECT_EQ(ReadSettingsText("[MainWindow]\nTop=1\n", Defaults()).lastLabFile, "");
@@ -277,17 +281,18 @@ TEST_F(SettingsFile, LastLabFileIsALabSectionAfterAllOthers) {
     EXPECT_EQ(r.mainWindow.top, 0);
 }
 
-TEST_F(SettingsFile, ZoomIsAZoomSectionAfterAllOthersOnceItIsNot100) {
+TEST_F(SettingsFile, ZoomIsTheLastSection) {
     SettingsValues v = Defaults();
     v.zoomPercent = 200;
     v.lastLabFile = "/labs/one.toml";
     ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
-    EXPECT_EQ(ReadAll(path), std::string(kNewFile) + "\n\n[Lab]\nLastFile=/labs/one.toml\n\n\n[Zoom]\nPercent=200\n");
+    EXPECT_EQ(ReadAll(path),
+              std::string(kNewFileBeforeZoom) + "\n\n[Lab]\nLastFile=/labs/one.toml\n\n\n[Zoom]\nPercent=200\n");
     EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).zoomPercent, 200);
-    // Back at 100%, a file that holds the zoom is updated, so that 200% is not read again.
+    // Back at 100%, the file is updated in place, so that 200% is not read again.
     v.zoomPercent = 100;
     ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
-    EXPECT_NE(ReadAll(path).find("[Zoom]\nPercent=100\n"), std::string::npos);
+    EXPECT_EQ(ReadAll(path), std::string(kNewFileBeforeZoom) + "\n\n[Lab]\nLastFile=/labs/one.toml\n" + kZoomAt100);
     EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).zoomPercent, 100);
 }
 
