@@ -34,6 +34,7 @@ struct OntoCase {
     std::vector<WindowPlace> screens;
     WindowPlace saved, opened;
 };
+void PrintTo(const OntoCase& c, std::ostream* os) { *os << c.name; } // the case by its name in the test list
 
 class OntoScreensTable : public ::testing::TestWithParam<OntoCase> {};
 
@@ -71,6 +72,7 @@ struct BesideCase {
     OuterSize size;
     WindowPlace screen, opened;
 };
+void PrintTo(const BesideCase& c, std::ostream* os) { *os << c.name; } // the case by its name in the test list
 
 class BesideOwnerTable : public ::testing::TestWithParam<BesideCase> {};
 
@@ -107,6 +109,7 @@ struct GrownCase {
     OuterSize after;
     WindowPlace placed;
 };
+void PrintTo(const GrownCase& c, std::ostream* os) { *os << c.name; } // the case by its name in the test list
 
 class GrownOnScreenTable : public ::testing::TestWithParam<GrownCase> {};
 
