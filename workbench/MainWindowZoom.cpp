@@ -1,5 +1,5 @@
 // The main window at a zoom, and the zoom of every other window of the program: each applies the
-// factor to its own layout at 100%, grows or shrinks from its top left corner and stays on its screen.
+// factor to its own layout at 100% and grows or shrinks from its top left corner, which stays put.
 
 #include <QFrame>
 #include <QLabel>
@@ -52,14 +52,14 @@ void MainWindow::applyZoom(int percent) {
     help_->setZoom(percent);
     if (labResults_) labResults_->setZoom(percent);
 
-    // Positions stay where they are; a window grown past the edge of its screen comes back onto it.
-    const std::vector<WindowPlace> screens = AvailableScreens();
+    // Positions stay where they are: a window grows from its top left corner, also past the edge of
+    // its screen, so that its top left corner (and its title bar) stays where the user put it. A
+    // window manager that moved a grown window back is undone.
     for (size_t i = 0; i < windows.size(); ++i) {
         QWidget* w = windows[i];
         const WindowPlace now = FramePlace(w);
-        const WindowPlace at = GrownOnScreen(before[i], {now.width, now.height}, screens);
-        if (at.left == now.left && at.top == now.top) continue;
-        w->move(at.left, at.top);
+        if (now.left == before[i].left && now.top == before[i].top) continue;
+        w->move(before[i].left, before[i].top);
         // The RAM window keeps its place in its view's placement.
         if (windows_ && w == windows_->memory()) windows_->memory()->saveBoundsAndRepaint();
     }

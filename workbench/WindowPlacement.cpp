@@ -37,15 +37,6 @@ int ClampInto(int start, int length, int low, int room) {
     return std::clamp(start, low, low + room - length);
 }
 
-// Along one axis: the start of a window of a new length that began at `start` with `before`, kept
-// within [low, high) when it grew past high.
-int GrownStart(int start, int before, int length, int low, int high) {
-    const int grew = length - before;
-    if (grew <= 0 || start + length <= high) return start;
-    const int fitted = std::max(low, high - length);
-    return std::max(start - grew, std::min(start, fitted));
-}
-
 WindowPlace OntoScreen(WindowPlace frame, const WindowPlace& screen) {
     frame.left = ClampInto(frame.left, std::max(frame.width, 1), screen.left, screen.width);
     frame.top = ClampInto(frame.top, std::max(frame.height, 1), screen.top, screen.height);
@@ -76,22 +67,6 @@ WindowPlace BesideOwner(const WindowPlace& owner, OuterSize size, OuterSize mini
         place.left = left ? owner.left - place.width : Right(owner);
     }
     return OntoScreen(place, screen);
-}
-
-WindowPlace GrownOnScreen(const WindowPlace& before, OuterSize after, const std::vector<WindowPlace>& screens) {
-    WindowPlace place{before.top, before.left, after.width, after.height};
-    if (screens.empty()) return place;
-    const auto contains = [&](const WindowPlace& s) {
-        return before.left >= s.left && before.left < Right(s) && before.top >= s.top && before.top < Bottom(s);
-    };
-    auto screen = std::find_if(screens.begin(), screens.end(), contains);
-    if (screen == screens.end())
-        screen = std::min_element(screens.begin(), screens.end(), [&](const auto& a, const auto& b) {
-            return DistanceSquared(before.left, before.top, a) < DistanceSquared(before.left, before.top, b);
-        });
-    place.left = GrownStart(before.left, before.width, after.width, screen->left, Right(*screen));
-    place.top = GrownStart(before.top, before.height, after.height, screen->top, Bottom(*screen));
-    return place;
 }
 
 } // namespace ferrule

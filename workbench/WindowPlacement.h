@@ -23,12 +23,4 @@ namespace ferrule {
 [[nodiscard]] WindowPlace BesideOwner(const WindowPlace& owner, OuterSize size, OuterSize minimum,
                                       const WindowPlace& screen);
 
-// A window of the place `before` whose size became `after` (a new zoom): it grows or shrinks from its
-// top left corner, which stays where it is, unless the grown window would run past the right or
-// bottom edge of its screen (the one its top left corner stands on, else the nearest one). Then it
-// moves left or up by as much as it runs past, by no more than it grew, and never beyond the
-// screen's left or top edge: a window larger than its screen keeps its top left corner on it.
-[[nodiscard]] WindowPlace GrownOnScreen(const WindowPlace& before, OuterSize after,
-                                        const std::vector<WindowPlace>& screens);
-
 } // namespace ferrule

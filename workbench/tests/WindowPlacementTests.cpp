@@ -102,43 +102,4 @@ INSTANTIATE_TEST_SUITE_P(Places, BesideOwnerTable, ::testing::Values(
                {680, 600}, kSmall, {0, 0, 680, 480}}));
 // clang-format on
 
-struct GrownCase {
-    const char* name;
-    std::vector<WindowPlace> screens;
-    WindowPlace before;
-    OuterSize after;
-    WindowPlace placed;
-};
-void PrintTo(const GrownCase& c, std::ostream* os) { *os << c.name; } // the case by its name in the test list
-
-class GrownOnScreenTable : public ::testing::TestWithParam<GrownCase> {};
-
-TEST_P(GrownOnScreenTable, GrowsFromItsTopLeftCornerAndStaysOnItsScreen) {
-    const GrownCase& c = GetParam();
-    const WindowPlace placed = GrownOnScreen(c.before, c.after, c.screens);
-    EXPECT_TRUE(Same(placed, c.placed)) << c.name << ": " << placed << ", expected " << c.placed;
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Places, GrownOnScreenTable, ::testing::Values(
-    GrownCase{"fits: stays", {kLaptop}, {100, 200, 206, 228}, {412, 456}, {100, 200, 412, 456}},
-    GrownCase{"shrinks: stays", {kLaptop}, {700, 1000, 412, 456}, {206, 228}, {700, 1000, 206, 228}},
-    GrownCase{"exactly reaches the corner: stays", {kLaptop}, {344, 868, 206, 228}, {412, 456}, {344, 868, 412, 456}},
-    GrownCase{"past the right edge: left by as much", {kLaptop}, {100, 1000, 206, 228}, {412, 456},
-              {100, 868, 412, 456}},
-    GrownCase{"past the bottom: up by as much", {kLaptop}, {500, 100, 206, 228}, {412, 456}, {344, 100, 412, 456}},
-    GrownCase{"larger than the screen: at its top left corner", {kLaptop}, {40, 30, 640, 480}, {1920, 1440},
-              {0, 0, 1920, 1440}},
-    GrownCase{"half off at the right before: moves back no more than it grew", {kLaptop}, {0, 1200, 200, 90},
-              {400, 180}, {0, 1000, 400, 180}},
-    GrownCase{"partly above the screen: stays", {kLaptop}, {-50, 780, 200, 90}, {400, 180}, {-50, 780, 400, 180}},
-    GrownCase{"on the second monitor: within that one", {kLaptop, kRightMonitor}, {800, 2900, 206, 228},
-              {618, 684}, {396, 2582, 618, 684}},
-    GrownCase{"on the laptop, grown onto the monitor: back within the laptop", {kLaptop, kRightMonitor},
-              {100, 1000, 206, 228}, {618, 684}, {100, 662, 618, 684}},
-    GrownCase{"wholly off the screen: the nearest one's edges, no more than it grew", {kLaptop},
-              {100, 1300, 206, 228}, {412, 456}, {100, 1094, 412, 456}},
-    GrownCase{"no screen known: stays", {}, {5000, 5000, 200, 90}, {400, 180}, {5000, 5000, 400, 180}}));
-// clang-format on
-
 } // namespace

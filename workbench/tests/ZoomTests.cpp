@@ -152,6 +152,13 @@ private slots:
         QCOMPARE(lights->picture(), twice);
         QCOMPARE(lights->grab().toImage().pixelColor(2 * 51, 2 * 34), kRed);
         QCOMPARE(lights->readout->text(), QStringLiteral("10000100"));
+
+        // Grown past the screen's edge at 300%, the window stays where it is.
+        const QPoint at = lights->frameGeometry().topLeft();
+        zoom().setPercent(300);
+        QCOMPARE(lights->size(), QSize(600, 597));
+        QVERIFY(lights->frameGeometry().right() > lights->screen()->availableGeometry().right());
+        QCOMPARE(lights->frameGeometry().topLeft(), at);
     }
 
     void menuItemsAndKeysAtTheLimits() {
@@ -283,8 +290,8 @@ private slots:
         const QByteArray text = ReadIni();
         for (const char* entry :
              {"[MainWindow]\nTop=0\nLeft=0\nWidth=750\nHeight=500\n",
-              // The keyboard window grew past the 800 pixels of the offscreen screen: moved left onto it.
-              "[KeybWindow]\nTop=18\nLeft=0\nWidth=436\nHeight=66\n",
+              // The keyboard window grew past the 800 pixels of the offscreen screen, where it stays.
+              "[KeybWindow]\nTop=18\nLeft=204\nWidth=436\nHeight=66\n",
               "normalW=375\nnormalH=300\nsourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n", "Width=300\nHeight=150\n",
               "[Zoom]\nPercent=200\n"})
             QVERIFY2(text.contains(entry), text.constData());
