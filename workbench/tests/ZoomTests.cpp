@@ -90,6 +90,7 @@ private slots:
         MainWindow& f = b.form();
         const MainWindowUi& ui = f.ui();
         const int inkAt100 = InkWidth(ui.registerLines[AL]);
+        const int gutterAt100 = ui.sourceEditor->gutter()->width();
         zoom().setPercent(200);
         QCOMPARE(f.frameGeometry().size(), QSize(1280, 960));
         QCOMPARE(f.frameGeometry().topLeft(), QPoint(0, 0));
@@ -114,6 +115,11 @@ private slots:
         QCOMPARE(ui.sourceEditor->tabStopDistance(),
                  8 * QFontMetricsF(ui.sourceEditor->font()).horizontalAdvance(QLatin1Char(' ')));
         QCOMPARE(ui.oneWindowCheckBox->geometry(), QRect(16, 152, 690, 34));
+        QCOMPARE(ui.syntaxColouringCheckBox->geometry(), QRect(16, 296, 690, 34));
+        // The gutter's marks and numbers in the editor's font: twice as wide but for its fixed margin.
+        const int gutterAt200 = ui.sourceEditor->gutter()->width();
+        QVERIFY2(gutterAt200 > 2 * gutterAt100 - 8 && gutterAt200 <= 2 * gutterAt100,
+                 qPrintable(QStringLiteral("%1, %2").arg(gutterAt100).arg(gutterAt200)));
         // The picture buttons' pictures drawn at 32 pixels, not stretched from 16.
         QToolButton* lights = b.deviceButton(DeviceId::TrafficLights);
         QCOMPARE(lights->iconSize(), QSize(32, 32));
@@ -126,6 +132,7 @@ private slots:
         QCOMPARE(ui.registerLines[SR]->geometry(), QRect(146, 37, 77, 15));
         QCOMPARE(ui.statusLine->width(), ui.panelTop->width() - 2);
         QCOMPARE(ui.sourceEditor->font().pixelSize(), 13);
+        QCOMPARE(ui.sourceEditor->gutter()->width(), gutterAt100);
         QCOMPARE(lights->iconSize(), QSize(16, 16));
         QCOMPARE(InkWidth(ui.registerLines[AL]), inkAt100);
     }
