@@ -44,18 +44,18 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setFixedSize(420, 214);
+    setFixedSize(kSize);
 
     panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
     panel->setLineWidth(2);
-    panel->setGeometry(8, 8, 404, 161);
+    layout_.place(panel, {8, 8, 404, 161});
 
     icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
-    icon->setGeometry(8, 8, 79, 79);
+    layout_.place(icon, {8, 8, 79, 79});
     icon->setPixmap(ProgramIcon(79, devicePixelRatioF()));
     icon->setScaledContents(true);
 
@@ -65,14 +65,22 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
     font.setStyleHint(QFont::Serif);
     font.setPixelSize(30);
-    productName->setFont(font);
-    productName->setGeometry(96, 28, 300, 40);
+    layout_.place(productName, {96, 28, 300, 40}, font);
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("OKButton"));
-    okButton->setGeometry(172, 178, 75, 25);
-    okButton->setDefault(true); // Enter closes the box; Esc does as the dialog's cancel
+    layout_.place(okButton, {172, 178, 75, 25}); // in the application's font
+    okButton->setDefault(true);                  // Enter closes the box; Esc does as the dialog's cancel
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutBox::setZoom(int percent) {
+    if (percent == layout_.percent()) return;
+    layout_.apply(percent);
+    setFixedSize(Zoomed(kSize, percent));
+    panel->setLineWidth(qMax(1, ZoomedEdge(2, percent)));
+    // The icon drawn afresh at the size it is shown, not stretched.
+    icon->setPixmap(ProgramIcon(icon->width(), devicePixelRatioF()));
 }
 
 } // namespace ferrule

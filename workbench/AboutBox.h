@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "devices/common/ZoomLayout.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -16,12 +18,19 @@ namespace ferrule {
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
+    static constexpr QSize kSize{420, 214}; // at 100%
+
     explicit AboutBox(QWidget* parent = nullptr);
+    // Every place, size and font times the zoom; the icon drawn at its zoomed size.
+    void setZoom(int percent);
 
     QFrame* panel;         // "Panel1"
     QLabel* icon;          // "ProgramIcon"
     QLabel* productName;   // "ProductName"
     QPushButton* okButton; // "OKButton"
+
+private:
+    ZoomLayout layout_;
 };
 
 } // namespace ferrule

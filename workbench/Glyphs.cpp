@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QtMath>
 
+#include "devices/common/ZoomLayout.h"
+
 namespace ferrule {
 
 namespace {
@@ -40,31 +42,35 @@ void DrawFileNew(QPainter& p) {
 
 } // namespace
 
-QPixmap ButtonPicture(PaintPicture paint, qreal devicePixelRatio) {
-    QPixmap pixmap(qCeil(16 * devicePixelRatio), qCeil(16 * devicePixelRatio));
+int ButtonPictureSide(int zoomPercent) { return ZoomedEdge(16, zoomPercent); }
+
+QPixmap ButtonPicture(PaintPicture paint, qreal devicePixelRatio, int zoomPercent) {
+    const int side = qCeil(ButtonPictureSide(zoomPercent) * devicePixelRatio);
+    QPixmap pixmap(side, side);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
+    if (zoomPercent != 100) p.scale(zoomPercent / 100.0, zoomPercent / 100.0);
     paint(p);
     return pixmap;
 }
 
-QIcon ButtonIcon(PaintPicture paint) {
+QIcon ButtonIcon(PaintPicture paint, int zoomPercent) {
     QList<qreal> ratios{1, 2};
     for (const QScreen* s : QGuiApplication::screens())
         if (!ratios.contains(s->devicePixelRatio())) ratios.append(s->devicePixelRatio());
     QIcon icon;
-    for (qreal ratio : ratios) icon.addPixmap(ButtonPicture(paint, ratio));
+    for (qreal ratio : ratios) icon.addPixmap(ButtonPicture(paint, ratio, zoomPercent));
     return icon;
 }
 
-QIcon FileGlyph(Glyph glyph) {
+QIcon FileGlyph(Glyph glyph, int zoomPercent) {
     switch (glyph) {
-    case Glyph::FileOpen: return ButtonIcon(DrawFileOpen);
-    case Glyph::FileSave: return ButtonIcon(DrawFileSave);
+    case Glyph::FileOpen: return ButtonIcon(DrawFileOpen, zoomPercent);
+    case Glyph::FileSave: return ButtonIcon(DrawFileSave, zoomPercent);
     case Glyph::FileNew: break;
     }
-    return ButtonIcon(DrawFileNew);
+    return ButtonIcon(DrawFileNew, zoomPercent);
 }
 
 } // namespace ferrule

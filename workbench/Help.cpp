@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -22,6 +23,7 @@
 #include <array>
 #include <utility>
 
+#include "devices/common/ZoomLayout.h"
 #include "workbench/WindowPlacement.h"
 
 namespace ferrule {
@@ -150,6 +152,7 @@ struct HelpViewer::Impl {
     QString current;
     QStringList history;
     qsizetype historyPos = -1;
+    int zoom = 100; // its text, buttons and sizes times the factor
 
     bool Load();
     bool LoadOrNote(); // a note in the viewer when the file cannot be read
@@ -198,7 +201,7 @@ void HelpViewer::Impl::EnsureWindow() {
     window = new QWidget(owner, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(QStringLiteral("Ferrule Help"));
-    window->resize(kViewerSize);
+    window->resize(Zoomed(kViewerSize, zoom));
     auto* layout = new QVBoxLayout(window);
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton(QStringLiteral("&Contents"), window);
@@ -246,10 +249,10 @@ void HelpViewer::Impl::PlaceBesideOwner() {
     // Until the viewer has been framed once, the main window's frame is the best guess of its own.
     const QSize share = FrameShare(window).isNull() ? FrameShare(owner) : FrameShare(window);
     const QSize outer = window->size() + share; // as the user last left it
+    const QSize minimum = Zoomed(kViewerMinimum, zoom) + share;
     const WindowPlace at =
         BesideOwner(PlaceOf(owner->frameGeometry()), {outer.width(), outer.height()},
-                    {kViewerMinimum.width() + share.width(), kViewerMinimum.height() + share.height()},
-                    PlaceOf(owner->screen()->availableGeometry()));
+                    {minimum.width(), minimum.height()}, PlaceOf(owner->screen()->availableGeometry()));
     window->resize(at.width - share.width(), at.height - share.height());
     window->move(at.left, at.top);
 }
@@ -366,6 +369,17 @@ bool HelpViewer::ShowTopicNumber(int number) { return JumpToContext(QString::num
 
 void HelpViewer::HelpJump(const QString& context) {
     if (ShowContents()) JumpToContext(context);
+}
+
+void HelpViewer::setZoom(int percent) {
+    if (percent == d->zoom) return;
+    // The text and the buttons follow the application's font; the window's outer size scales.
+    if (d->window && !d->window->isMaximized() && !d->window->isFullScreen()) {
+        d->window->layout()->activate(); // the least size at the new font
+        const QSize share = FrameShare(d->window);
+        d->window->resize(Rezoomed(d->window->size() + share, d->zoom, percent) - share);
+    }
+    d->zoom = percent;
 }
 
 QWidget* HelpViewer::window() const { return d->window; }

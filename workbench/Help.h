@@ -44,6 +44,8 @@ public:
     bool ShowTopicNumber(int number);           // 2..8 from the device and keyboard windows
     // A help jump: first the contents, then, only if accepted, the topic.
     void HelpJump(const QString& context);
+    // The viewer's size at a zoom percent (its text follows the application's font).
+    void setZoom(int percent);
     [[nodiscard]] QWidget* window() const;
     [[nodiscard]] QString currentTopic() const; // first name of the topic shown; empty for a note
 

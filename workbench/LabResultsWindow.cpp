@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "devices/common/ZoomLayout.h"
 #include "labs/Reports.h"
 
 namespace ferrule {
@@ -38,6 +39,7 @@ LabResultsWindow::LabResultsWindow(QWidget* owner) : QWidget(owner, Qt::Window) 
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setWordWrap(false);
+    rowHeight_ = table_->verticalHeader()->defaultSectionSize();
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("LabResultsSummary"));
     summary_->setTextFormat(Qt::PlainText);
@@ -80,6 +82,17 @@ void LabResultsWindow::fill(const Lab& lab, const std::vector<CaseResult>* resul
     }
     table_->resizeColumnToContents(0);
     table_->resizeColumnToContents(1);
+}
+
+void LabResultsWindow::setZoom(int percent) {
+    if (percent == zoom_) return;
+    table_->verticalHeader()->setDefaultSectionSize(ZoomedEdge(rowHeight_, percent));
+    if (!isMaximized() && !isFullScreen()) {
+        layout()->activate(); // the least size at the new font
+        const QSize share = frameGeometry().size() - size();
+        resize(Rezoomed(size() + share, zoom_, percent) - share);
+    }
+    zoom_ = percent;
 }
 
 void LabResultsWindow::keyPressEvent(QKeyEvent* e) {

@@ -31,6 +31,9 @@ public:
 
     std::function<void()> onHelp; // F1
 
+    // The window's size and its rows' height at a zoom percent (its text follows the application's font).
+    void setZoom(int percent);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -39,6 +42,8 @@ private:
 
     QTableWidget* table_;
     QLabel* summary_;
+    int zoom_ = 100;
+    int rowHeight_; // at 100%
 };
 
 } // namespace ferrule

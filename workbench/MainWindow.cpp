@@ -34,6 +34,7 @@
 #include "workbench/Settings.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/WindowSettings.h"
+#include "workbench/Zoom.h"
 
 namespace ferrule {
 
@@ -41,12 +42,12 @@ namespace {
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
 
-// A label whose background the palette decides.
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QFont& font, const QString& hint) {
+// A label whose background the palette decides, at its place in the layout.
+QLabel* MakeLabel(QWidget* parent, ZoomLayout& layout, const char* name, QRect place, ZoomLayout::FontAt font,
+                  const QString& hint) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setFont(font);
+    layout.place(label, place, std::move(font));
     label->setToolTip(hint);
     label->setAutoFillBackground(true);
     label->setTextFormat(Qt::PlainText);
@@ -57,15 +58,34 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QFont& f
 // The picture buttons' grid: three columns right of the register lines.
 QRect PictureButtonPlace(int slot) { return {288 + 24 * (slot % 3), 3 + 23 * (slot / 3), 23, 23}; }
 
-QToolButton* MakePictureButton(QWidget* parent, const char* name, const QIcon& picture, const char* hint, int slot) {
+QToolButton* MakePictureButton(QWidget* parent, ZoomLayout& layout, const char* name, const QIcon& picture,
+                               const char* hint, int slot) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(PictureButtonPlace(slot));
+    layout.place(b, PictureButtonPlace(slot));
     b->setIcon(picture);
     b->setIconSize({16, 16});
     b->setToolTip(QString::fromLatin1(hint));
     b->setFocusPolicy(Qt::NoFocus); // picture buttons never take the focus from the editor
     return b;
+}
+
+// The register lines' font: "Courier New" 12 pixels, seven pixels a character (the lines' widths
+// assume it: 133 = 19 characters), both times the factor.
+QFont RegisterFont(int percent) {
+    QFont f = CourierFont(ZoomedEdge(12, percent));
+    f.setLetterSpacing(QFont::AbsoluteSpacing,
+                       7.0 * percent / 100.0 - QFontMetricsF(f).horizontalAdvance(QLatin1Char('0')));
+    return f;
+}
+
+ZoomLayout::FontAt ZoomedFont(const QFont& font) {
+    return [font](int percent) { return Zoomed(font, percent); };
+}
+
+// Tab stops every 8 characters of the view's font.
+void SetTabStops(QPlainTextEdit* view) {
+    view->setTabStopDistance(8 * QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -87,6 +107,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     layout->addWidget(ui_.panelTop);
     layout->addWidget(ui_.notebook, 1);
     createMenu();
+    zoom_ = std::make_unique<Zoom>(ui_.viewMenu);
+    zoom_->onChange = [this](int percent) { applyZoom(percent); };
 
     ui_.cpuClock = new QTimer(this);
     ui_.cpuClock->setObjectName(QStringLiteral("TimerCPU"));
@@ -152,30 +174,34 @@ void MainWindow::detach() {
     windows_ = nullptr;
 }
 
-void MainWindow::createAboutBox() { aboutBox_ = new AboutBox(this); }
+void MainWindow::createAboutBox() {
+    aboutBox_ = new AboutBox(this);
+    aboutBox_->setZoom(zoom_->percent());
+}
 
 // ---- Controls ---------------------------------------------------------------------------------------
 
 void MainWindow::createPanelTop() {
     ui_.panelTop = new QFrame(this);
     ui_.panelTop->setObjectName(QStringLiteral("PanelTop"));
-    ui_.panelTop->setFixedHeight(92);
+    ui_.panelTop->setFixedHeight(92); // times the zoom: zoomOwnLayout
     ui_.panelTop->setFrameShape(QFrame::NoFrame);
     ui_.panelTop->setAutoFillBackground(true);
     ui_.panelTop->installEventFilter(this);
 
     ui_.bevel1 = new QFrame(ui_.panelTop);
     ui_.bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ui_.bevel1->setGeometry(3, 2, 141, 70);
+    layout_.place(ui_.bevel1, {3, 2, 141, 70});
     ui_.bevel2 = new QFrame(ui_.panelTop);
     ui_.bevel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ui_.bevel2->setGeometry(145, 2, 141, 70);
+    layout_.place(ui_.bevel2, {145, 2, 141, 70});
 
     createRegisterLines();
     createPictureButtons();
     createCommandButtons();
 
-    ui_.statusLine = MakeLabel(ui_.panelTop, "LabelCurrInstr", {1, 74, 638, 16}, CourierFont(13), QString());
+    ui_.statusLine =
+        MakeLabel(ui_.panelTop, layout_, "LabelCurrInstr", {1, 74, 638, 16}, ZoomedFont(CourierFont(13)), QString());
     ui_.statusLine->setText(QString());
     QPalette pal = ui_.statusLine->palette();
     pal.setColor(QPalette::Window, ButtonFace());
@@ -184,10 +210,6 @@ void MainWindow::createPanelTop() {
 }
 
 void MainWindow::createRegisterLines() {
-    QFont registerFont = CourierFont(12);
-    // Seven pixels a character, as the register lines' widths assume (133 = 19 characters).
-    registerFont.setLetterSpacing(QFont::AbsoluteSpacing,
-                                  7.0 - QFontMetricsF(registerFont).horizontalAdvance(QLatin1Char('0')));
     const QString general = QStringLiteral("General Purpose Register");
     struct Line {
         const char* name;
@@ -202,25 +224,27 @@ void MainWindow::createRegisterLines() {
                            {"LabelSP", {146, 21, 133, 15}, QStringLiteral("Stack Pointer")},
                            {"LabelSR", {146, 37, 77, 15}, QStringLiteral("Status Register")}};
     for (size_t i = 0; i < 7; ++i)
-        ui_.registerLines[i] = MakeLabel(ui_.panelTop, lines[i].name, lines[i].place, registerFont, lines[i].hint);
+        ui_.registerLines[i] =
+            MakeLabel(ui_.panelTop, layout_, lines[i].name, lines[i].place, RegisterFont, lines[i].hint);
     ui_.flagsLabel =
-        MakeLabel(ui_.panelTop, "LabelSOZ", {146, 53, 70, 15}, registerFont, QStringLiteral("Status Flags"));
+        MakeLabel(ui_.panelTop, layout_, "LabelSOZ", {146, 53, 70, 15}, RegisterFont, QStringLiteral("Status Flags"));
     ui_.flagsLabel->setText(QStringLiteral("      ISOZ"));
 }
 
 void MainWindow::createPictureButtons() {
     ui_.fileOpenButton =
-        MakePictureButton(ui_.panelTop, "GlyphFileOpen", FileGlyph(Glyph::FileOpen), "FILE OPEN   CTRL+O", 0);
+        MakePictureButton(ui_.panelTop, layout_, "GlyphFileOpen", FileGlyph(Glyph::FileOpen), "FILE OPEN   CTRL+O", 0);
     ui_.fileSaveButton =
-        MakePictureButton(ui_.panelTop, "GlyphFileSave", FileGlyph(Glyph::FileSave), "FILE SAVE   CTRL+S", 1);
-    ui_.fileNewButton = MakePictureButton(ui_.panelTop, "GlyphFileNew", FileGlyph(Glyph::FileNew), "FILE NEW", 2);
+        MakePictureButton(ui_.panelTop, layout_, "GlyphFileSave", FileGlyph(Glyph::FileSave), "FILE SAVE   CTRL+S", 1);
+    ui_.fileNewButton =
+        MakePictureButton(ui_.panelTop, layout_, "GlyphFileNew", FileGlyph(Glyph::FileNew), "FILE NEW", 2);
     connect(ui_.fileOpenButton, &QToolButton::clicked, this, &MainWindow::openFile);
     connect(ui_.fileSaveButton, &QToolButton::clicked, this, &MainWindow::saveFile);
     connect(ui_.fileNewButton, &QToolButton::clicked, this, &MainWindow::newFile);
     // The device buttons follow the three file buttons, in the window table's slots.
     for (const DeviceWindowRow& row : kDeviceWindows) {
-        QToolButton* b =
-            MakePictureButton(ui_.panelTop, row.buttonName, ButtonIcon(row.paintButton), row.buttonHint, 3 + row.slot);
+        QToolButton* b = MakePictureButton(ui_.panelTop, layout_, row.buttonName, ButtonIcon(row.paintButton),
+                                           row.buttonHint, 3 + row.slot);
         ui_.deviceButtons[static_cast<size_t>(row.id)] = b;
         connect(b, &QToolButton::clicked, this, [this, id = row.id] {
             if (windows_) windows_->showPeripheral(id);
@@ -266,8 +290,7 @@ void MainWindow::createCommandButtons() {
     for (const TextButton& t : buttons) {
         auto* b = new QPushButton(QString::fromLatin1(t.caption), ui_.panelTop);
         b->setObjectName(QString::fromLatin1(t.name));
-        b->setGeometry(t.place);
-        b->setFont(buttonFont);
+        layout_.place(b, t.place, buttonFont);
         b->setToolTip(QString::fromLatin1(t.hint));
         b->setAutoDefault(false);
         if (t.click) connect(b, &QPushButton::clicked, this, t.click);
@@ -293,14 +316,13 @@ void MainWindow::createNotebook() {
     ui_.notebook = new QTabWidget(this);
     ui_.notebook->setObjectName(QStringLiteral("TabbedNotebook"));
 
-    const auto textView = [](const char* name, QPlainTextEdit* view) {
+    const auto textView = [this](const char* name, QPlainTextEdit* view) {
         view->setObjectName(QString::fromLatin1(name));
-        view->setFont(CourierFont(13));
+        layout_.setFont(view, CourierFont(13));
         view->setLineWrapMode(QPlainTextEdit::NoWrap);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        // Tab stops every 8 characters.
-        view->setTabStopDistance(8 * QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char(' ')));
+        SetTabStops(view);
         return view;
     };
     ui_.sourceEditor = new SourceEditor;
@@ -408,6 +430,9 @@ void MainWindow::activateFirstTime() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == ui_.panelTop && e->type() == QEvent::Resize) panelResized();
+    // A new font (the zoom's) keeps the tab stops at 8 characters.
+    if (e->type() == QEvent::FontChange && (watched == ui_.sourceEditor || watched == ui_.listView))
+        SetTabStops(static_cast<QPlainTextEdit*>(watched));
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, e);
     auto* w = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(e);
@@ -431,7 +456,11 @@ bool MainWindow::handleKey(int key) {
     }
 }
 
-void MainWindow::panelResized() { ui_.statusLine->resize(ui_.panelTop->width() - 2, ui_.statusLine->height()); }
+// The status line reaches as far right as it stands in from the left (1 pixel at 100%).
+void MainWindow::panelResized() {
+    ui_.statusLine->resize(ui_.panelTop->width() - ui_.statusLine->x() - ZoomedEdge(1, layout_.percent()),
+                           ui_.statusLine->height());
+}
 
 void MainWindow::notebookClicked() {
     const QString caption = ui_.notebook->tabText(ui_.notebook->currentIndex());

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/common/ZoomLayout.h"
 #include "runner/StepHistory.h"
 #include "workbench/SourceEditor.h" // the editor control is a SourceEditor
 
@@ -40,6 +41,7 @@ class LabResultsWindow;
 class MachineView;
 class Runner;
 class WindowSettings;
+class Zoom;
 
 enum class SaveOutcome { Written, Cancelled, Failed };
 
@@ -136,6 +138,7 @@ public:
     [[nodiscard]] HelpViewer& help() const { return *help_; }
     [[nodiscard]] Runner& runner() const { return *runner_; }
     [[nodiscard]] DeviceWindows& deviceWindows() const { return *windows_; }
+    [[nodiscard]] Zoom& zoom() const { return *zoom_; }
 
     [[nodiscard]] QString currentFileName() const { return fileName_; }
     [[nodiscard]] QString openDialogName() const { return openName_; }
@@ -224,6 +227,13 @@ public:
     void setCpuInterval(int ms);
     void setHardwareInterval(int ms);
 
+    // ---- Zoom --------------------------------------------------------------------------------
+    // Every window of the program at a zoom percent: this window's layout, the device windows, the
+    // About box, the help viewer and the lab results; each grows from its top left corner and stays
+    // on its screen.
+    void applyZoom(int percent);
+    [[nodiscard]] std::vector<QWidget*> zoomedWindows() const;
+
 signals:
     void formClosed();
 
@@ -249,6 +259,7 @@ private:
     void applyEditorBase(const QColor& base);
     void showHardwareTimerCaption();
     void panelResized();
+    void zoomOwnLayout(int percent); // this window's controls, fonts, pictures and size
     void notebookClicked();
     void executeStep(); // the instruction, its key when it reads one, and its displays
     // After an assembly: the lines of the cells and instructions, and the marks moved onto code.
@@ -271,6 +282,8 @@ private:
     Dialogs& dialogs_;
     QStringList args_;
     MainWindowUi ui_;
+    ZoomLayout layout_; // the places and fonts of the controls at 100%
+    std::unique_ptr<Zoom> zoom_;
     std::unique_ptr<MachineView> view_;
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<HelpViewer> help_;

@@ -53,13 +53,12 @@ void MainWindow::createConfiguration() {
     ui_.hardwareTimerBox = new QGroupBox(QString::fromStdString(HardwareTimerCaption(5000)), ui_.configurationPage);
     ui_.hardwareTimerBox->setObjectName(QStringLiteral("GroupBoxHWT"));
     ui_.hardwareTimerBox->setToolTip(QStringLiteral("INTERVAL BETWEEN HARDWARE TIMER INTERRUPTS"));
-    ui_.hardwareTimerBox->setGeometry(8, 8, 345, 57);
+    layout_.place(ui_.hardwareTimerBox, {8, 8, 345, 57});
     const QFont buttonFont = SansFont(12);
     const auto button = [&](const char* name, const char* caption, QRect place) {
         auto* b = new QPushButton(QString::fromLatin1(caption), ui_.hardwareTimerBox);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(place);
-        b->setFont(buttonFont);
+        layout_.place(b, place, buttonFont);
         return b;
     };
     ui_.intervalReduceButton = button("ButtonIntervalReduce", "Reduce", {16, 22, 75, 25});
@@ -71,7 +70,7 @@ void MainWindow::createConfiguration() {
         auto* c = new QCheckBox(QString::fromLatin1(caption), ui_.configurationPage);
         c->setObjectName(QString::fromLatin1(name));
         c->setToolTip(QString::fromLatin1(hint));
-        c->setGeometry(place);
+        layout_.place(c, place); // its font is the window's
         return c;
     };
     ui_.oneWindowCheckBox = checkBox("CheckBoxCLO", "Show only one peripheral at a time",
@@ -90,7 +89,7 @@ void MainWindow::createEditorOptions() {
         auto* c = new QCheckBox(QString::fromLatin1(caption), ui_.configurationPage);
         c->setObjectName(QString::fromLatin1(name));
         c->setToolTip(QString::fromLatin1(hint));
-        c->setGeometry(place);
+        layout_.place(c, place); // its font is the window's
         c->setChecked(true);
         return c;
     };

@@ -63,6 +63,13 @@ unsigned ReadInterval(const CSimpleIniA& ini, const char* section, const char* k
     return static_cast<unsigned>(static_cast<unsigned long long>(v) & 0xFFFFu);
 }
 
+// The zoom in percent: the whole number as written, without 16-bit wrapping.
+int ReadZoom(const CSimpleIniA& ini) {
+    long long v = 0;
+    if (!ParseWholeNumber(ini.GetValue("Zoom", "Percent", nullptr), v) || !IsZoomPercent(v)) return kMinZoomPercent;
+    return static_cast<int>(v);
+}
+
 bool ReadFlag(const CSimpleIniA& ini, const char* section, const char* key, bool def) {
     long long v = 0;
     if (!ParseWholeNumber(ini.GetValue(section, key, nullptr), v)) return def;
@@ -105,6 +112,7 @@ SettingsValues ReadFrom(const CSimpleIniA& ini, const SettingsValues& defaults) 
     v.lineNumbers = ReadFlag(ini, "Editor", "LineNumbers", defaults.lineNumbers);
     v.syntaxColouring = ReadFlag(ini, "Editor", "SyntaxColouring", defaults.syntaxColouring);
     v.lastLabFile = ini.GetValue("Lab", "LastFile", defaults.lastLabFile.c_str());
+    v.zoomPercent = ReadZoom(ini);
     return v;
 }
 
@@ -141,6 +149,9 @@ bool WriteLab(CSimpleIniA& ini, const SettingsValues& v) {
     return ini.SetValue("Lab", "LastFile", path.c_str()) >= 0;
 }
 
+// The Zoom section last, after the sections every file has.
+bool WriteZoom(CSimpleIniA& ini, const SettingsValues& v) { return Set(ini, "Zoom", "Percent", v.zoomPercent); }
+
 bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
     return WritePlace(ini, "MainWindow", kPlaceKeys, v.mainWindow) &&
            WritePlace(ini, "KeybWindow", kPlaceKeys, v.keybWindow) &&
@@ -151,7 +162,7 @@ bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
            Set(ini, "OneWindowAtATime", "Show", v.oneWindowAtATime ? 1 : 0) &&
            Set(ini, "PrintPause", "Pause", v.printPause ? 1 : 0) &&
            Set(ini, "Editor", "LineNumbers", v.lineNumbers ? 1 : 0) &&
-           Set(ini, "Editor", "SyntaxColouring", v.syntaxColouring ? 1 : 0) && WriteLab(ini, v);
+           Set(ini, "Editor", "SyntaxColouring", v.syntaxColouring ? 1 : 0) && WriteLab(ini, v) && WriteZoom(ini, v);
 }
 
 // Only a regular file is read: a folder holds no settings, and opening a FIFO or a device of that

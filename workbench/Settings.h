@@ -1,6 +1,6 @@
 #pragma once
-// The settings file: window places, the two timer intervals, the options, the editor's looks and the
-// last lab file, in INI format.
+// The settings file: window places, the two timer intervals, the options, the editor's looks, the
+// last lab file and the zoom, in INI format.
 // Reading and writing go through SimpleIni, which keeps other sections and keys as they are.
 
 #include <array>
@@ -31,7 +31,19 @@ struct SettingsValues {
     bool lineNumbers = true;     // Editor LineNumbers: the source editor's gutter shows line numbers
     bool syntaxColouring = true; // Editor SyntaxColouring: the source is coloured by its pieces
     std::string lastLabFile;     // Lab LastFile: the absolute path of the lab file opened last; empty for none
+    // Zoom Percent: the zoom of every window. Sizes above are kept at 100% (a window's size shown
+    // divided by the zoom), so that a file written at one zoom reads the same at another.
+    int zoomPercent = 100;
 };
+
+// The zoom's range and step, in percent.
+inline constexpr int kMinZoomPercent = 100;
+inline constexpr int kMaxZoomPercent = 300;
+inline constexpr int kZoomStepPercent = 25;
+// 100 to 300 in steps of 25; anything else in the file reads as 100.
+[[nodiscard]] constexpr bool IsZoomPercent(long long percent) {
+    return percent >= kMinZoomPercent && percent <= kMaxZoomPercent && percent % kZoomStepPercent == 0;
+}
 
 struct OuterSize {
     int width = 0, height = 0;

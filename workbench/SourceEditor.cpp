@@ -195,6 +195,11 @@ void SourceEditor::resizeEvent(QResizeEvent* event) {
     updateGutterWidth();
 }
 
+void SourceEditor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) updateGutterWidth();
+}
+
 void SourceEditor::paintGutter(QPaintEvent* event) {
     QPainter p(gutter_);
     p.fillRect(event->rect(), palette().color(QPalette::Window));

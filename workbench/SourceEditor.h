@@ -50,6 +50,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override; // a new font (the zoom's) gives the gutter a new width
 
 private:
     void updateGutterWidth();

@@ -1,7 +1,7 @@
 #pragma once
 // Where a window opens on the screens: a saved place that lies wholly off every screen is brought
-// back onto one, and a window that opens beside another goes right of it, or left when there is no
-// room. Plain C++ in screen pixels; every place is a window's frame (its outer place and size), and
+// back onto one, a window that opens beside another goes right of it, or left when there is no
+// room, and a window that grows with the zoom stays on its screen. Plain C++ in screen pixels; every place is a window's frame (its outer place and size), and
 // a screen is the part of it windows may use.
 
 #include <vector>

@@ -12,6 +12,7 @@
 #include "devices/windows/DeviceWindows.h"
 #include "workbench/MainWindow.h"
 #include "workbench/WindowPlacement.h"
+#include "workbench/Zoom.h"
 
 namespace ferrule {
 
@@ -20,21 +21,6 @@ namespace {
 OuterSize OuterOf(const QWidget* w) {
     const QRect frame = w->frameGeometry();
     return {frame.width(), frame.height()};
-}
-
-WindowPlace PlaceOf(const QWidget* w) {
-    const QRect frame = w->frameGeometry();
-    return {frame.top(), frame.left(), frame.width(), frame.height()};
-}
-
-// The parts of the screens that windows may use.
-std::vector<WindowPlace> Screens() {
-    std::vector<WindowPlace> screens;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect r = s->availableGeometry();
-        screens.push_back({r.top(), r.left(), r.width(), r.height()});
-    }
-    return screens;
 }
 
 // Top and Left place the window's frame; Width and Height are its outer size. A window of fixed
@@ -56,11 +42,25 @@ void ApplyPlace(QWidget* w, WindowPlace place, bool withSize, const std::vector<
     w->move(place.left, place.top);
 }
 
-// The outer size of a fixed window: its frame's once the window manager has framed it, else the
-// one it has on a dialog border of the original platform (the default of the settings).
-WindowPlace FixedPlaceOf(const QWidget* w, OuterSize unframed) {
-    WindowPlace place = PlaceOf(w);
-    if (!FrameExtra(w).isNull()) return place;
+// The file keeps sizes at 100%: a size shown at the zoom, divided by it, and back.
+WindowPlace ZoomedSize(WindowPlace p, int percent) {
+    p.width = ZoomedEdge(p.width, percent);
+    p.height = ZoomedEdge(p.height, percent);
+    return p;
+}
+
+WindowPlace UnzoomedSize(WindowPlace p, int percent) {
+    p.width = Unzoomed(p.width, percent);
+    p.height = Unzoomed(p.height, percent);
+    return p;
+}
+
+// The outer size of a fixed window at 100%: its frame's once the window manager has framed it,
+// divided by the zoom, else the one it has on a dialog border of the original platform (the default
+// of the settings).
+WindowPlace FixedFramePlace(const QWidget* w, OuterSize unframed, int percent) {
+    WindowPlace place = FramePlace(w);
+    if (!FrameExtra(w).isNull()) return UnzoomedSize(place, percent);
     place.width = unframed.width;
     place.height = unframed.height;
     return place;
@@ -75,6 +75,20 @@ WindowBounds ToBounds(const WindowPlace& p) {
 
 } // namespace
 
+WindowPlace FramePlace(const QWidget* w) {
+    const QRect frame = w->frameGeometry();
+    return {frame.top(), frame.left(), frame.width(), frame.height()};
+}
+
+std::vector<WindowPlace> AvailableScreens() {
+    std::vector<WindowPlace> screens;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect r = s->availableGeometry();
+        screens.push_back({r.top(), r.left(), r.width(), r.height()});
+    }
+    return screens;
+}
+
 WindowSettings::WindowSettings(MainWindow& main, DeviceWindows& windows) : main_(main), windows_(windows) {}
 
 SettingsValues WindowSettings::defaults() const {
@@ -87,19 +101,22 @@ SettingsValues WindowSettings::defaults() const {
 
 void WindowSettings::load(const std::string& path) {
     const SettingsValues s = ReadSettingsFile(path, defaults());
-    const std::vector<WindowPlace> screens = Screens();
+    const std::vector<WindowPlace> screens = AvailableScreens();
     const QSize frameGuess = FrameExtra(&main_);
 
-    ApplyPlace(&main_, s.mainWindow, true, screens, frameGuess);
+    // Every window's layout at the zoom first; the sizes read are then shown times the zoom.
+    main_.zoom().setPercent(s.zoomPercent);
+    const int zoom = main_.zoom().percent();
+    ApplyPlace(&main_, ZoomedSize(s.mainWindow, zoom), true, screens, frameGuess);
     // The keyboard window keeps its fixed size whatever the file says.
     ApplyPlace(windows_.keyboard(), s.keybWindow, false, screens, frameGuess);
     MemoryWindow* memory = windows_.memory();
-    memory->applyBounds(ToBounds(OntoScreens(s.ramNormal, screens)));
+    memory->applyBounds(ToBounds(OntoScreens(ZoomedSize(s.ramNormal, zoom), screens)));
     memory->normalBounds = memory->currentBounds();
-    memory->sourceBounds = ToBounds(OntoScreens(s.ramSource, screens));
+    memory->sourceBounds = ToBounds(OntoScreens(ZoomedSize(s.ramSource, zoom), screens));
     for (const DeviceModelRow& row : kDeviceModels)
-        ApplyPlace(windows_.window(row.id), s.devices[static_cast<size_t>(row.id)], row.settingsWithSize, screens,
-                   frameGuess);
+        ApplyPlace(windows_.window(row.id), ZoomedSize(s.devices[static_cast<size_t>(row.id)], zoom),
+                   row.settingsWithSize, screens, frameGuess);
 
     main_.setCpuInterval(static_cast<int>(s.cpuInterval));
     main_.setOneWindowAtATime(s.oneWindowAtATime);
@@ -112,13 +129,16 @@ void WindowSettings::load(const std::string& path) {
 
 SettingsValues WindowSettings::current() const {
     SettingsValues s;
-    s.mainWindow = PlaceOf(&main_);
+    // Places as they stand; sizes at 100%.
+    const int zoom = main_.zoom().percent();
+    s.zoomPercent = zoom;
+    s.mainWindow = UnzoomedSize(FramePlace(&main_), zoom);
     const WindowPlace keyboardDefault = SettingsValues().keybWindow;
-    s.keybWindow = FixedPlaceOf(windows_.keyboard(), {keyboardDefault.width, keyboardDefault.height});
-    s.ramNormal = FromBounds(windows_.memory()->normalBounds);
-    s.ramSource = FromBounds(windows_.memory()->sourceBounds);
+    s.keybWindow = FixedFramePlace(windows_.keyboard(), {keyboardDefault.width, keyboardDefault.height}, zoom);
+    s.ramNormal = UnzoomedSize(FromBounds(windows_.memory()->normalBounds), zoom);
+    s.ramSource = UnzoomedSize(FromBounds(windows_.memory()->sourceBounds), zoom);
     for (const DeviceModelRow& row : kDeviceModels)
-        s.devices[static_cast<size_t>(row.id)] = PlaceOf(windows_.window(row.id));
+        s.devices[static_cast<size_t>(row.id)] = UnzoomedSize(FramePlace(windows_.window(row.id)), zoom);
     s.cpuInterval = static_cast<unsigned>(main_.ui().cpuClock->interval());
     s.hwInterval = static_cast<unsigned>(main_.hardwareTimerInterval());
     s.oneWindowAtATime = main_.oneWindowAtATime();

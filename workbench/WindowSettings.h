@@ -4,13 +4,21 @@
 // from the device tables.
 
 #include <string>
+#include <vector>
 
 #include "workbench/Settings.h"
+
+class QWidget;
 
 namespace ferrule {
 
 class DeviceWindows;
 class MainWindow;
+
+// A window's frame (its outer place and size) and the parts of the screens that windows may use, as
+// the placing maths of WindowPlacement takes them.
+[[nodiscard]] WindowPlace FramePlace(const QWidget* w);
+[[nodiscard]] std::vector<WindowPlace> AvailableScreens();
 
 class WindowSettings {
 public:

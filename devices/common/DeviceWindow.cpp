@@ -160,29 +160,44 @@ PictureWindow::PictureWindow(QWidget* parent, const QString& caption, QSize clie
     picture_.fill(background_);
 }
 
+void PictureWindow::scaleToZoom(QPainter& p) const {
+    if (zoom_ != 100) p.scale(zoom_ / 100.0, zoom_ / 100.0);
+}
+
 void PictureWindow::renderPicture() {
-    picture_ = PictureImage(pictureSize_, devicePixelRatioF());
+    picture_ = PictureImage(zoomedPictureSize(), devicePixelRatioF());
     picture_.fill(background_);
     QPainter p(&picture_);
+    scaleToZoom(p);
     paintPicture(p);
 }
 
-void PictureWindow::place(QWidget* control, QRect at, const QFont& font) {
-    layout_.push_back({control, at, font});
-    control->setGeometry(at);
-    control->setFont(font);
+void PictureWindow::drawOnPicture(const std::function<void(QPainter& p)>& draw) {
+    QPainter p(&picture_);
+    scaleToZoom(p);
+    draw(p);
 }
 
+QPointF PictureWindow::unzoomed(QPointF at) const { return at * 100.0 / zoom_; }
+
+void PictureWindow::setZoom(int percent) {
+    if (percent == zoom_) return;
+    zoom_ = percent;
+    layOut();
+    renderPicture();
+    update();
+}
+
+void PictureWindow::place(QWidget* control, QRect at, const QFont& font) { layout_.place(control, at, font); }
+
 void PictureWindow::layOut() {
-    setFixedSize(client_);
-    for (const Placed& p : layout_) {
-        p.control->setGeometry(p.at);
-        p.control->setFont(p.font);
-    }
+    setFixedSize(Zoomed(client_, zoom_));
+    layout_.apply(zoom_);
 }
 
 void PictureWindow::paintEvent(QPaintEvent*) {
-    if (!PictureIs(picture_, pictureSize_, devicePixelRatioF())) renderPicture(); // moved to another screen
+    // Moved to another screen: the picture at that screen's ratio.
+    if (!PictureIs(picture_, zoomedPictureSize(), devicePixelRatioF())) renderPicture();
     QPainter p(this);
     p.drawImage(0, 0, picture_);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "devices/common/Rgb.h"
+#include "devices/common/ZoomLayout.h"
 
 class QKeyEvent;
 
@@ -115,9 +116,15 @@ public:
     // model as a whole (a picture drawn step by step cannot take a step back).
     virtual void modelRestored() { modelChanged(); }
 
+    // The window's layout and picture at a zoom percent (100: its own layout). The window grows or
+    // shrinks from its top left corner.
+    virtual void setZoom(int percent) { zoom_ = percent; }
+    [[nodiscard]] int zoom() const { return zoom_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override; // a fixed window tells the window manager its border
+    int zoom_ = 100;
 
 private:
     int helpTopic_;
@@ -126,23 +133,33 @@ private:
 
 // A device window of fixed size whose client area shows a picture kept off the screen. Its layout
 // (the client size, and the place and font of each control over the picture) is kept in one list
-// that layOut() applies.
+// that layOut() applies at the window's zoom. The picture is drawn at the zoom too: its drawing code
+// works in the picture's pixels at 100% through a painter scaled by the factor, so that lines and
+// text stay sharp at every zoom.
 class PictureWindow : public DeviceWindow {
     Q_OBJECT
 public:
     PictureWindow(QWidget* parent, const QString& caption, QSize client, QColor background, QSize pictureSize,
                   int helpTopic);
 
-    // At the device pixel ratio of the window's screen; its size in the window's pixels is pictureSize.
+    // At the device pixel ratio of the window's screen; its size in the window's pixels is pictureSize
+    // at the zoom.
     [[nodiscard]] const QImage& picture() const { return picture_; }
+
+    void setZoom(int percent) override; // the layout and the picture drawn afresh at the percent
 
 protected:
     QImage picture_;
     // The whole picture from the model, as the window's static paint draws it.
     virtual void paintPicture(QPainter& p) = 0;
-    // The picture drawn afresh from the model, at the device pixel ratio of the window's screen:
-    // at the end of the constructor, and whenever the window comes to a screen of another ratio.
+    // The picture drawn afresh from the model, at the zoom and the device pixel ratio of the window's
+    // screen: at the end of the constructor, at a new zoom, and whenever the window comes to a screen
+    // of another ratio.
     void renderPicture();
+    // Draws a change into the kept picture, in the picture's pixels at 100%.
+    void drawOnPicture(const std::function<void(QPainter& p)>& draw);
+    // A point of the client area in the picture's pixels at 100%.
+    [[nodiscard]] QPointF unzoomed(QPointF at) const;
     // The 8-bit readout of the last byte written: "00000000" in bold "Courier New" 13 pixels,
     // yellow, 64 by 16 pixels at the given place.
     QLabel* AddReadout(const QString& name, QPoint at, const QString& background = QStringLiteral("transparent"));
@@ -152,14 +169,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct Placed {
-        QWidget* control;
-        QRect at;
-        QFont font;
-    };
     QSize client_, pictureSize_;
     QColor background_;
-    std::vector<Placed> layout_;
+    ZoomLayout layout_;
+    [[nodiscard]] QSize zoomedPictureSize() const { return Zoomed(pictureSize_, zoom_); }
+    void scaleToZoom(QPainter& p) const;
 };
 
 } // namespace ferrule

@@ -165,16 +165,14 @@ void HeaterWindow::clickAt(int y) {
 }
 
 void HeaterWindow::drawThermometer() {
-    {
-        QPainter p(&picture_);
-        paintThermometer(p, model_);
-    }
+    drawOnPicture([this](QPainter& p) { paintThermometer(p, model_); });
     readout->setText(QString::fromStdString(model_.readout()));
     update();
 }
 
 void HeaterWindow::mousePressEvent(QMouseEvent* event) {
-    clickAt(static_cast<int>(event->position().y()));
+    // The press's height in the picture's pixels at 100%, whatever the zoom.
+    clickAt(static_cast<int>(unzoomed(event->position()).y()));
     event->accept();
 }
 

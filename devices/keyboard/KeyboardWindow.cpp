@@ -22,6 +22,7 @@ KeyboardWindow::KeyboardWindow(QWidget* parent) : QDialog(parent, Flags(parent))
     prompt->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: transparent;"));
     prompt->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
+    layout_.place(prompt, QRect(2, 1, 420, 37), SansFont(32));
     layOut();
 }
 
@@ -33,10 +34,12 @@ Qt::WindowFlags KeyboardWindow::Flags(QWidget* parent) {
     return parent == nullptr ? flags | Qt::WindowStaysOnTopHint : flags;
 }
 
-void KeyboardWindow::layOut() {
-    setFixedSize(kClientSize);
-    prompt->setGeometry(2, 1, 420, 37);
-    prompt->setFont(SansFont(32));
+void KeyboardWindow::layOut() { setFixedSize(Zoomed(kClientSize, layout_.percent())); }
+
+void KeyboardWindow::setZoom(int percent) {
+    if (percent == layout_.percent()) return;
+    layout_.apply(percent);
+    layOut();
 }
 
 std::optional<uint8_t> KeyboardWindow::waitForKey() {

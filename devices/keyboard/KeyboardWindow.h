@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "devices/common/ZoomLayout.h"
+
 class QLabel;
 
 namespace ferrule {
@@ -33,6 +35,9 @@ public:
     // The character code of a key event, or -1 for a key that produces no character.
     [[nodiscard]] static int CharacterCode(const QKeyEvent& event);
     void keyTyped(int c); // takes the character (kEscape: none) and closes the window
+    // The fixed client size, the prompt's place and its font at a zoom percent (100: 428 by 39).
+    void setZoom(int percent);
+    [[nodiscard]] int zoom() const { return layout_.percent(); }
     // Closes the window without a key and without Esc: the IN 00 that waits does not execute (the
     // workbench's Shift+F8, which then steps back). waitForKey returns nullopt; withdrawn() tells.
     void withdraw();
@@ -49,7 +54,8 @@ public slots:
 
 private:
     std::optional<uint8_t> key_;
-    void layOut(); // the fixed client size and the prompt's place and font
+    ZoomLayout layout_;
+    void layOut(); // the fixed client size at the zoom (the layout places the prompt)
     bool withdrawn_ = false;
 };
 

@@ -39,6 +39,12 @@ void MazeModel::keepTrail() {
     recording_->latest.clear();
 }
 
+bool MazeModel::isLatestDrawing(size_t index) const {
+    const HeadPos h = trail_[index];
+    const long slot = Slot(h.x, h.y);
+    return slot < 0 || latest_[static_cast<size_t>(slot)] == index;
+}
+
 // A program that keeps steering the head over the same corridors would otherwise grow the trail
 // without end. All head circles look the same, so a later circle covers every pixel of an earlier
 // one at the same place: keeping only the last drawing of each position, in order, paints exactly

@@ -46,6 +46,9 @@ public:
     // a position drawn again keeps only its latest place in the order, which paints the same
     // picture), the positions drawn by the last write alone, and the bit readout line.
     [[nodiscard]] const std::vector<HeadPos>& trail() const { return trail_; }
+    // Whether the trail's entry at index is the latest drawing of its position (a head outside the
+    // field always is): drawing only those, in order, paints the same picture as the whole trail.
+    [[nodiscard]] bool isLatestDrawing(size_t index) const;
     [[nodiscard]] const std::vector<HeadPos>& lastWalk() const { return lastWalk_; }
     [[nodiscard]] const std::string& readout() const { return readout_; }
     [[nodiscard]] bool readoutOnYellow() const { return readoutOnYellow_; }

@@ -67,7 +67,11 @@ void MazeWindow::paintReadout(QPainter& p, const MazeModel& model) {
 
 void MazeWindow::paint(QPainter& p, const MazeModel& model) {
     paintEmptyMaze(p);
-    for (const HeadPos& h : model.trail()) paintHead(p, h);
+    // A program that steers over the same corridors draws the same circles again and again: each
+    // place once is the same picture, and a whole picture at a new zoom stays quick.
+    const std::vector<HeadPos>& trail = model.trail();
+    for (size_t i = 0; i < trail.size(); ++i)
+        if (model.isLatestDrawing(i)) paintHead(p, trail[i]);
     paintReadout(p, model);
 }
 
@@ -85,15 +89,16 @@ void MazeWindow::paintButtonPicture(QPainter& p) {
 // Each walk is drawn over the previous picture, so it goes into the picture at every move even
 // when the repaint waits.
 void MazeWindow::modelChanged() {
-    QPainter p(&picture_);
-    if (model_.resetCount() != resetsDrawn_) {
-        // The maze was reset: the fresh maze, the head at its start, then this walk.
-        resetsDrawn_ = model_.resetCount();
-        paint(p, model_);
-    } else {
-        paintReadout(p, model_);
-        for (const HeadPos& h : model_.lastWalk()) paintHead(p, h);
-    }
+    drawOnPicture([this](QPainter& p) {
+        if (model_.resetCount() != resetsDrawn_) {
+            // The maze was reset: the fresh maze, the head at its start, then this walk.
+            resetsDrawn_ = model_.resetCount();
+            paint(p, model_);
+        } else {
+            paintReadout(p, model_);
+            for (const HeadPos& h : model_.lastWalk()) paintHead(p, h);
+        }
+    });
 }
 
 void MazeWindow::modelRestored() {

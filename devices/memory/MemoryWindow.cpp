@@ -78,19 +78,20 @@ CellColour MemoryWindow::ColourAt(const Machine& machine, int address) {
     return CellColour::Normal;
 }
 
-QFont MemoryWindow::RamFont() {
+QFont MemoryWindow::RamFont(int percent) {
     // Crisp glyphs: a text drawn again over itself (nothing is cleared between repaints) leaves
     // the same pixels.
-    QFont f = CourierFont(11);
+    QFont f = Zoomed(CourierFont(11), percent);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
 
-void MemoryWindow::paint(QPainter& p, const Machine& machine, MemoryView view, int cellWidth, int cellHeight) {
-    QFont heading = RamFont();
+void MemoryWindow::paint(QPainter& p, const Machine& machine, MemoryView view, int cellWidth, int cellHeight,
+                         int percent) {
+    QFont heading = RamFont(percent);
     heading.setBold(true);
     const qreal ratio = p.device()->devicePixelRatioF();
-    TextStamps headings(heading, ratio), cells(RamFont(), ratio);
+    TextStamps headings(heading, ratio), cells(RamFont(percent), ratio);
     DrawHeadingsAt(p, headings, cellWidth, cellHeight);
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
@@ -137,8 +138,7 @@ MemoryWindow::MemoryWindow(const Machine& machine, QWidget* parent)
     auto button = [&](const char* name, const char* caption, QRect r) {
         auto* b = new QRadioButton(QString::fromLatin1(caption), panel);
         b->setObjectName(QString::fromLatin1(name));
-        b->setFont(buttonFont);
-        b->setGeometry(r);
+        panelLayout_.place(b, r, buttonFont);
         return b;
     };
     hexButton = button("RadioButtonHex", "&X Hexadecimal", QRect(7, 7, 135, 17));
@@ -157,8 +157,35 @@ MemoryWindow::MemoryWindow(const Machine& machine, QWidget* parent)
     timer->start();
 
     resize(375, 301);
-    panel->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+    panel->setGeometry(0, height() - panelHeight(), width(), panelHeight());
     clear();
+}
+
+int MemoryWindow::panelHeight() const { return ZoomedEdge(kPanelHeight, zoom_); }
+
+void MemoryWindow::setZoom(int percent) {
+    if (percent == zoom_) return;
+    // The current view's placement as it stands; then both placements' sizes at the new zoom (the
+    // settings keep them at 100%), their places unchanged.
+    if (!applying_) (view_ == MemoryView::Source ? sourceBounds : normalBounds) = currentBounds();
+    for (WindowBounds* b : {&normalBounds, &sourceBounds}) {
+        const QSize s = Rezoomed(QSize(b->width, b->height), zoom_, percent);
+        b->width = static_cast<int16_t>(s.width());
+        b->height = static_cast<int16_t>(s.height());
+    }
+    zoom_ = percent;
+    font_ = RamFont(percent);
+    headingFont_ = font_;
+    headingFont_.setBold(true);
+    setFont(font_);
+    stamps_ = TextStamps(font_, devicePixelRatioF());
+    headingStamps_ = TextStamps(headingFont_, devicePixelRatioF());
+    panelLayout_.apply(percent);
+    if (!isMaximized() && !isFullScreen()) applyBounds(view_ == MemoryView::Source ? sourceBounds : normalBounds);
+    panel->setGeometry(0, height() - panelHeight(), width(), panelHeight());
+    clear();
+    refresh();
+    update();
 }
 
 // The frame's place and the outer size both ways, so that saving and applying never drift by the
@@ -186,7 +213,7 @@ void MemoryWindow::clear() {
     headingStamps_.setDevicePixelRatio(ratio);
     grid_.fill(Qt::white);
     cellWidth = static_cast<int16_t>(width() / 17);
-    cellHeight = static_cast<int16_t>((height() - kPanelHeight) / 17);
+    cellHeight = static_cast<int16_t>((height() - panelHeight()) / 17);
     for (Shown& s : shown_) s.drawn = false;
     headingsDrawn_ = false;
 }
@@ -297,7 +324,7 @@ void MemoryWindow::paintEvent(QPaintEvent*) {
 void MemoryWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fit_.check(this);
-    panel->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+    panel->setGeometry(0, height() - panelHeight(), width(), panelHeight());
     saveBoundsAndRepaint();
 }
 

@@ -38,7 +38,7 @@ enum class CellColour : uint8_t { Normal, IP, SP };
 class MemoryWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kPanelHeight = 28;
+    static constexpr int kPanelHeight = 28; // at 100%
 
     explicit MemoryWindow(const Machine& machine, QWidget* parent = nullptr);
 
@@ -53,10 +53,12 @@ public:
     // colours of the cell at an address.
     [[nodiscard]] static std::string CellText(const Machine& machine, int address, MemoryView view);
     [[nodiscard]] static CellColour ColourAt(const Machine& machine, int address);
-    [[nodiscard]] static QFont RamFont();
+    [[nodiscard]] static QFont RamFont(int percent = 100); // "Courier New" 11 pixels at a zoom percent
 
-    // The whole grid: headings, then the 256 cells column by column (empty cells skipped).
-    static void paint(QPainter& p, const Machine& machine, MemoryView view, int cellWidth, int cellHeight);
+    // The whole grid: headings, then the 256 cells column by column (empty cells skipped), in the
+    // font at a zoom percent.
+    static void paint(QPainter& p, const Machine& machine, MemoryView view, int cellWidth, int cellHeight,
+                      int percent = 100);
 
     void clear();
     void refresh();              // redraws the rows that changed since they were last drawn, then a repaint
@@ -66,6 +68,12 @@ public:
 
     [[nodiscard]] WindowBounds currentBounds() const;
     void applyBounds(const WindowBounds& b);
+
+    // The grid's font, the panel and its buttons at a zoom percent; both placements' sizes scale
+    // (the window with them), their places stay. The cells follow the client size as always.
+    void setZoom(int percent);
+    [[nodiscard]] int zoom() const { return zoom_; }
+    [[nodiscard]] int panelHeight() const; // 28 pixels at 100%
 
     [[nodiscard]] const QImage& picture() const { return grid_; }
     [[nodiscard]] int rowsRedrawn() const { return rowsRedrawn_; } // by the last refresh
@@ -91,8 +99,10 @@ private:
     };
     const Machine& machine_;
     MemoryView view_ = MemoryView::Hex;
-    OuterSizeFit fit_;      // sizes given before the first showing are outer sizes
-    bool applying_ = false; // a placement being applied is not saved back half applied
+    int zoom_ = 100;
+    ZoomLayout panelLayout_; // the view buttons on the panel
+    OuterSizeFit fit_;       // sizes given before the first showing are outer sizes
+    bool applying_ = false;  // a placement being applied is not saved back half applied
     QImage grid_;
     QFont font_;
     QFont headingFont_;

@@ -118,9 +118,10 @@ void SevenSegmentWindow::paintButtonPicture(QPainter& p) {
 
 void SevenSegmentWindow::modelChanged() {
     readout->setText(QString::fromStdString(model_.readout()));
-    QPainter p(&picture_);
-    paintDisplay(p, model_.rightPattern, 1);
-    paintDisplay(p, model_.leftPattern, 0);
+    drawOnPicture([this](QPainter& p) {
+        paintDisplay(p, model_.rightPattern, 1);
+        paintDisplay(p, model_.leftPattern, 0);
+    });
 }
 
 void SevenSegmentWindow::modelRestored() {

@@ -118,11 +118,12 @@ void StepperWindow::paintButtonPicture(QPainter& p) {
 }
 
 void StepperWindow::modelChanged() {
-    QPainter p(&picture_);
-    paintCoils(p, model_.lastByte());
-    paintRotor(p, model_.previousState(), kTeal);
-    paintRotor(p, model_.rotorState, kSilver);
-    paintBits(p, model_.lastByte());
+    drawOnPicture([this](QPainter& p) {
+        paintCoils(p, model_.lastByte());
+        paintRotor(p, model_.previousState(), kTeal);
+        paintRotor(p, model_.rotorState, kSilver);
+        paintBits(p, model_.lastByte());
+    });
 }
 
 void StepperWindow::modelRestored() {

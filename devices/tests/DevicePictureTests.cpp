@@ -71,6 +71,7 @@ private slots:
     void heaterTimerAndLabels();
     void mazeWallsTextAndTrail();
     void mazeKeptPictureMatchesTheModel();
+    void mazeRetracedTrailPaintsTheSame();
     void stepperRotorCoilsAndBits();
     void stepperKeptPictureMatchesTheModel();
 };
@@ -319,6 +320,28 @@ void DevicePictureTests::mazeKeptPictureMatchesTheModel() {
         w.modelChanged();
         QCOMPARE(w.picture(), Render(QSize(200, 271), [&](QPainter& p) { MazeWindow::paint(p, model); }));
     }
+}
+
+// A snake that walks the same corridors again and again: a whole picture draws each place once, and
+// must still be the picture its walks drew one head after another.
+void DevicePictureTests::mazeRetracedTrailPaintsTheSame() {
+    MazeModel model;
+    MazeWindow w(model);
+    const uint8_t moves[] = {0x4F, 0x1F, 0x8F, 0x2F, 0x4A, 0x18, 0x8A, 0x28};
+    for (int i = 0; i < 400; ++i) {
+        QVERIFY(model.write(moves[i % 8]));
+        w.modelChanged();
+    }
+    size_t drawn = 0;
+    for (size_t i = 0; i < model.trail().size(); ++i) drawn += model.isLatestDrawing(i) ? 1 : 0;
+    QVERIFY(drawn * 10 < model.trail().size()); // most drawings are repeats
+    const QImage everyHead = Render(QSize(200, 271), [&](QPainter& p) {
+        MazeWindow::paintEmptyMaze(p);
+        for (const HeadPos& h : model.trail()) MazeWindow::paintHead(p, h);
+        MazeWindow::paintReadout(p, model);
+    });
+    QCOMPARE(w.picture(), everyHead);
+    QCOMPARE(Render(QSize(200, 271), [&](QPainter& p) { MazeWindow::paint(p, model); }), everyHead);
 }
 
 void DevicePictureTests::stepperRotorCoilsAndBits() {

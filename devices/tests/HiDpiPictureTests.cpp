@@ -117,6 +117,7 @@ private slots:
     void theWindowShowsItsPictureAtItsSize();
     void textStampsAtTwiceThePixels();
     void vduAndRamViewAtTwiceThePixels();
+    void zoomedPicturesAtTheRatioToo();
 };
 
 void HiDpiPictureTests::theScreenHasTwoDevicePixelsAPixel() {
@@ -197,6 +198,24 @@ void HiDpiPictureTests::vduAndRamViewAtTwiceThePixels() {
     QVERIFY(ChangesWithinPixelPairs(ram.picture()));
     // The IP cell keeps its colours at its place: (cellWidth * 6, cellHeight * 1) in the window's pixels.
     QCOMPARE(ram.picture().pixelColor(2 * ram.cellWidth * 6, 2 * ram.cellHeight), kRed);
+}
+
+void HiDpiPictureTests::zoomedPicturesAtTheRatioToo() {
+    // At 150% on a screen of two device pixels a pixel: 300 by 300 window pixels, 600 by 600 device
+    // pixels, drawn from the model at three device pixels a picture pixel.
+    TrafficLightsModel model;
+    TrafficLightsWindow w(model);
+    w.setZoom(150);
+    model.write(0x84);
+    w.modelChanged();
+    QCOMPARE(w.picture().devicePixelRatio(), 2.0);
+    QCOMPARE(w.picture().size(), QSize(600, 600));
+    QCOMPARE(w.picture(), RenderAtTwice({300, 300}, Qt::magenta, [&](QPainter& p) {
+                 p.scale(1.5, 1.5);
+                 TrafficLightsWindow::paint(p, model);
+             }));
+    QCOMPARE(w.picture().pixelColor(3 * 51, 3 * 34), kRed);
+    QVERIFY(ChangesWithinPixelPairs(w.picture()));
 }
 
 QTEST_MAIN(HiDpiPictureTests)

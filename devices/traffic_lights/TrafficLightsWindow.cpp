@@ -117,8 +117,7 @@ void TrafficLightsWindow::paintButtonPicture(QPainter& p) {
 
 void TrafficLightsWindow::modelChanged() {
     readout->setText(QString::fromStdString(model_.readout()));
-    QPainter p(&picture_);
-    paintLamps(p, model_);
+    drawOnPicture([this](QPainter& p) { paintLamps(p, model_); });
 }
 
 void TrafficLightsWindow::modelRestored() {

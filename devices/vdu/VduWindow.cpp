@@ -21,9 +21,9 @@ void DrawChar(QPainter& p, TextStamps& stamps, int code, int x, int y) {
 
 } // namespace
 
-QFont VduWindow::VduFont() {
+QFont VduWindow::VduFont(int percent) {
     // Crisp glyphs, so that a character drawn again over itself leaves the same pixels.
-    QFont f = CourierFont(13);
+    QFont f = Zoomed(CourierFont(13), percent);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
@@ -43,8 +43,8 @@ VduWindow::VduWindow(const Machine& machine, QWidget* parent)
     clear();
 }
 
-void VduWindow::paint(QPainter& p, const Machine& machine, int cellWidth, int cellHeight) {
-    TextStamps stamps(VduFont(), p.device()->devicePixelRatioF());
+void VduWindow::paint(QPainter& p, const Machine& machine, int cellWidth, int cellHeight, int percent) {
+    TextStamps stamps(VduFont(percent), p.device()->devicePixelRatioF());
     for (int m = 0; m < 16; ++m)
         for (int n = 0; n < 4; ++n) {
             const int code = CodeAt(machine, kFirstAddress + 16 * n + m);
@@ -63,6 +63,22 @@ void VduWindow::paintButtonPicture(QPainter& p) {
     p.drawLine(4, 7, 10, 7);
     p.setPen(Qt::black);
     p.drawRect(4, 12, 7, 2);
+}
+
+void VduWindow::setZoom(int percent) {
+    if (percent == zoom_) return;
+    // The outer size scales, frame included, as the settings keep it; until the first showing the
+    // size given is the outer one.
+    const QSize extra = fit_.done() ? FrameExtra(this) : QSize(0, 0);
+    const QSize outer = Rezoomed(size() + extra, zoom_, percent);
+    zoom_ = percent;
+    const QFont font = VduFont(percent);
+    setFont(font);
+    stamps_ = TextStamps(font, devicePixelRatioF());
+    glyphHeight_ = QFontMetrics(font).height();
+    if (!isMaximized() && !isFullScreen()) resize((outer - extra).expandedTo(QSize(1, 1)));
+    clear();
+    update();
 }
 
 void VduWindow::clear() {

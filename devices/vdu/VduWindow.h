@@ -28,8 +28,8 @@ public:
     int16_t cellHeight = 0; // client height div 4
 
     // Draws the 64 characters of C0..FF at their cells, column by column; empty cells are skipped.
-    static void paint(QPainter& p, const Machine& machine, int cellWidth, int cellHeight);
-    [[nodiscard]] static QFont VduFont();
+    static void paint(QPainter& p, const Machine& machine, int cellWidth, int cellHeight, int percent = 100);
+    [[nodiscard]] static QFont VduFont(int percent = 100); // "Courier New" 13 pixels at a zoom percent
     // The 16 by 16 picture of the main window's button that shows this window.
     static void paintButtonPicture(QPainter& p);
 
@@ -37,6 +37,9 @@ public:
     void refresh(); // the characters that changed since they were last drawn, then a repaint of those rows
     // The screen memory changed: the characters that changed into the screen picture (no repaint).
     void modelChanged() override;
+    // The characters in "Courier New" 13 pixels times the factor; the window's size scales, and the
+    // cells follow the client size as always.
+    void setZoom(int percent) override;
 
     [[nodiscard]] const QImage& picture() const { return screen_; }
 

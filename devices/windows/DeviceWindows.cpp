@@ -147,6 +147,13 @@ void DeviceWindows::setMemoryView(MemoryView view) {
     if (d->memory) d->memory->setMemoryView(view);
 }
 
+void DeviceWindows::setZoom(int percent) {
+    if (d->keyboard) d->keyboard->setZoom(percent);
+    if (d->memory) d->memory->setZoom(percent);
+    for (DeviceWindow* w : d->devices)
+        if (w) w->setZoom(percent);
+}
+
 KeyboardWindow* DeviceWindows::keyboard() const { return d->keyboard; }
 MemoryWindow* DeviceWindows::memory() const { return d->memory; }
 DeviceWindow* DeviceWindows::device(DeviceId id) const { return d->devices[Index(id)]; }

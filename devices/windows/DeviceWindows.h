@@ -93,6 +93,8 @@ public:
     void refreshMemoryViews();                         // the VDU and RAM windows, when visible
     [[nodiscard]] std::optional<uint8_t> waitForKey(); // IN 00: the keyboard window, modally; nullopt for Esc
     void setMemoryView(MemoryView view);               // Alt+X, Alt+Y, Alt+Z
+    // Every window's layout, fonts and pictures at a zoom percent (100: their own layouts).
+    void setZoom(int percent);
 
     [[nodiscard]] KeyboardWindow* keyboard() const;
     [[nodiscard]] MemoryWindow* memory() const;

@@ -56,21 +56,24 @@ protected:
 };
 
 // SimpleIni separates sections by two empty lines.
-const char* const kNewFile = "[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480\n\n\n"
-                             "[KeybWindow]\nTop=18\nLeft=204\nWidth=436\nHeight=66\n\n\n"
-                             "[RamHexWindow]\nnormalT=134\nnormalL=265\nnormalW=375\nnormalH=300\n"
-                             "sourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n\n\n"
-                             "[Vdu]\nTop=390\nLeft=440\nWidth=200\nHeight=90\n\n\n"
-                             "[TLight]\nTop=252\nLeft=434\n\n\n"
-                             "[SevSeg]\nTop=246\nLeft=435\n\n\n"
-                             "[Stepper]\nTop=233\nLeft=434\n\n\n"
-                             "[Maze]\nTop=180\nLeft=434\n\n\n"
-                             "[Heat]\nTop=251\nLeft=434\n\n\n"
-                             "[CPU_Clock]\nInterval=1000\n\n\n"
-                             "[HW_Timer]\nInterval=5000\n\n\n"
-                             "[OneWindowAtATime]\nShow=1\n\n\n"
-                             "[PrintPause]\nPause=0\n\n\n"
-                             "[Editor]\nLineNumbers=1\nSyntaxColouring=1\n";
+// Every section a new file has but the last one, the zoom, which follows the lab file when there is one.
+const char* const kNewFileBeforeZoom = "[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480\n\n\n"
+                                       "[KeybWindow]\nTop=18\nLeft=204\nWidth=436\nHeight=66\n\n\n"
+                                       "[RamHexWindow]\nnormalT=134\nnormalL=265\nnormalW=375\nnormalH=300\n"
+                                       "sourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n\n\n"
+                                       "[Vdu]\nTop=390\nLeft=440\nWidth=200\nHeight=90\n\n\n"
+                                       "[TLight]\nTop=252\nLeft=434\n\n\n"
+                                       "[SevSeg]\nTop=246\nLeft=435\n\n\n"
+                                       "[Stepper]\nTop=233\nLeft=434\n\n\n"
+                                       "[Maze]\nTop=180\nLeft=434\n\n\n"
+                                       "[Heat]\nTop=251\nLeft=434\n\n\n"
+                                       "[CPU_Clock]\nInterval=1000\n\n\n"
+                                       "[HW_Timer]\nInterval=5000\n\n\n"
+                                       "[OneWindowAtATime]\nShow=1\n\n\n"
+                                       "[PrintPause]\nPause=0\n\n\n"
+                                       "[Editor]\nLineNumbers=1\nSyntaxColouring=1\n";
+const char* const kZoomAt100 = "\n\n[Zoom]\nPercent=100\n";
+const std::string kNewFile = std::string(kNewFileBeforeZoom) + kZoomAt100;
 
 } // namespace
 
@@ -163,6 +166,27 @@ INSTANTIATE_TEST_SUITE_P(Values, CpuIntervalRange,
                                            CpuIntervalCase{"4097", 4096}, CpuIntervalCase{"5000", 4096},
                                            CpuIntervalCase{"65536", 2}, CpuIntervalCase{"fast", 1000}));
 
+struct ZoomCase {
+    const char* value;
+    int percent; // as read for Zoom Percent (default 100)
+};
+
+class ZoomPercentRange : public ::testing::TestWithParam<ZoomCase> {};
+
+// 100 to 300 in steps of 25; anything else reads as 100, also a number whose low 16 bits would be 300.
+TEST_P(ZoomPercentRange, StepsOf25From100To300) {
+    const ZoomCase c = GetParam();
+    EXPECT_EQ(ReadSettingsText(std::string("[zoom]\npercent=") + c.value + "\n", Defaults()).zoomPercent, c.percent)
+        << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ZoomPercentRange,
+                         ::testing::Values(ZoomCase{"100", 100}, ZoomCase{"125", 125}, ZoomCase{"275", 275},
+                                           ZoomCase{"300", 300}, ZoomCase{"90", 100}, ZoomCase{"75", 100},
+                                           ZoomCase{"130", 100}, ZoomCase{"325", 100}, ZoomCase{"0", 100},
+                                           ZoomCase{"-200", 100}, ZoomCase{"65836", 100}, ZoomCase{"2e2", 100},
+                                           ZoomCase{"", 100}));
+
 // The editor's two looks, each 1 or 0, both on by default; like every flag, any number but 0 is on.
 TEST(Settings, EditorLooks) {
     EXPECT_TRUE(Defaults().lineNumbers);
@@ -243,7 +267,8 @@ TEST_F(SettingsFile, LastLabFileIsALabSectionAfterAllOthers) {
     SettingsValues v = Defaults();
     v.lastLabFile = "/home/teacher/labs/count to ten.toml";
     ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
-    EXPECT_EQ(ReadAll(path), std::string(kNewFile) + "\n\n[Lab]\nLastFile=/home/teacher/labs/count to ten.toml\n");
+    EXPECT_EQ(ReadAll(path), std::string(kNewFileBeforeZoom) +
+                                 "\n\n[Lab]\nLastFile=/home/teacher/labs/count to ten.toml\n" + kZoomAt100);
     EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).lastLabFile, v.lastLabFile);
     EXPECT_EQ(ReadSettingsText("[lab]\nlastfile=/x.toml\n", Defaults()).lastLabFile, "/x.toml");
     EXPECT_EQ(ReadSettingsText("[MainWindow]\nTop=1\n", Defaults()).lastLabFile, "");
@@ -254,6 +279,21 @@ TEST_F(SettingsFile, LastLabFileIsALabSectionAfterAllOthers) {
     const SettingsValues r = ReadSettingsFile(path.string(), Defaults());
     EXPECT_EQ(r.lastLabFile, "/home/teacher/labs/count to ten.toml");
     EXPECT_EQ(r.mainWindow.top, 0);
+}
+
+TEST_F(SettingsFile, ZoomIsTheLastSection) {
+    SettingsValues v = Defaults();
+    v.zoomPercent = 200;
+    v.lastLabFile = "/labs/one.toml";
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    EXPECT_EQ(ReadAll(path),
+              std::string(kNewFileBeforeZoom) + "\n\n[Lab]\nLastFile=/labs/one.toml\n\n\n[Zoom]\nPercent=200\n");
+    EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).zoomPercent, 200);
+    // Back at 100%, the file is updated in place, so that 200% is not read again.
+    v.zoomPercent = 100;
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    EXPECT_EQ(ReadAll(path), std::string(kNewFileBeforeZoom) + "\n\n[Lab]\nLastFile=/labs/one.toml\n" + kZoomAt100);
+    EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).zoomPercent, 100);
 }
 
 TEST_F(SettingsFile, OtherSectionsKeysAndCommentsStayAndKeysInAnotherCaseAreUpdatedInPlace) {

@@ -2,8 +2,10 @@
 // continuous run executes with the CPU clock at 2 ms (nominal 500), without and with 10 breakpoints
 // set; the median cost of one Step with all displays updated (register lines, source selection, status
 // line, RAM window) and of one Step back with its repaint; and the heap the history of 10,000 steps
-// takes with the VDU, the maze's trail and the RAM window busy.
+// takes with the VDU, the maze's trail and the RAM window busy; and the median cost of a zoom step with
+// every window open, until each is laid out and painted again.
 //   StepBench [seconds]     (use a real display or QT_QPA_PLATFORM=offscreen)
+//   StepBench zoom          the zoom steps alone
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,17 +13,52 @@
 #include <QTextBlock>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <malloc.h>
 
 #include "ScriptedDialogs.h"
 #include "WorkbenchFixture.h"
+#include "devices/windows/DeviceWindows.h"
+#include "workbench/Help.h"
+#include "workbench/LabResultsWindow.h"
 #include "workbench/MachineView.h"
+#include "workbench/Settings.h"
+#include "workbench/Zoom.h"
 
 using namespace ferrule;
 
 namespace {
+
+// Every window open (the device windows, the RAM window, the help viewer, the lab results), then the
+// zoom stepped up to 300% and down again: each step until the event loop has laid out and painted
+// every window at the new factor.
+void zoomSteps(Bench& b, const char* what) {
+    MainWindow& f = b.form();
+    f.setOneWindowAtATime(false);
+    for (const DeviceWindowRow& row : kDeviceWindows) b.wb->windows.showPeripheral(row.id);
+    b.wb->windows.showPeripheral(Peripheral::Ram());
+    f.showHelpContents();
+    f.labResults()->show();
+    QCoreApplication::processEvents();
+    std::vector<double> costs;
+    int percent = kMinZoomPercent, step = kZoomStepPercent;
+    for (int i = 0; i < 64; ++i) {
+        if (percent + step > kMaxZoomPercent || percent + step < kMinZoomPercent) step = -step;
+        percent += step;
+        QElapsedTimer t;
+        t.start();
+        f.zoom().setPercent(percent);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(); // layouts, then the paints and their flush to the screen
+        QCoreApplication::processEvents();
+        costs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(costs.begin(), costs.end());
+    std::printf("Zoom step with every window open%s: median %.1f ms, 90th percentile %.1f ms, longest %.1f ms\n", what,
+                costs[costs.size() / 2], costs[costs.size() * 9 / 10], costs.back());
+}
 
 // The instructions a second a continuous run executes, counted by the clock's ticks while running.
 double RunRate(Bench& b, double seconds, int& late, qint64& longest) {
@@ -54,6 +91,23 @@ double RunRate(Bench& b, double seconds, int& late, qint64& longest) {
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
+// The snake's trail over every place of its field, row by row: the most the maze ever draws afresh.
+void fillMazeField(Bench& b) {
+    MazeModel& maze = b.runner().devices().maze;
+    maze.write(0xFF);
+    const auto walk = [&](uint8_t direction, int pixels) {
+        for (; pixels > 0; pixels -= 15) maze.write(static_cast<uint8_t>(direction | std::min(pixels, 15)));
+    };
+    walk(0x80, 13); // up and left into the corner (7, 7)
+    walk(0x20, 13);
+    for (int row = 7; row <= 194; ++row) {
+        walk(row % 2 ? 0x10 : 0x20, 186); // across and back
+        if (row < 194) walk(0x40, 1);
+    }
+    b.wb->windows.modelChanged(DeviceId::Maze);
+    std::printf("(trail of %zu heads over the whole field)\n", maze.trail().size());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -63,6 +117,12 @@ int main(int argc, char* argv[]) {
     QDir::setCurrent(dir.path());
     Bench b;
     b.start();
+    if (argc > 1 && std::strcmp(argv[1], "zoom") == 0) {
+        zoomSteps(b, "");
+        fillMazeField(b);
+        zoomSteps(b, ", the snake's trail over its whole field");
+        return 0;
+    }
     MainWindow& f = b.form();
     // Ten lines after the loop that it never reaches, for the breakpoints of the second run.
     b.type({"; a long loop through registers and RAM",
@@ -231,5 +291,6 @@ int main(int argc, char* argv[]) {
     std::printf("history of %zu steps (trail %zu heads): heap %.2f MB more than empty; 30,000 steps later %+.2f MB\n",
                 f.history().size(), b.runner().devices().maze.trail().size(), (double(full) - double(empty)) / 1e6,
                 (double(later) - double(full)) / 1e6);
+    zoomSteps(b, "");
     return 0;
 }

@@ -1,5 +1,6 @@
 // Placing windows on the screens: a saved place wholly off every screen comes back onto the nearest
-// one by the least move, a partly visible one stays; a window beside another goes right, or left.
+// one by the least move, a partly visible one stays; a window beside another goes right, or left; a
+// window grown by the zoom keeps its place unless it runs past its screen.
 
 #include "workbench/WindowPlacement.h"
 
@@ -33,6 +34,7 @@ struct OntoCase {
     std::vector<WindowPlace> screens;
     WindowPlace saved, opened;
 };
+void PrintTo(const OntoCase& c, std::ostream* os) { *os << c.name; } // the case by its name in the test list
 
 class OntoScreensTable : public ::testing::TestWithParam<OntoCase> {};
 
@@ -70,6 +72,7 @@ struct BesideCase {
     OuterSize size;
     WindowPlace screen, opened;
 };
+void PrintTo(const BesideCase& c, std::ostream* os) { *os << c.name; } // the case by its name in the test list
 
 class BesideOwnerTable : public ::testing::TestWithParam<BesideCase> {};
 

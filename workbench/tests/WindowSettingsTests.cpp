@@ -1,14 +1,16 @@
 // Settings files a new user meets, applied at the first activation and written back at the close:
 // places wholly off the screen (offscreen: one screen of 800 by 800), CPU clock intervals outside
-// 2..4096, and the keyboard window's sizes.
+// 2..4096, the keyboard window's sizes and zoom percents outside the range or between its steps.
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "WorkbenchFixture.h"
+#include "devices/common/ZoomLayout.h"
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
+#include "workbench/Zoom.h"
 
 using namespace ferrule;
 
@@ -72,50 +74,63 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QPoint>("at");           // its frame's top left corner once applied
         QTest::addColumn<int>("cpuInterval");     // the CPU clock's interval once applied
+        QTest::addColumn<int>("zoom");            // the zoom once applied, in percent
         QTest::addColumn<QStringList>("written"); // "Section Key=Value" in the file written at the close
         // Places wholly off the screen come onto it by the least move, keeping their sizes. A window not
         // framed yet counts with the main window's frame (the offscreen one: 2 pixels each side).
         QTest::newRow("traffic lights right of the screen")
-            << QByteArray("[TLight]\nTop=100\nLeft=5000\n") << "TLight" << QPoint(800 - 204, 100) << 1000
+            << QByteArray("[TLight]\nTop=100\nLeft=5000\n") << "TLight" << QPoint(800 - 204, 100) << 1000 << 100
             << QStringList{"TLight Left=596", "TLight Top=100"};
         QTest::newRow("main window far up and left")
             << QByteArray("[MainWindow]\nTop=-2000\nLeft=-3000\nWidth=700\nHeight=500\n") << "MainWindow"
-            << QPoint(0, 0) << 1000
+            << QPoint(0, 0) << 1000 << 100
             << QStringList{"MainWindow Top=0", "MainWindow Left=0", "MainWindow Width=700", "MainWindow Height=500"};
         QTest::newRow("RAM source view below the screen")
             << QByteArray("[RamHexWindow]\nsourceT=3000\nsourceL=100\nsourceW=640\nsourceH=300\n") << "RamSource"
-            << QPoint(100, 500) << 1000 << QStringList{"RamHexWindow sourceT=500", "RamHexWindow sourceH=300"};
+            << QPoint(100, 500) << 1000 << 100 << QStringList{"RamHexWindow sourceT=500", "RamHexWindow sourceH=300"};
         QTest::newRow("keyboard window below the screen")
-            << QByteArray("[KeybWindow]\nTop=900\nLeft=100\n") << "KeybWindow" << QPoint(100, 800 - 43) << 1000
+            << QByteArray("[KeybWindow]\nTop=900\nLeft=100\n") << "KeybWindow" << QPoint(100, 800 - 43) << 1000 << 100
             << QStringList{"KeybWindow Top=757"};
         // A place partly on the screen stays as saved.
         QTest::newRow("VDU partly visible at the top right")
             << QByteArray("[Vdu]\nTop=-50\nLeft=780\nWidth=200\nHeight=90\n") << "Vdu" << QPoint(780, -50) << 1000
-            << QStringList{"Vdu Top=-50", "Vdu Left=780"};
+            << 100 << QStringList{"Vdu Top=-50", "Vdu Left=780"};
         // The keyboard window keeps its fixed size; its outer size is written, 436 by 66 while no window
         // manager has framed it.
         QTest::newRow("keyboard window sizes read are ignored")
             << QByteArray("[KeybWindow]\nTop=30\nLeft=40\nWidth=5\nHeight=7\n") << "KeybWindow" << QPoint(40, 30)
-            << 1000 << QStringList{"KeybWindow Width=436", "KeybWindow Height=66", "KeybWindow Left=40"};
+            << 1000 << 100 << QStringList{"KeybWindow Width=436", "KeybWindow Height=66", "KeybWindow Left=40"};
         // CPU clock intervals outside 2..4096 are clamped when read, and the clamped value is written.
         const std::pair<const char*, int> intervals[] = {{"-1", 4096}, {"0", 2}, {"1", 2}, {"5000", 4096}};
         for (const auto& [value, clamped] : intervals)
             QTest::newRow(qPrintable(QStringLiteral("CPU clock interval %1").arg(value)))
                 << (QByteArray("[CPU_Clock]\nInterval=") + value + "\n") << "MainWindow" << QPoint(0, 0) << clamped
-                << QStringList{QStringLiteral("CPU_Clock Interval=%1").arg(clamped)};
+                << 100 << QStringList{QStringLiteral("CPU_Clock Interval=%1").arg(clamped)};
+        // Zoom percents: 100 to 300 in steps of 25, anything else read as 100 and written back so. The
+        // sizes written are the 100% ones whatever the zoom.
+        const std::pair<const char*, int> zooms[] = {
+            {"90", 100}, {"100", 100}, {"130", 100}, {"300", 300}, {"325", 100}};
+        for (const auto& [value, zoom] : zooms)
+            QTest::newRow(qPrintable(QStringLiteral("zoom %1%").arg(value)))
+                << (QByteArray("[Zoom]\nPercent=") + value + "\n[MainWindow]\nTop=10\nLeft=20\nWidth=600\nHeight=400\n")
+                << "MainWindow" << QPoint(20, 10) << 1000 << zoom
+                << QStringList{QStringLiteral("Zoom Percent=%1").arg(zoom), "MainWindow Width=600",
+                               "MainWindow Height=400"};
     }
     void settingsFileCases() {
         QFETCH(QByteArray, ini);
         QFETCH(QString, window);
         QFETCH(QPoint, at);
         QFETCH(int, cpuInterval);
+        QFETCH(int, zoom);
         QFETCH(QStringList, written);
         WriteIni(ini);
         b.start();
         QCOMPARE(placeOf(window), at);
         QCOMPARE(b.ui().cpuClock->interval(), cpuInterval);
         QVERIFY(b.ui().cpuClock->isActive());
-        QCOMPARE(b.wb->windows.keyboard()->size(), KeyboardWindow::kClientSize);
+        QCOMPARE(b.form().zoom().percent(), zoom);
+        QCOMPARE(b.wb->windows.keyboard()->size(), Zoomed(KeyboardWindow::kClientSize, zoom));
         b.form().saveSettings();
         for (const QString& entry : written) {
             const QString section = entry.section(QLatin1Char(' '), 0, 0);
