@@ -70,7 +70,7 @@ struct Fixture {
     Fixture() {
         main.resize(640, 480);
         main.show();
-        pw = std::make_unique<DeviceWindows>(runner, &main);
+        pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine()}, &main);
     }
 };
 
@@ -191,7 +191,7 @@ void DeviceWindowTests::createdHiddenInTheStartUpOrder() {
                 restLater = true;
         }
     };
-    pw = std::make_unique<DeviceWindows>(runner, &main, hook);
+    pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine()}, &main, hook);
     self = pw.get();
     QVERIFY(keyboardFirst);
     QVERIFY(!restLater);
@@ -388,7 +388,7 @@ void DeviceWindowTests::windowsGoWithTheMainWindow() {
     // must not touch them again.
     Runner runner;
     auto main = std::make_unique<QWidget>();
-    DeviceWindows pw(runner, main.get());
+    DeviceWindows pw({runner.devices(), runner.machine()}, main.get());
     pw.showPeripheral(P::Ram());
     main.reset();
     QCOMPARE(pw.window(P::Ram()), nullptr);

@@ -74,7 +74,7 @@ public:
 int RunProgram(const QString& dir, const char* file, long steps) {
     WindowsDisplay display;
     Runner runner(&display);
-    DeviceWindows windows(runner, nullptr);
+    DeviceWindows windows({runner.devices(), runner.machine()}, nullptr);
     display.windows = &windows;
     const auto bytes = ReadSourceBlock(file);
     if (!bytes || !runner.assemble(*bytes, bytes->size())) return 1;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     if (argc > 3) return RunProgram(dir, argv[2], std::atol(argv[3]));
     Runner runner;
-    DeviceWindows windows(runner, nullptr);
+    DeviceWindows windows({runner.devices(), runner.machine()}, nullptr);
     windows.oneWindowAtATime = false;
     DeviceBank& dev = runner.devices();
     Machine& machine = runner.machine();

@@ -12,7 +12,6 @@
 #include "devices/stepper/StepperWindow.h"
 #include "devices/traffic_lights/TrafficLightsWindow.h"
 #include "devices/vdu/VduWindow.h"
-#include "runner/Runner.h"
 
 namespace ferrule {
 
@@ -66,12 +65,12 @@ struct DeviceWindows::Impl {
     [[nodiscard]] VduWindow* vdu() const { return qobject_cast<VduWindow*>(devices[Index(DeviceId::Vdu)].data()); }
 };
 
-DeviceWindows::DeviceWindows(Runner& runner, QWidget* mainWindow, const std::function<void()>& afterKeyboard)
+DeviceWindows::DeviceWindows(const DeviceContext& context, QWidget* mainWindow,
+                             const std::function<void()>& afterKeyboard)
     : d(std::make_unique<Impl>(mainWindow)) {
     d->keyboard = new KeyboardWindow(mainWindow);
     if (afterKeyboard) afterKeyboard();
-    d->memory = new MemoryWindow(runner.machine(), mainWindow);
-    const DeviceContext context{runner.devices(), runner.machine()};
+    d->memory = new MemoryWindow(context.machine, mainWindow);
     for (const DeviceWindowRow& row : kDeviceWindows) d->devices[Index(row.id)] = row.create(context, mainWindow);
 
     const auto help = [this](int topic) {

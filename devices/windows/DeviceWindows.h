@@ -21,7 +21,6 @@ class DeviceWindow;
 class KeyboardWindow;
 class Machine;
 class MemoryWindow;
-class Runner;
 enum class MemoryView;
 
 // What a device window is made from: the devices' models and the machine (the VDU shows its RAM).
@@ -71,7 +70,8 @@ public:
     // Creates every window hidden, in the start-up order: the keyboard window, then afterKeyboard()
     // (where the workbench creates its About box), then the RAM window and the device windows.
     // mainWindow gets the focus back after a show.
-    DeviceWindows(Runner& runner, QWidget* mainWindow, const std::function<void()>& afterKeyboard = {});
+    // The windows show the models and the machine of the context, which must outlive them.
+    DeviceWindows(const DeviceContext& context, QWidget* mainWindow, const std::function<void()>& afterKeyboard = {});
     ~DeviceWindows();
     DeviceWindows(const DeviceWindows&) = delete;
     DeviceWindows& operator=(const DeviceWindows&) = delete;
