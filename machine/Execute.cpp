@@ -148,34 +148,22 @@ int Apply(int x) {
 }
 
 [[gnu::flatten]] StepResult Machine::run(uint64_t count, uint64_t& executed) {
-    uint64_t done = 0;
-    StepResult result = noError_ ? StepResult::Executed : StepResult::Error;
-    if (journal_) return runJournalled(count, executed);
-    int16_t ip = reg_[IP];
-    while (done < count && noError_) {
-        result = executeInline(nullptr, ip);
-        if (result == StepResult::WaitsForKey) break;
-        ++done;
-        if (result != StepResult::Executed) break;
+    if (!noError_) {
+        executed = 0;
+        return StepResult::Error;
     }
+    if (journal_) return runJournalled(count, executed);
+    // Without one, IP stays in a local for the whole stretch.
+    int16_t ip = reg_[IP];
+    const StepResult result = StepStretch(count, executed, [&] { return executeInline(nullptr, ip); });
     reg_[IP] = ip;
-    executed = done;
     return result;
 }
 
 // Step by step, each opening the journal: it then holds the last step of the stretch. Kept out of
 // run(), so that the stretch without a journal stays as lean as before.
 [[gnu::noinline]] StepResult Machine::runJournalled(uint64_t count, uint64_t& executed) {
-    uint64_t done = 0;
-    StepResult result = StepResult::Executed;
-    while (done < count && noError_) {
-        result = step();
-        if (result == StepResult::WaitsForKey) break;
-        ++done;
-        if (result != StepResult::Executed) break;
-    }
-    executed = done;
-    return result;
+    return StepStretch(count, executed, [this] { return step(); });
 }
 
 // The cell as it stood before a store, for the journal; out of line, so that a store without a

@@ -63,6 +63,23 @@ enum class StepResult : uint8_t {
     WaitsForKey,  // the instruction is IN 00 and no key was given: nothing executed
 };
 
+// A stretch of steps: step() is called while each one ends Executed, at most count times. executed
+// counts the steps taken (the one that ended otherwise included, a WaitsForKey not); the last step's
+// result is returned (Executed for an empty stretch).
+template <class Step>
+StepResult StepStretch(uint64_t count, uint64_t& executed, Step&& step) {
+    uint64_t done = 0;
+    StepResult result = StepResult::Executed;
+    while (done < count) {
+        result = step();
+        if (result == StepResult::WaitsForKey) break;
+        ++done;
+        if (result != StepResult::Executed) break;
+    }
+    executed = done;
+    return result;
+}
+
 enum class InterruptResult : uint8_t { NotTaken, Taken, TakenWithFault };
 
 class Machine {
@@ -141,7 +158,8 @@ public:
         return execute(&k);
     }
     // Steps while each one ends Executed, at most count of them; executed counts the steps taken
-    // (the one that ended otherwise included, a WaitsForKey not). Returns the last step's result.
+    // (the one that ended otherwise included, a WaitsForKey not). Returns the last step's result;
+    // after an error stop nothing runs and the result is Error.
     StepResult run(uint64_t count, uint64_t& executed);
     // One tick of the hardware timer: taken only while running with I set. The return address is
     // the instruction that would have run next; the vector is cell 02.

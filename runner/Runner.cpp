@@ -43,16 +43,7 @@ StepResult Runner::run(uint64_t count, uint64_t& executed) {
         const StepResult result = machine_.run(count, executed);
         return result == StepResult::Executed || result == StepResult::WaitsForKey ? result : finishStep(result);
     }
-    uint64_t done = 0;
-    StepResult result = StepResult::Executed;
-    while (done < count) {
-        result = step();
-        if (result == StepResult::WaitsForKey) break;
-        ++done;
-        if (result != StepResult::Executed) break;
-    }
-    executed = done;
-    return result;
+    return StepStretch(count, executed, [this] { return step(); });
 }
 
 StepResult Runner::finishStep(StepResult result) {
