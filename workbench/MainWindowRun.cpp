@@ -7,12 +7,12 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/windows/DeviceWindows.h"
+#include "labs/SourceFile.h"
 #include "runner/Runner.h"
 #include "workbench/Dialogs.h"
 #include "workbench/MachineView.h"
@@ -23,22 +23,6 @@
 
 namespace ferrule {
 
-namespace {
-
-// Reads at most one block of a file, as the assembler reads its saved source; nullopt when it
-// cannot be opened or read.
-std::optional<std::string> ReadSourceBlock(const QString& name) {
-    std::ifstream in(QFile::encodeName(name).toStdString(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string buffer(kReadBlock, '\0');
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    if (in.bad()) return std::nullopt;
-    buffer.resize(static_cast<size_t>(in.gcount()));
-    return buffer;
-}
-
-} // namespace
-
 void MainWindow::assemble() {
     if (!runner_) return;
     windows_->hide(Peripheral::Ram());
@@ -47,8 +31,8 @@ void MainWindow::assemble() {
     std::string bytes;
     if (saveSourceOutcome() == SaveOutcome::Written) {
         // The assembler reads the file that has just been written.
-        const std::optional<std::string> block = ReadSourceBlock(fileName_);
-        if (!block) {
+        const SourceRead read = ReadSourceFile(QFile::encodeName(fileName_).toStdString());
+        if (!read.file) {
             dialogs_.message(this, BoxKind::Error, fileName_ + QStringLiteral(" : File could not be read."),
                              BoxButtons::Ok);
             // Nothing of the previous program may run as if it were this source.
@@ -60,7 +44,7 @@ void MainWindow::assemble() {
             refreshMemoryViews();
             return;
         }
-        bytes = *block;
+        bytes = read.file->bytes;
     } else {
         // No file holds the text (the naming was declined or the write failed): assemble the editor's
         // text exactly as it would have been saved.

@@ -11,14 +11,13 @@
 #include <QPixmap>
 #include <QTimer>
 #include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <string>
 
 #include "devices/heater/HeaterWindow.h"
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
+#include "labs/SourceFile.h"
 #include "runner/Runner.h"
 
 using namespace ferrule;
@@ -48,17 +47,6 @@ void SaveButtonPictures(const QString& dir) {
     strip.save(QDir(dir).filePath(QStringLiteral("buttons.png")));
 }
 
-// The first block of a file, as the Assemble command reads its saved source.
-std::optional<std::string> ReadSourceBlock(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string buffer(kReadBlock, '\0');
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    if (in.bad()) return std::nullopt;
-    buffer.resize(static_cast<size_t>(in.gcount()));
-    return buffer;
-}
-
 // The runner's calls, forwarded to the windows as the workbench does.
 class WindowsDisplay : public RunnerDisplay {
 public:
@@ -76,8 +64,8 @@ int RunProgram(const QString& dir, const char* file, long steps) {
     Runner runner(&display);
     DeviceWindows windows({runner.devices(), runner.machine()}, nullptr);
     display.windows = &windows;
-    const auto bytes = ReadSourceBlock(file);
-    if (!bytes || !runner.assemble(*bytes, bytes->size())) return 1;
+    const SourceRead read = ReadSourceFile(file);
+    if (!read.file || !runner.assemble(read.file->bytes, read.file->length)) return 1;
     windows.showPeripheral(Peripheral::Ram());
     Machine& machine = runner.machine();
     machine.setRunning(true);
