@@ -5,23 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "machine/MachineJournal.h"
+#include "machine/tests/CountingNew.h"
 #include "machine/tests/CpuFixture.h"
-
-namespace {
-long gAllocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace ferrule;
 using namespace ferrule::testing;

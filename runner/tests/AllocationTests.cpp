@@ -2,31 +2,12 @@
 // shortest clock interval executes hundreds of instructions a second, each with its register, cell
 // and device updates.
 
-// GCC 12 takes the standard allocator's delete of memory from the replaced operator new below for a
-// mismatched pair once both are visible in one file; they match (malloc and free).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "machine/tests/CountingNew.h"
 #include "runner/Runner.h"
-
-namespace {
-long gAllocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace ferrule;
 

@@ -16,14 +16,6 @@ using namespace ferrule;
 
 namespace {
 
-QString IniName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI"; }
-
-void WriteIni(const QByteArray& text) {
-    QFile f(IniName());
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 // The value of a key in a section of the written file, or "(none)".
 QString Written(const QString& section, const QString& key) {
     QFile f(IniName());

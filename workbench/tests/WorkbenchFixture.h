@@ -3,6 +3,8 @@
 // questions answered by a script.
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +21,19 @@ namespace ferrule {
 inline QColor BackgroundOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
 inline QColor TextColourOf(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 inline QColor EditorBase(const QPlainTextEdit* e) { return e->palette().color(QPalette::Active, QPalette::Base); }
+
+// The settings file of the workbench under test, in the current folder: the test program's name
+// with ".INI", as the workbench names its own.
+inline QString IniName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI"; }
+inline void WriteIni(const QByteArray& text) {
+    QFile f(IniName());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+inline QByteArray ReadIni() {
+    QFile f(IniName());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 struct Bench {
     ScriptedDialogs dialogs;

@@ -32,19 +32,6 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 
-QString IniName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI"; }
-
-void WriteIni(const QByteArray& text) {
-    QFile f(IniName());
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-QByteArray ReadIni() {
-    QFile f(IniName());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Turns the mouse wheel by some units over a widget, with or without Ctrl.
 void Wheel(QWidget* w, int units, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
