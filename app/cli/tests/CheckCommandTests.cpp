@@ -2,35 +2,16 @@
 // sources, the JUnit and JSON files, and every kind of bad input.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "assembler/tests/CliProcess.h"
+
+using namespace ferrule::testing;
+
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
 
 const char* const kLab = R"(title = "Seven"
 [[case]]
@@ -66,15 +47,9 @@ protected:
 
     // Runs ferrule-cli check with these arguments in the scratch folder; stdout to stdoutFile if given.
     Result check(const std::vector<std::string>& args, const std::string& stdoutFile = "") const {
-        std::string cmd = "cd " + Quoted(dir_.string()) + " && " + Quoted(FERRULE_CLI) + " check";
-        for (const auto& a : args) cmd += " " + Quoted(a);
-        const fs::path out = dir_ / ".out", err = dir_ / ".err";
-        cmd += " >" + Quoted(stdoutFile.empty() ? out.string() : stdoutFile) + " 2>" + Quoted(err.string());
-        const int raw = std::system(cmd.c_str());
-        Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
-        fs::remove(out);
-        fs::remove(err);
-        return r;
+        std::vector<std::string> all{"check"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunCli(dir_, all, stdoutFile);
     }
 
     fs::path dir_;
