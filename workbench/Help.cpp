@@ -23,6 +23,7 @@
 #include <array>
 #include <utility>
 
+#include "devices/common/DeviceWindow.h"
 #include "devices/common/ZoomLayout.h"
 #include "workbench/WindowPlacement.h"
 
@@ -72,14 +73,6 @@ WindowPlace PlaceOf(const QRect& r) { return {r.top(), r.left(), r.width(), r.he
 // the main window.
 constexpr QSize kViewerSize{680, 600};
 constexpr QSize kViewerMinimum{320, 240};
-
-// The share of a window's outer size that its frame takes; nothing before the frame is known.
-QSize FrameShare(const QWidget* w) {
-    const QWindow* handle = w->windowHandle();
-    if (handle == nullptr) return {0, 0};
-    const QMargins m = handle->frameMargins();
-    return {m.left() + m.right(), m.top() + m.bottom()};
-}
 
 } // namespace
 
@@ -247,7 +240,7 @@ void HelpViewer::Impl::EnsureWindow() {
 void HelpViewer::Impl::PlaceBesideOwner() {
     if (!owner || !owner->screen()) return;
     // Until the viewer has been framed once, the main window's frame is the best guess of its own.
-    const QSize share = FrameShare(window).isNull() ? FrameShare(owner) : FrameShare(window);
+    const QSize share = FrameExtra(window).isNull() ? FrameExtra(owner) : FrameExtra(window);
     const QSize outer = window->size() + share; // as the user last left it
     const QSize minimum = Zoomed(kViewerMinimum, zoom) + share;
     const WindowPlace at =
@@ -374,11 +367,7 @@ void HelpViewer::HelpJump(const QString& context) {
 void HelpViewer::setZoom(int percent) {
     if (percent == d->zoom) return;
     // The text and the buttons follow the application's font; the window's outer size scales.
-    if (d->window && !d->window->isMaximized() && !d->window->isFullScreen()) {
-        d->window->layout()->activate(); // the least size at the new font
-        const QSize share = FrameShare(d->window);
-        d->window->resize(Rezoomed(d->window->size() + share, d->zoom, percent) - share);
-    }
+    if (d->window) ResizeToZoom(d->window, d->zoom, percent);
     d->zoom = percent;
 }
 

@@ -87,11 +87,7 @@ void LabResultsWindow::fill(const Lab& lab, const std::vector<CaseResult>* resul
 void LabResultsWindow::setZoom(int percent) {
     if (percent == zoom_) return;
     table_->verticalHeader()->setDefaultSectionSize(ZoomedEdge(rowHeight_, percent));
-    if (!isMaximized() && !isFullScreen()) {
-        layout()->activate(); // the least size at the new font
-        const QSize share = frameGeometry().size() - size();
-        resize(Rezoomed(size() + share, zoom_, percent) - share);
-    }
+    ResizeToZoom(this, zoom_, percent);
     zoom_ = percent;
 }
 

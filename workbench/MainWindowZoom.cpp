@@ -84,10 +84,7 @@ void MainWindow::zoomOwnLayout(int percent) {
     panelResized();
 
     // The outer size scales (as the settings keep it at 100%), from the top left corner.
-    if (isMaximized() || isFullScreen()) return;
-    layout()->activate(); // the least size at the new fonts, not the one of the zoom before
-    const QSize share = FrameExtra(this);
-    resize(Rezoomed(size() + share, old, percent) - share);
+    ResizeToZoom(this, old, percent);
 }
 
 } // namespace ferrule

@@ -1,6 +1,9 @@
 #include "devices/common/ZoomLayout.h"
 
+#include <QLayout>
 #include <cstdlib>
+
+#include "devices/common/DeviceWindow.h"
 
 namespace ferrule {
 
@@ -43,6 +46,13 @@ int Unzoomed(int length, int percent) {
 }
 
 QSize Unzoomed(QSize s, int percent) { return {Unzoomed(s.width(), percent), Unzoomed(s.height(), percent)}; }
+
+void ResizeToZoom(QWidget* window, int fromPercent, int toPercent) {
+    if (window->isMaximized() || window->isFullScreen()) return;
+    if (window->layout()) window->layout()->activate(); // the least size at the new fonts, not the old ones
+    const QSize frame = FrameExtra(window);
+    window->resize(Rezoomed(window->size() + frame, fromPercent, toPercent) - frame);
+}
 
 QSize Rezoomed(QSize s, int fromPercent, int toPercent) {
     if (fromPercent == toPercent) return s;

@@ -31,6 +31,10 @@ namespace ferrule {
 [[nodiscard]] QSize Unzoomed(QSize s, int percent);
 // A size shown at one percent as it is shown at another (through its size at 100%).
 [[nodiscard]] QSize Rezoomed(QSize s, int fromPercent, int toPercent);
+// A resizable window's outer size, frame included, from one percent to another: it grows or shrinks
+// from its top left corner. A window with a layout first takes its least size at the new fonts; a
+// maximized or full-screen window keeps its size.
+void ResizeToZoom(QWidget* window, int fromPercent, int toPercent);
 
 class ZoomLayout {
 public:
