@@ -1,0 +1,674 @@
+// The one binding between the plain C++ layers and the web page (embind). A WebSession is the
+// student's machine as the workbench drives it: the runner with its step history, the breakpoints
+// by cell, the runs that stop at them, the keyboard wait of IN 00, and what the machine display
+// shows (register lines, highlights, status line, selection, list file, RAM, devices). The page
+// only draws these values and sends the user's commands; every text it shows comes from here.
+
+#include <emscripten/bind.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assembler/Assembler.h"
+#include "devices/DeviceModels.h"
+#include "labs/LabCheck.h"
+#include "labs/LabFile.h"
+#include "labs/Reports.h"
+#include "labs/SourceFile.h"
+#include "machine/RegisterText.h"
+#include "runner/Runner.h"
+#include "runner/StepHistory.h"
+
+using namespace emscripten;
+
+namespace ferrule::web {
+
+namespace {
+
+constexpr size_t kReadBlock = 32768;        // the block the Assemble command reads of the saved source
+constexpr size_t kMaxSourceBytes = 1 << 20; // larger files are refused by the editor
+constexpr int kStatusTicks = 10;            // a message is cleared 9 to 10 seconds after it was shown
+const std::string kHalted = "END  Program has halted.";
+
+// The editor's text (line feeds only, one character per byte) as Save writes it: CR LF breaks.
+std::string SavedBytes(const std::string& editorText) {
+    std::string bytes;
+    bytes.reserve(editorText.size() + static_cast<size_t>(std::count(editorText.begin(), editorText.end(), '\n')));
+    for (const char c : editorText) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+// A file's bytes as the editor holds them: CR LF and a lone CR become one line feed.
+std::string EditorTextOf(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            text += '\n';
+        } else {
+            text += bytes[i];
+        }
+    }
+    return text;
+}
+
+// Maps positions of the saved file (CR LF counted as two) to the editor's (one line feed).
+class Positions {
+public:
+    void build(const std::string& editorText) {
+        lineFeeds_.clear();
+        int breaks = 0;
+        for (size_t i = 0; i < editorText.size(); ++i)
+            if (editorText[i] == '\n') lineFeeds_.push_back(static_cast<int>(i) + 1 + breaks++);
+        starts_.assign(1, 0);
+        for (size_t i = 0; i < editorText.size(); ++i)
+            if (editorText[i] == '\n') starts_.push_back(static_cast<int>(i) + 1);
+        length_ = static_cast<int>(editorText.size());
+    }
+    [[nodiscard]] int toEditor(int filePosition) const {
+        const auto before = std::lower_bound(lineFeeds_.begin(), lineFeeds_.end(), filePosition) - lineFeeds_.begin();
+        return std::clamp(filePosition - static_cast<int>(before), 0, length_);
+    }
+    [[nodiscard]] int lineOf(int editorPosition) const {
+        return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), editorPosition) - starts_.begin()) - 1;
+    }
+
+private:
+    std::vector<int> lineFeeds_, starts_;
+    int length_ = 0;
+};
+
+const char* ColourName(StatusColour c) {
+    switch (c) {
+    case StatusColour::Red: return "red";
+    case StatusColour::Green: return "green";
+    case StatusColour::Yellow: return "yellow";
+    case StatusColour::Black: return "black";
+    case StatusColour::ButtonFace: break;
+    }
+    return "buttonface";
+}
+
+val RgbValue(Rgb c) {
+    val v = val::array();
+    v.call<void>("push", c.r, c.g, c.b);
+    return v;
+}
+
+} // namespace
+
+// What the runner tells a display, kept as values for the page to read.
+class WebDisplay : public RunnerDisplay {
+public:
+    uint8_t highlights = 0;
+    std::string caption;
+    StatusColour back = StatusColour::ButtonFace, fore = StatusColour::Black;
+    int statusTicks = 0;
+    std::optional<SourceSpan> selection;
+    std::vector<std::string> messages; // modal boxes to show, oldest first
+    std::vector<int> shownDevices;     // device windows to show, oldest first
+    bool devicesClosed = false;
+    int beeps = 0;
+    bool listChangedFlag = true;
+    bool runStoppedFlag = false;
+    std::array<bool, kDeviceCount> changed{};
+    const Runner* runner = nullptr;
+
+    void registersWritten(uint8_t mask) override { highlights = static_cast<uint8_t>(highlights | mask); }
+    void showStatus(const std::string& c, StatusColour b, StatusColour f) override {
+        caption = c;
+        back = b;
+        fore = f;
+        statusTicks = kStatusTicks;
+    }
+    void showCurrentInstruction(SourceSpan span, InstructionStatus status) override {
+        selection = span;
+        if (status == InstructionStatus::Halted)
+            showStatus(Runner::StatusCaption(kHalted), StatusColour::Yellow, StatusColour::Red);
+        else if (status == InstructionStatus::SourceText && runner)
+            showStatus(Runner::StatusCaption(runner->sourceTextOf(span)), StatusColour::ButtonFace,
+                       StatusColour::Black);
+    }
+    void selectSource(SourceSpan span) override { selection = span; }
+    void runStopped() override { runStoppedFlag = true; }
+    void showDevice(DeviceId id) override { shownDevices.push_back(static_cast<int>(id)); }
+    void closeDevices() override { devicesClosed = true; }
+    void deviceChanged(DeviceId id) override { changed[static_cast<size_t>(id)] = true; }
+    void deviceRestored(DeviceId id) override { changed[static_cast<size_t>(id)] = true; }
+    void divideByZero() override { messages.emplace_back("Divide by zero error."); }
+    void beep() override { ++beeps; }
+    void blockReadError() override { messages.push_back(BlockReadMessage(fileName)); }
+    void listChanged() override { listChangedFlag = true; }
+    [[nodiscard]] DisplayState displayState() const override {
+        DisplayState s;
+        s.statusCaption = caption;
+        s.statusBack = back;
+        s.statusFore = fore;
+        s.highlights = highlights;
+        if (selection) {
+            s.selectionAnchor = selection->start;
+            s.selectionPosition = selection->start + selection->length;
+        }
+        return s;
+    }
+    void restoreDisplayState(const DisplayState& s) override {
+        caption = s.statusCaption;
+        back = s.statusBack;
+        fore = s.statusFore;
+        highlights = s.highlights;
+        selection = SourceSpan{s.selectionAnchor, s.selectionPosition - s.selectionAnchor};
+    }
+    std::string fileName = "untitled.asm";
+};
+
+class WebSession {
+public:
+    WebSession() : runner_(&display_) {
+        display_.runner = &runner_;
+        runner_.setHistory(&history_);
+        runner_.resetRegisters();
+        display_.highlights = 0;
+        cellLine_.fill(-1);
+    }
+
+    // ---- The source ------------------------------------------------------------------------
+    void setFileName(const std::string& name) { display_.fileName = name; }
+    // The editor's text changed: the program assembled before no longer belongs to it.
+    void sourceEdited(const std::string& text) {
+        text_ = text;
+        runner_.setSourceChanged(true);
+    }
+    [[nodiscard]] bool sourceChanged() const { return runner_.sourceChanged(); }
+    [[nodiscard]] bool editorLocked() const { return locked_; }
+    void edit() {
+        runner_.stopRun();
+        locked_ = false;
+    }
+
+    bool assemble(const std::string& text) {
+        text_ = text;
+        runner_.stopRun();
+        const std::string saved = SavedBytes(text);
+        const bool assembled = runner_.assemble(saved.substr(0, kReadBlock), saved.size());
+        mapProgramToLines(assembled);
+        locked_ = false;
+        return assembled;
+    }
+
+    // ---- Running -----------------------------------------------------------------------------
+    void step() {
+        if (waitingForKey_) return;
+        if (runner_.sourceChanged()) assemble(text_);
+        if (!runner_.hasProgram()) return;
+        locked_ = true;
+        display_.highlights = 0;
+        if (!runner_.machine().noError()) return;
+        if (runner_.step() != StepResult::WaitsForKey) return;
+        // IN 00: the machine stands still while the keyboard waits (the clock and the interrupt do
+        // nothing); a key gives the run back, Esc ends it.
+        wasRunning_ = runner_.machine().running();
+        runner_.machine().setRunning(false);
+        waitingForKey_ = true;
+    }
+    [[nodiscard]] bool waitingForKey() const { return waitingForKey_; }
+    // The key for the waiting IN 00: a byte, or -1 for Esc.
+    void giveKey(int key) {
+        if (!waitingForKey_) return;
+        waitingForKey_ = false;
+        const std::optional<uint8_t> k = key < 0 ? std::nullopt : std::optional<uint8_t>(static_cast<uint8_t>(key));
+        runner_.machine().setRunning(k.has_value() && wasRunning_);
+        runner_.stepWithKey(k);
+    }
+    void run() {
+        if (waitingForKey_) return;
+        runner_.resetRegisters();
+        locked_ = true;
+        if (runner_.sourceChanged()) assemble(text_);
+        startRunFrom(std::nullopt);
+    }
+    void continueRun() {
+        if (waitingForKey_) return;
+        locked_ = true;
+        if (runner_.sourceChanged()) assemble(text_);
+        startRunFrom(std::nullopt);
+    }
+    // Runs until IP reaches the first instruction of the line, or of the next line with code.
+    void runToLine(int line) {
+        if (waitingForKey_) return;
+        locked_ = true;
+        if (runner_.sourceChanged()) assemble(text_);
+        if (!runner_.hasProgram() || !runner_.machine().noError()) return;
+        const auto at = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), std::make_pair(line, -1));
+        if (at == lineStarts_.end()) {
+            display_.beep(); // no code at or below the caret: nothing to run to
+            return;
+        }
+        startRunFrom(at->second);
+    }
+    void stop() {
+        if (waitingForKey_) giveKey(-1);
+        runner_.stopRun();
+        locked_ = false;
+    }
+    void cpuReset() {
+        if (waitingForKey_) return;
+        runner_.stopRun();
+        runner_.resetRegisters();
+        runner_.showCurrentInstruction();
+    }
+    void stepBack() {
+        if (waitingForKey_) {
+            // No key, and the IN does not execute; a run ends, and the step before is taken back.
+            waitingForKey_ = false;
+            runner_.stopRun();
+        }
+        if (runner_.machine().running()) runner_.stopRun();
+        const StepBack back = runner_.stepBack();
+        if (!back.undone) {
+            display_.beep();
+            runner_.showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);
+            return;
+        }
+        locked_ = true;
+    }
+    [[nodiscard]] bool running() const { return runner_.machine().running(); }
+    // A tick of the CPU clock owing count steps; stops before a breakpoint or the run's target.
+    int tick(int count) {
+        int steps = 0;
+        for (; steps < count && runner_.machine().running() && !waitingForKey_; ++steps) {
+            if (stopsBeforeNextInstruction()) break;
+            step();
+        }
+        return steps;
+    }
+    void timerInterrupt() {
+        if (!waitingForKey_) runner_.timerInterrupt();
+    }
+    // One second of the status line's clock: a message goes 9 to 10 seconds after it was shown.
+    void statusClearTick() {
+        if (display_.statusTicks <= 0) return;
+        if (--display_.statusTicks == 0) runner_.showStatus("", StatusColour::ButtonFace, StatusColour::Black);
+    }
+
+    // ---- Breakpoints ---------------------------------------------------------------------------
+    void setBreakpointLines(const std::vector<int>& lines) {
+        marks_ = std::set<int>(lines.begin(), lines.end());
+        updateBreakTable();
+    }
+    [[nodiscard]] std::vector<int> breakpointLines() const { return {marks_.begin(), marks_.end()}; }
+
+    // ---- What the display shows ----------------------------------------------------------------
+    [[nodiscard]] std::vector<std::string> registerLines() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < kRegisterCount; ++i) lines.push_back(RegisterLine(i, runner_.machine().reg(i)));
+        return lines;
+    }
+    [[nodiscard]] int highlights() const { return display_.highlights; }
+    [[nodiscard]] val status() const {
+        val v = val::object();
+        v.set("caption", display_.caption);
+        v.set("back", std::string(ColourName(display_.back)));
+        v.set("fore", std::string(ColourName(display_.fore)));
+        return v;
+    }
+    // The selection in the editor's positions, or null.
+    [[nodiscard]] val selection() {
+        if (!display_.selection) return val::null();
+        positions_.build(text_);
+        const int from = positions_.toEditor(display_.selection->start);
+        const int to =
+            std::max(from, positions_.toEditor(display_.selection->start + std::max(display_.selection->length, 0)));
+        val v = val::object();
+        v.set("from", from);
+        v.set("to", to);
+        return v;
+    }
+    [[nodiscard]] std::string listFile() const {
+        std::string text;
+        for (const std::string& line : runner_.assembler().listFile()) text += line + "\n";
+        return text;
+    }
+    // Each cell: [hex, text, state] (state 0 empty, 1 assembled, 2 unresolved, 3 written).
+    [[nodiscard]] val ram() const {
+        val cells = val::array();
+        const Machine& m = runner_.machine();
+        for (int a = 0; a < 256; ++a) {
+            val c = val::array();
+            c.call<void>("push", m.cellHex(a), m.cellText(a), static_cast<int>(m.cellState(a)));
+            cells.call<void>("push", c);
+        }
+        return cells;
+    }
+    [[nodiscard]] int ip() const { return runner_.machine().ip(); }
+    [[nodiscard]] int sp() const { return runner_.machine().sp(); }
+    // What happened since the page last asked: boxes to show, windows to open, beeps.
+    [[nodiscard]] val takeEvents() {
+        val v = val::object();
+        val messages = val::array();
+        for (const std::string& m : display_.messages) messages.call<void>("push", m);
+        val shown = val::array();
+        for (int d : display_.shownDevices) shown.call<void>("push", d);
+        v.set("messages", messages);
+        v.set("showDevices", shown);
+        v.set("closeDevices", display_.devicesClosed);
+        v.set("beeps", display_.beeps);
+        v.set("listChanged", display_.listChangedFlag);
+        display_.messages.clear();
+        display_.shownDevices.clear();
+        display_.devicesClosed = false;
+        display_.beeps = 0;
+        display_.listChangedFlag = false;
+        return v;
+    }
+    [[nodiscard]] val devices() const;
+    // The heater's picture was clicked at height y: the temperature follows.
+    void heaterClick(int y) {
+        runner_.devices().heater.setFromClick(y);
+        display_.changed[static_cast<size_t>(DeviceId::Heater)] = true;
+    }
+    void heaterTick() { runner_.devices().heater.tick(); }
+
+private:
+    void mapProgramToLines(bool assembled) {
+        cellLine_.fill(-1);
+        lineStarts_.clear();
+        if (assembled) {
+            positions_.build(text_);
+            const auto lineOf = [&](int savedPosition) {
+                return positions_.lineOf(positions_.toEditor(savedPosition));
+            };
+            for (int a = 0; a < 256; ++a) {
+                const SourceSpan span = runner_.machine().cellSpan(a);
+                if (span.length > 0) cellLine_[static_cast<size_t>(a)] = lineOf(span.start);
+            }
+            for (const InstructionStart& start : runner_.assembler().instructionStarts()) {
+                const int line = lineOf(start.span.start);
+                if (lineStarts_.empty() || lineStarts_.back().first < line)
+                    lineStarts_.emplace_back(line, start.address);
+            }
+            // The marks on lines without code move to the next line with code.
+            std::set<int> moved;
+            for (const int m : marks_) {
+                const auto next = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), std::make_pair(m, -1));
+                if (next != lineStarts_.end()) moved.insert(next->first);
+            }
+            marks_ = std::move(moved);
+        }
+        updateBreakTable();
+    }
+    void updateBreakTable() {
+        for (size_t a = 0; a < breakAt_.size(); ++a) breakAt_[a] = cellLine_[a] >= 0 && marks_.count(cellLine_[a]) > 0;
+    }
+    [[nodiscard]] bool breaksAt(int address) const {
+        // A cell the program stored into since has no source text: nothing stops there.
+        return breakAt_[static_cast<size_t>(address & 0xFF)] && runner_.machine().cellSpan(address).length > 0;
+    }
+    void startRunFrom(std::optional<int> target) {
+        if (!runner_.hasProgram() || !runner_.machine().noError()) return;
+        runStartIP_ = runner_.machine().ip();
+        runTarget_ = target;
+        locked_ = true;
+        runner_.machine().setRunning(true); // the first instruction executes at the next tick
+    }
+    bool stopsBeforeNextInstruction() {
+        const int at = runner_.machine().ip();
+        // The instruction the run starts from runs, breakpoint or not: Continue moves on.
+        const bool startsHere = runStartIP_ && *runStartIP_ == at;
+        runStartIP_.reset();
+        if (startsHere) return false;
+        if (runTarget_ && *runTarget_ == at) {
+            runTarget_.reset();
+            runner_.stopRun();
+            locked_ = true;
+            return true;
+        }
+        if (!breaksAt(at)) return false;
+        runTarget_.reset();
+        runner_.stopRun();
+        locked_ = true;
+        const int line = cellLine_[static_cast<size_t>(at)] + 1;
+        runner_.showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,
+                           StatusColour::Black);
+        return true;
+    }
+
+    WebDisplay display_;
+    Runner runner_;
+    StepHistory history_;
+    std::string text_;
+    Positions positions_;
+    bool locked_ = false;
+    bool waitingForKey_ = false;
+    bool wasRunning_ = false;
+    std::set<int> marks_;
+    std::array<int, 256> cellLine_{};
+    std::array<bool, 256> breakAt_{};
+    std::vector<std::pair<int, int>> lineStarts_; // (line, address of its first instruction)
+    std::optional<int> runStartIP_, runTarget_;
+};
+
+val WebSession::devices() const {
+    const DeviceBank& d = runner_.devices();
+    val v = val::object();
+    val lights = val::object();
+    val lamps = val::array();
+    for (int i = 0; i < 6; ++i) {
+        const LampBox& box = TrafficLightsModel::Lamps()[static_cast<size_t>(i)];
+        val lamp = val::object();
+        lamp.set("box", val::array(std::vector<int>{box.left, box.top, box.right, box.bottom}));
+        lamp.set("colour", RgbValue(d.trafficLights.lampColour(i)));
+        lamp.set("lit", d.trafficLights.lampLit(i));
+        lamps.call<void>("push", lamp);
+    }
+    lights.set("lamps", lamps);
+    lights.set("written", d.trafficLights.written());
+    lights.set("readout", d.trafficLights.readout());
+    v.set("trafficLights", lights);
+
+    val seg = val::object();
+    val displays = val::array();
+    for (int display = 0; display < 2; ++display) {
+        val segments = val::array();
+        for (int bit = 7; bit >= 1; --bit) {
+            const auto mask = static_cast<uint8_t>(1u << bit);
+            val lines = val::array();
+            for (const PixelLine& l : SevenSegmentModel::SegmentLines(mask, display))
+                lines.call<void>("push", val::array(std::vector<int>{l.x1, l.y1, l.x2, l.y2}));
+            val segment = val::object();
+            segment.set("lines", lines);
+            const uint8_t pattern = display == 0 ? d.sevenSegment.leftPattern : d.sevenSegment.rightPattern;
+            segment.set("lit", (pattern & mask) != 0);
+            segments.call<void>("push", segment);
+        }
+        displays.call<void>("push", segments);
+    }
+    seg.set("displays", displays);
+    seg.set("drawn", d.sevenSegment.drawn());
+    seg.set("readout", d.sevenSegment.readout());
+    v.set("sevenSegment", seg);
+
+    val heater = val::object();
+    heater.set("on", d.heater.heaterOn);
+    heater.set("thermostatOn", d.heater.thermostatOn());
+    heater.set("mercuryTop", d.heater.mercuryTopY());
+    heater.set("readout", d.heater.readout());
+    heater.set("onOff", d.heater.onOffText());
+    heater.set("temperature", d.heater.temperatureText());
+    heater.set("drawn", d.heater.thermometerDrawn());
+    v.set("heater", heater);
+
+    val maze = val::object();
+    val trail = val::array();
+    for (const HeadPos& p : d.maze.trail()) trail.call<void>("push", val::array(std::vector<int>{p.x, p.y}));
+    maze.set("trail", trail);
+    maze.set("head", val::array(std::vector<int>{d.maze.snakeX, d.maze.snakeY}));
+    maze.set("readout", d.maze.readout());
+    maze.set("readoutOnYellow", d.maze.readoutOnYellow());
+    v.set("maze", maze);
+
+    val stepper = val::object();
+    stepper.set("state", d.stepper.rotorState);
+    stepper.set("turns", StepperModel::OffsetTurns(d.stepper.rotorState));
+    stepper.set("written", d.stepper.written());
+    stepper.set("lastByte", static_cast<int>(d.stepper.lastByte()));
+    v.set("stepper", stepper);
+
+    // The VDU: the screen memory C0..FF as bytes, four rows of sixteen.
+    std::string screen;
+    for (int a = kScreenStart; a < 256; ++a) screen += static_cast<char>(runner_.machine().readRam(a) & 0xFF);
+    v.set("vdu", screen);
+    return v;
+}
+
+// ---- Files and labs -----------------------------------------------------------------------------
+
+// A file opened or dropped, read as the editor reads a source: its bytes one character each, CR LF
+// and CR as one line break. A file too large for the editor, or one that holds a NUL byte among
+// mostly control bytes (a program, a picture), is refused with a message and nothing changes.
+val OpenSourceBytes(const std::string& name, const std::string& bytes) {
+    val v = val::object();
+    if (bytes.size() > kMaxSourceBytes) {
+        v.set("error", name + " : File is too large for the editor.");
+        return v;
+    }
+    const std::string head = bytes.substr(0, kReadBlock);
+    const auto control = std::count_if(head.begin(), head.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 32 && b != '\t' && b != '\r' && b != '\n';
+    });
+    if (head.find('\0') != std::string::npos && control * 10 > static_cast<long>(head.size())) {
+        v.set("error", name + " : File is not a source text; it was not opened.");
+        return v;
+    }
+    v.set("text", EditorTextOf(bytes));
+    return v;
+}
+
+std::string SaveSourceBytes(const std::string& editorText) { return SavedBytes(editorText); }
+
+// The pieces of a source line for the editor's colours: [start, length, kind] with kind
+// "mnemonic", "register", "number", "label", "comment" or "string".
+val CutLine(const std::string& line) {
+    static const char* const kKinds[] = {"mnemonic", "register", "number", "label", "comment", "string", "", ""};
+    val pieces = val::array();
+    for (const SourcePiece& p : CutSourceLine(line)) {
+        const char* kind = kKinds[static_cast<size_t>(p.kind)];
+        if (*kind == 0) continue;
+        val piece = val::array();
+        piece.call<void>("push", p.start, p.length, std::string(kind));
+        pieces.call<void>("push", piece);
+    }
+    return pieces;
+}
+
+// A lab file read, and the editor's program checked against it on this thread. The result: the
+// lab's title line, its rows (verdict, case, difference; a hidden case shows its name and verdict
+// only) and the summary, or the error text of a lab file that is not valid.
+val CheckLab(const std::string& labName, const std::string& labText, const std::string& editorText,
+             const std::string& sourceName, bool check) {
+    val v = val::object();
+    const LabRead read = ParseLab(labText);
+    if (!read.lab) {
+        v.set("error", EscapeControls(LabErrorText(labName, read.error)));
+        return v;
+    }
+    const Lab& lab = *read.lab;
+    v.set("title", "Lab: " + EscapeControls(lab.title));
+    std::vector<CaseResult> results;
+    if (check) {
+        const std::string saved = SavedBytes(editorText);
+        SourceFile source;
+        source.bytes = saved.substr(0, kReadBlock);
+        source.length = saved.size();
+        results = CheckProgram(lab, source, sourceName);
+    }
+    val rows = val::array();
+    size_t passed = 0;
+    for (size_t i = 0; i < lab.cases.size(); ++i) {
+        val row = val::object();
+        const LabCase& c = lab.cases[i];
+        row.set("name", EscapeControls(c.name));
+        row.set("verdict", std::string());
+        row.set("difference", std::string());
+        row.set("hidden", c.hidden);
+        if (i < results.size()) {
+            const CaseResult& r = results[i];
+            passed += r.passed ? 1 : 0;
+            row.set("verdict", std::string(r.passed ? "PASS" : "FAIL"));
+            row.set("passed", r.passed);
+            if (!c.hidden) row.set("difference", EscapeControls(r.message)); // a hidden case gives nothing away
+        }
+        rows.call<void>("push", row);
+    }
+    v.set("rows", rows);
+    v.set("summary", check ? CaseSummary(results.size(), passed, results.size() - passed)
+                           : std::string("Not checked yet: Labs, Check Program (Ctrl+L) checks the program."));
+    return v;
+}
+
+// A stretch of steps for the speed figure: the program assembled, then count steps through the
+// runner without a display, as the batch run does. Returns the steps taken.
+double BenchSteps(const std::string& editorText, double count) {
+    Runner runner;
+    const std::string saved = SavedBytes(editorText);
+    if (!runner.assemble(saved, saved.size())) return 0;
+    uint64_t executed = 0;
+    (void)runner.run(static_cast<uint64_t>(count), executed);
+    return static_cast<double>(executed);
+}
+
+} // namespace ferrule::web
+
+EMSCRIPTEN_BINDINGS(ferrule) {
+    using namespace ferrule::web;
+    register_vector<int>("IntVector");
+    register_vector<std::string>("StringVector");
+    class_<WebSession>("WebSession")
+        .constructor<>()
+        .function("setFileName", &WebSession::setFileName)
+        .function("sourceEdited", &WebSession::sourceEdited)
+        .function("sourceChanged", &WebSession::sourceChanged)
+        .function("editorLocked", &WebSession::editorLocked)
+        .function("edit", &WebSession::edit)
+        .function("assemble", &WebSession::assemble)
+        .function("step", &WebSession::step)
+        .function("waitingForKey", &WebSession::waitingForKey)
+        .function("giveKey", &WebSession::giveKey)
+        .function("run", &WebSession::run)
+        .function("continueRun", &WebSession::continueRun)
+        .function("runToLine", &WebSession::runToLine)
+        .function("stop", &WebSession::stop)
+        .function("cpuReset", &WebSession::cpuReset)
+        .function("stepBack", &WebSession::stepBack)
+        .function("running", &WebSession::running)
+        .function("tick", &WebSession::tick)
+        .function("timerInterrupt", &WebSession::timerInterrupt)
+        .function("statusClearTick", &WebSession::statusClearTick)
+        .function("setBreakpointLines", &WebSession::setBreakpointLines)
+        .function("breakpointLines", &WebSession::breakpointLines)
+        .function("registerLines", &WebSession::registerLines)
+        .function("highlights", &WebSession::highlights)
+        .function("status", &WebSession::status)
+        .function("selection", &WebSession::selection)
+        .function("listFile", &WebSession::listFile)
+        .function("ram", &WebSession::ram)
+        .function("ip", &WebSession::ip)
+        .function("sp", &WebSession::sp)
+        .function("takeEvents", &WebSession::takeEvents)
+        .function("devices", &WebSession::devices)
+        .function("heaterClick", &WebSession::heaterClick)
+        .function("heaterTick", &WebSession::heaterTick);
+    function("openSourceBytes", &OpenSourceBytes);
+    function("saveSourceBytes", &SaveSourceBytes);
+    function("cutLine", &CutLine);
+    function("checkLab", &CheckLab);
+    function("benchSteps", &BenchSteps);
+}

@@ -1,0 +1,486 @@
+// The page: wires the controls to the core's session and draws the values it hands out. Every text
+// of the machine (register lines, status line, list file, RAM, lab results) comes from the core.
+import { loadCore, newSession, openSourceBytes, saveSourceBytes, checkLab, toArray, intVector } from "./core.js";
+import { createEditor } from "./editor.js";
+import { bytesToLatin1, latin1ToBytes, editorText, keyCode, keepText, keptText, stepsOwed, slower, faster } from "./files.js";
+import { prepare } from "./devices/canvas.js";
+import { vdu } from "./devices/vdu.js";
+import { trafficLights } from "./devices/trafficLights.js";
+import { sevenSegment } from "./devices/sevenSegment.js";
+import { stepper } from "./devices/stepper.js";
+import { maze } from "./devices/maze.js";
+import { heater } from "./devices/heater.js";
+import { examples } from "./examples.js";
+
+// In the core's device order: VDU, traffic lights, seven segment, stepper, maze, heater.
+const kDevices = [vdu, trafficLights, sevenSegment, stepper, maze, heater];
+const kStorageKey = "ferrule.source";
+const kRegisterIds = ["LabelAL", "LabelBL", "LabelCL", "LabelDL", "LabelIP", "LabelSP", "LabelSR"];
+const kStatusColours = { red: "#ff0000", green: "#008000", yellow: "#ffff00", black: "#000000", buttonface: "" };
+
+const $ = (id) => document.getElementById(id);
+
+let session, editor;
+let fileName = "untitled.asm";
+let cpuInterval = 128;
+let hardwareInterval = 5000;
+let lab = null; // { name, text }
+const panels = [];
+let dirty = true;
+
+function message(text) {
+  $("MessageText").textContent = text;
+  if (!$("MessageBox").open) $("MessageBox").showModal();
+}
+
+// ---- Drawing the session's values ------------------------------------------------------------
+
+function drawRegisters() {
+  const lines = toArray(session.registerLines());
+  const highlights = session.highlights();
+  lines.forEach((line, i) => {
+    const out = $(kRegisterIds[i]);
+    out.textContent = line;
+    out.classList.toggle("highlight", (highlights & (1 << i)) !== 0);
+  });
+}
+
+function drawStatus() {
+  const s = session.status();
+  const line = $("LabelCurrInstr");
+  line.textContent = s.caption;
+  line.style.background = kStatusColours[s.back];
+  line.style.color = kStatusColours[s.fore];
+}
+
+function drawSelection() {
+  const sel = session.selection();
+  if (sel) editor.select(sel.from, sel.to);
+}
+
+function drawRam() {
+  const view = document.querySelector('input[name="ramView"]:checked').value;
+  const cells = session.ram();
+  const ip = session.ip();
+  const sp = session.sp();
+  const grid = $("RamGrid");
+  grid.textContent = "";
+  const header = document.createElement("div");
+  header.textContent = "   " + Array.from({ length: 16 }, (_, i) => " " + i.toString(16).toUpperCase()).join("");
+  grid.append(header);
+  for (let row = 0; row < 16; row++) {
+    const line = document.createElement("div");
+    line.append(row.toString(16).toUpperCase() + "0 ");
+    for (let col = 0; col < 16; col++) {
+      const a = row * 16 + col;
+      const [hex, text, state] = cells[a];
+      let shown = hex;
+      if (state === 0 && view !== "hex") shown = "  ";
+      else if (view === "ascii") shown = " " + (parseInt(hex, 16) >= 32 && parseInt(hex, 16) < 127 ? String.fromCharCode(parseInt(hex, 16)) : ".");
+      else if (view === "source") shown = (text || hex).slice(0, 2).padEnd(2);
+      const cell = document.createElement("span");
+      cell.textContent = " " + shown;
+      if (a === ip) cell.className = "ip";
+      else if (a === sp) cell.className = "sp";
+      line.append(cell);
+    }
+    grid.append(line);
+  }
+}
+
+function drawDevices() {
+  const states = session.devices();
+  for (const p of panels) {
+    if (p.section.hidden) continue;
+    const state = states[p.device.key];
+    p.device.draw(prepare(p.canvas, p.device.width, p.device.height), state);
+    p.description.textContent = p.device.describe(state);
+  }
+}
+
+function drawList() {
+  $("MemoList").textContent = session.listFile();
+}
+
+function drawAll() {
+  dirty = false;
+  drawRegisters();
+  drawStatus();
+  drawSelection();
+  drawRam();
+  drawDevices();
+  editor.setLocked(session.editorLocked());
+  $("KeyboardPanel").hidden = !session.waitingForKey();
+  if (session.waitingForKey() && document.activeElement !== $("KeyboardInput")) $("KeyboardInput").focus();
+}
+
+// After every command: what the core asks of the page (boxes, windows, the list file), then a
+// repaint of everything at the next frame.
+function handleEvents() {
+  const e = session.takeEvents();
+  if (e.closeDevices) for (const p of panels) p.section.hidden = true;
+  for (const id of e.showDevices) showDevice(id);
+  if (e.listChanged) drawList();
+  for (const m of e.messages) message(m);
+  dirty = true;
+}
+
+function command(f) {
+  return (...args) => {
+    f(...args);
+    handleEvents();
+    drawAll();
+  };
+}
+
+function showDevice(id) {
+  if ($("CheckBoxCLO").checked) for (const p of panels) if (p.id !== id) p.section.hidden = true;
+  panels[id].section.hidden = false;
+}
+
+// ---- Commands --------------------------------------------------------------------------------
+
+const source = () => editorText(editor.text());
+
+const commands = {
+  edit: command(() => {
+    session.edit();
+    showTab("Source");
+    editor.focus();
+  }),
+  assemble: command(() => {
+    showTab("Source");
+    session.assemble(source());
+    moveMarks();
+  }),
+  step: command(() => {
+    const changed = session.sourceChanged();
+    session.step();
+    if (changed) moveMarks();
+  }),
+  run: command(() => {
+    session.run();
+    startClock();
+  }),
+  continueRun: command(() => {
+    session.continueRun();
+    startClock();
+  }),
+  stop: command(() => session.stop()),
+  reset: command(() => session.cpuReset()),
+  stepBack: command(() => session.stepBack()),
+  runToCursor: command(() => {
+    session.runToLine(editor.caretLine());
+    startClock();
+  }),
+  toggleBreakpoint: () => editor.toggleBreakpointAtCaret(),
+  clearBreakpoints: () => editor.setMarkLines([]),
+};
+
+// After an assembly the marks on lines without code move to the next line with code.
+function moveMarks() {
+  const lines = toArray(session.breakpointLines());
+  const shown = editor.markLines();
+  if (lines.join() !== shown.join()) editor.setMarkLines(lines);
+}
+
+// ---- The CPU clock and the hardware timer ----------------------------------------------------------
+
+let pace = null; // { start, steps, interval }
+let clockHandle = null;
+
+function startClock() {
+  pace = null;
+  if (clockHandle === null) clockHandle = setInterval(clockTick, cpuInterval);
+}
+
+function clockTick() {
+  if (!session.running()) {
+    pace = null;
+    return;
+  }
+  const now = performance.now();
+  if (!pace || pace.interval !== cpuInterval) pace = { start: now, steps: 0, interval: cpuInterval };
+  const { owed, restart } = stepsOwed(now - pace.start, cpuInterval, pace.steps);
+  if (restart) pace = { start: now, steps: 0, interval: cpuInterval };
+  pace.steps += session.tick(owed);
+  handleEvents();
+}
+
+function setCpuInterval(ms) {
+  cpuInterval = Math.min(4096, Math.max(2, ms | 0));
+  $("CpuInterval").value = cpuInterval;
+  clearInterval(clockHandle);
+  clockHandle = setInterval(clockTick, cpuInterval);
+}
+
+let hardwareHandle = null;
+function setHardwareInterval(ms) {
+  hardwareInterval = ms;
+  $("HwtCaption").textContent = "Hardware Timer Interval = " + Math.floor(ms / 1000) + " Seconds";
+  clearInterval(hardwareHandle);
+  if (ms > 0)
+    hardwareHandle = setInterval(() => {
+      session.timerInterrupt();
+      handleEvents();
+    }, ms);
+}
+
+// ---- Files, storage, examples, labs ----------------------------------------------------------------
+
+function keep() {
+  const problem = keepText(window.localStorage, kStorageKey, editor.text());
+  if (problem) $("LabelCurrInstr").textContent = problem;
+}
+
+async function openFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const read = openSourceBytes(file.name, bytesToLatin1(bytes));
+  if (read.error !== undefined) {
+    message(read.error); // the editor and the machine stay as they were
+    return;
+  }
+  loadText(file.name, read.text);
+}
+
+function loadText(name, text) {
+  fileName = name;
+  session.setFileName(name);
+  editor.setText(text);
+  document.title = "Ferrule - " + name;
+}
+
+function saveFile() {
+  const bytes = latin1ToBytes(saveSourceBytes(source()));
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  link.download = fileName;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function showLab(result) {
+  $("LabPanel").hidden = false;
+  $("LabCaption").textContent = result.title;
+  const body = $("LabResultsTable").tBodies[0];
+  body.textContent = "";
+  for (const row of result.rows) {
+    const tr = body.insertRow();
+    const verdict = tr.insertCell();
+    verdict.textContent = row.verdict;
+    if (row.verdict) verdict.className = row.passed ? "pass" : "fail";
+    tr.insertCell().textContent = row.name;
+    tr.insertCell().textContent = row.difference;
+  }
+  $("LabResultsSummary").textContent = result.summary;
+}
+
+async function openLab(file) {
+  const text = bytesToLatin1(new Uint8Array(await file.arrayBuffer()));
+  const result = checkLab(file.name, text, "", fileName, false);
+  if (result.error !== undefined) {
+    message(result.error); // the lab that was open stays open
+    return;
+  }
+  lab = { name: file.name, text };
+  showLab(result);
+}
+
+function checkProgram() {
+  if (!lab) {
+    message("Open a lab file first: Labs, Open Lab File...");
+    return;
+  }
+  const result = checkLab(lab.name, lab.text, source(), fileName, true);
+  if (result.error !== undefined) message(result.error);
+  else showLab(result);
+}
+
+// ---- Set-up ------------------------------------------------------------------------------------------
+
+function showTab(name) {
+  for (const [tab, page] of [["TabSource", "PageSource"], ["TabList", "PageList"], ["TabConfig", "PageConfig"]]) {
+    const on = tab === "Tab" + name;
+    $(tab).setAttribute("aria-selected", String(on));
+    $(page).hidden = !on;
+  }
+}
+
+function buildPeripherals() {
+  kDevices.forEach((device, id) => {
+    const section = document.createElement("section");
+    section.className = "peripheral";
+    section.hidden = true;
+    const heading = document.createElement("h2");
+    heading.textContent = device.caption;
+    const canvas = document.createElement("canvas");
+    canvas.setAttribute("role", "img");
+    canvas.setAttribute("aria-label", device.caption);
+    const description = document.createElement("p");
+    description.className = "description";
+    description.id = "description-" + device.key;
+    canvas.setAttribute("aria-describedby", description.id);
+    section.append(heading, canvas, description);
+    $("devicePanels").append(section);
+    panels.push({ id, device, section, canvas, description });
+
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = device.button;
+    button.setAttribute("aria-label", device.caption);
+    button.addEventListener("click", () => {
+      showDevice(id);
+      drawAll();
+    });
+    $("deviceButtons").append(button);
+  });
+  // The mouse moves the heater's thermostat, as on the desktop.
+  panels[5].canvas.addEventListener("mousedown", (e) => {
+    const r = panels[5].canvas.getBoundingClientRect();
+    session.heaterClick(Math.round(e.clientY - r.top));
+    drawAll();
+  });
+}
+
+function bindControls() {
+  const click = (id, f) => $(id).addEventListener("click", f);
+  click("ButtonEdit", commands.edit);
+  click("ButtonAssemble", commands.assemble);
+  click("ButtonStep", commands.step);
+  click("ButtonRun", commands.run);
+  click("ButtonStop", commands.stop);
+  click("ButtonContinuous", commands.continueRun);
+  click("ButtonReset", commands.reset);
+  click("ButtonStepBack", commands.stepBack);
+  click("ButtonSlow", () => setCpuInterval(slower(cpuInterval)));
+  click("ButtonFast", () => setCpuInterval(faster(cpuInterval)));
+  $("CpuInterval").addEventListener("change", (e) => setCpuInterval(Number(e.target.value)));
+  click("ButtonIntervalReduce", () => setHardwareInterval(hardwareInterval >= 2000 ? hardwareInterval - 1000 : hardwareInterval));
+  click("ButtonIntervalIncrease", () => setHardwareInterval(hardwareInterval <= 9000 ? hardwareInterval + 1000 : hardwareInterval));
+  click("MenuDebugToggleBreakpoint", commands.toggleBreakpoint);
+  click("MenuDebugRunToCursor", commands.runToCursor);
+  click("MenuDebugStep", commands.step);
+  click("MenuDebugStepBack", commands.stepBack);
+  click("MenuDebugClearAllBreakpoints", commands.clearBreakpoints);
+  click("MenuFileNew", () => loadText("untitled.asm", ""));
+  click("MenuFileSave", saveFile);
+  click("MenuLabsCheck", checkProgram);
+  click("ButtonLabCheck", checkProgram);
+  click("TabSource", () => showTab("Source"));
+  click("TabList", () => showTab("List"));
+  click("TabConfig", () => showTab("Config"));
+  $("FileOpenInput").addEventListener("change", (e) => {
+    if (e.target.files[0]) openFile(e.target.files[0]);
+    e.target.value = "";
+  });
+  $("LabOpenInput").addEventListener("change", (e) => {
+    if (e.target.files[0]) openLab(e.target.files[0]);
+    e.target.value = "";
+  });
+  for (const r of document.querySelectorAll('input[name="ramView"]')) r.addEventListener("change", drawRam);
+  // Drag and drop of a source file onto the page.
+  document.addEventListener("dragover", (e) => e.preventDefault());
+  document.addEventListener("drop", (e) => {
+    e.preventDefault();
+    const file = e.dataTransfer && e.dataTransfer.files[0];
+    if (file) openFile(file);
+  });
+  // The menus open and close like the desktop's.
+  for (const menu of document.querySelectorAll(".menu")) {
+    const title = menu.querySelector(".menu-title");
+    const items = menu.querySelector(".menu-items");
+    title.addEventListener("click", () => {
+      const open = items.hidden;
+      for (const other of document.querySelectorAll(".menu-items")) other.hidden = true;
+      for (const t of document.querySelectorAll(".menu-title")) t.setAttribute("aria-expanded", "false");
+      items.hidden = !open;
+      title.setAttribute("aria-expanded", String(open));
+    });
+    items.addEventListener("click", (e) => {
+      if (e.target.closest("button")) {
+        items.hidden = true;
+        title.setAttribute("aria-expanded", "false");
+      }
+    });
+  }
+  // The keyboard input that IN 00 waits for.
+  $("KeyboardInput").addEventListener("keydown", (e) => {
+    if (!session.waitingForKey()) return;
+    if (e.key === "F8" && e.shiftKey) return; // Step back, below
+    const code = keyCode(e.key);
+    if (code === null) return;
+    e.preventDefault();
+    session.giveKey(code);
+    handleEvents();
+    drawAll();
+  });
+  // The desktop's keys, where the browser lets a page have them.
+  document.addEventListener("keydown", (e) => {
+    const f = {
+      F8: e.shiftKey ? commands.stepBack : commands.step,
+      F9: commands.run,
+      F4: commands.runToCursor,
+    }[e.key];
+    if (f && !e.ctrlKey && !e.altKey) {
+      e.preventDefault();
+      f();
+    } else if (e.key === "Escape" && session.running()) {
+      commands.stop();
+    }
+  });
+}
+
+function fillExamples() {
+  for (const [name, text] of Object.entries(examples)) {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.setAttribute("role", "menuitem");
+    b.textContent = name;
+    b.addEventListener("click", () => {
+      const read = openSourceBytes(name, text);
+      if (read.error !== undefined) message(read.error);
+      else loadText(name, read.text);
+    });
+    $("ExamplesMenu").append(b);
+  }
+}
+
+async function start() {
+  await loadCore();
+  session = newSession();
+  const kept = keptText(window.localStorage, kStorageKey);
+  editor = createEditor($("memoSource"), {
+    text: kept ?? "",
+    keys: [{ key: "F5", run: () => (commands.toggleBreakpoint(), true) }],
+    onEdit(text) {
+      session.sourceEdited(editorText(text));
+      keep();
+    },
+    onMarks() {
+      session.setBreakpointLines(intVector(editor.markLines()));
+    },
+  });
+  session.sourceEdited(source());
+  buildPeripherals();
+  bindControls();
+  fillExamples();
+  setHardwareInterval(hardwareInterval);
+  setCpuInterval(cpuInterval);
+  setInterval(() => {
+    session.statusClearTick();
+    session.heaterTick();
+    dirty = true;
+  }, 1000);
+  const frame = () => {
+    if (dirty) drawAll();
+    requestAnimationFrame(frame);
+  };
+  drawAll();
+  drawList();
+  requestAnimationFrame(frame);
+  document.body.dataset.ready = "true";
+  // For the browser tests and the figures: the session, and the drawing of one frame.
+  window.ferrule = { session, editor, drawAll, handleEvents, commands };
+}
+
+start();
