@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the Ferrule workbench: ./run.sh [FILE]
+# ./run.sh --web [--port N] builds the web edition instead and serves it on 127.0.0.1 (port 8080).
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then
+  exec ./scripts/serve-web.sh "${@:2}"
+fi
 FERRULE_SANITIZE_DEPS=0 ./scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test headless; exits non-zero on any failure.
-#   1. the normal build: every test, GUI ones on Qt's offscreen platform;
+#   1. the normal build: every test, GUI ones on Qt's offscreen platform, and the web edition's
+#      (the node batch tool against the native one, the page's modules, the page in chromium);
 #   2. the core and batch-tool tests again under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   3. a short fuzz run of each libFuzzer target over its seed corpus.
 # FERRULE_QUICK=1 runs step 1 only.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
+./scripts/setup-web.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 echo "== Build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFERRULE_WEB=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
