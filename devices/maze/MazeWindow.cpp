@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "devices/maze/MazeGeometry.h"
+
 namespace ferrule {
 
 namespace {
@@ -18,7 +20,8 @@ QPen WidePen(const QColor& c) { return QPen(c, 4, Qt::SolidLine, Qt::RoundCap, Q
 } // namespace
 
 MazeWindow::MazeWindow(const MazeModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 271), kLime, QSize(200, 271), kHelpTopic),
+    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(maze::kWidth, maze::kHeight), kLime,
+                    QSize(maze::kWidth, maze::kHeight), kHelpTopic),
       model_(model), resetsDrawn_(model.resetCount()) {
     setObjectName(QStringLiteral("formMaze"));
     renderPicture();
@@ -30,21 +33,22 @@ void MazeWindow::paintEmptyMaze(QPainter& p) {
     p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(kLime);
     p.drawRect(QRect(0, 0, 199, 270));
+    const auto drawWall = [&p](const maze::Wall& w) {
+        if (w.points == 2)
+            p.drawLine(w.at[0].x, w.at[0].y, w.at[1].x, w.at[1].y);
+        else
+            p.drawPolyline(
+                QPolygon({QPoint(w.at[0].x, w.at[0].y), QPoint(w.at[1].x, w.at[1].y), QPoint(w.at[2].x, w.at[2].y)}));
+    };
     p.setPen(WidePen(Qt::black));
-    p.drawLine(0, 196, 200, 196);
-    p.drawLine(196, 0, 196, 196);
+    for (const maze::Wall& w : maze::kEdges) drawWall(w);
 
     p.setFont(MazeFont());
-    const char* lines[4] = {"Port 04         FF to Reset", "Up Down Left Right Distance", " 0    0    0    0   0 0 0 0",
-                            "80   40   20   10   8 4 2 1"};
-    const int ys[4] = {205, 221, 237, 253};
-    for (int i = 0; i < 4; ++i) TextOut(p, 5, ys[i], QString::fromLatin1(lines[i]), Qt::black, kLime);
+    for (size_t i = 0; i < maze::kLegend.size(); ++i)
+        TextOut(p, maze::kLegendX, maze::kLegendY[i], QString::fromLatin1(maze::kLegend[i]), Qt::black, kLime);
 
     p.setPen(WidePen(kOlive));
-    p.drawLine(40, 4, 40, 159);
-    p.drawLine(80, 196, 80, 120);
-    p.drawPolyline(QPolygon({QPoint(40, 80), QPoint(120, 80), QPoint(120, 160)}));
-    p.drawPolyline(QPolygon({QPoint(80, 40), QPoint(160, 40), QPoint(160, 196)}));
+    for (const maze::Wall& w : maze::kWalls) drawWall(w);
     p.restore();
 }
 
@@ -54,14 +58,16 @@ void MazeWindow::paintHead(QPainter& p, HeadPos head) {
     p.setPen(QPen(QColor(255, 0, 0), 1));
     p.setBrush(kYellow);
     // The circle in the box (x-5, y-5, x+5, y+5), right and bottom exclusive.
-    p.drawEllipse(QRect(head.x - 5, head.y - 5, 9, 9));
+    p.drawEllipse(QRect(head.x - maze::kHeadRadius, head.y - maze::kHeadRadius, 2 * maze::kHeadRadius - 1,
+                        2 * maze::kHeadRadius - 1));
     p.restore();
 }
 
 void MazeWindow::paintReadout(QPainter& p, const MazeModel& model) {
     p.save();
     p.setFont(MazeFont());
-    TextOut(p, 5, 237, QString::fromStdString(model.readout()), Qt::black, model.readoutOnYellow() ? kYellow : kLime);
+    TextOut(p, maze::kLegendX, maze::kLegendY[maze::kReadoutLine], QString::fromStdString(model.readout()), Qt::black,
+            model.readoutOnYellow() ? kYellow : kLime);
     p.restore();
 }
 

@@ -4,42 +4,42 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "devices/traffic_lights/TrafficLightsGeometry.h"
+
 namespace ferrule {
 
 namespace {
 
-constexpr int kPanelTop = 150;  // the dark terminal board along the bottom edge
-constexpr int kTerminalY = 163; // centre line of the eight terminals
-constexpr int kGroundTop = 122;
+using namespace traffic_lights;
 
 // Eight terminals above the readout, one above each of its digits.
-const TerminalStrip kTerminals{68, kTerminalY - 2, QRect(30, kTerminalY - 7, 32, 14),
+const TerminalStrip kTerminals{kMsbTerminalX, kTerminalY - 2, QRect(30, kTerminalY - 7, 32, 14),
                                QRect(131, kTerminalY - 7, 32, 14), QColor(230, 230, 210)};
 
 // A lamp's ellipse inside its box (right and bottom exclusive, as the box is given).
 QRect LampRect(const LampBox& box) { return {box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1}; }
 
-void PaintHousing(QPainter& p, int left, int poleX) {
+void PaintHousing(QPainter& p, const Housing& h) {
     // The pole, with its foot on the ground.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(70, 70, 70));
-    p.drawRect(poleX, 94, 9, 36);
-    p.setBrush(QColor(40, 40, 40));
-    p.drawRect(poleX - 5, 128, 19, 4);
+    p.setBrush(ToQColor(kPole));
+    p.drawRect(h.poleX, 94, 9, 36);
+    p.setBrush(ToQColor(kFoot));
+    p.drawRect(h.poleX - 5, 128, 19, 4);
     // The housing with a visor over each lamp.
-    p.setBrush(QColor(15, 15, 15));
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.drawRoundedRect(QRect(left, 16, 36, 77), 5, 5);
-    p.setPen(QPen(QColor(55, 55, 55), 2));
-    for (int top : {24, 45, 66}) p.drawArc(QRect(left + 4, top - 2, 27, 20), 20 * 16, 140 * 16);
+    p.setBrush(ToQColor(kHousing));
+    p.setPen(QPen(ToQColor(kHousingEdge), 1));
+    p.drawRoundedRect(QRect(h.left, 16, 36, 77), 5, 5);
+    p.setPen(QPen(ToQColor(kVisor), 2));
+    for (int top : kVisorTops) p.drawArc(QRect(h.left + 4, top - 2, 27, 20), 20 * 16, 140 * 16);
 }
 
-void PaintWire(QPainter& p, const QColor& colour, int bit, int routeY, int poleWireX) {
-    p.setPen(QPen(colour, 1));
-    const int tx = kTerminals.terminalX(bit);
-    p.drawLine(tx, kTerminalY, tx, routeY);
-    p.drawLine(tx, routeY, poleWireX, routeY);
-    p.drawLine(poleWireX, routeY, poleWireX, 93);
+void PaintWire(QPainter& p, const Wire& w) {
+    p.setPen(QPen(ToQColor(w.colour), 1));
+    const int tx = TerminalX(w.bit);
+    p.drawLine(tx, kTerminalY, tx, w.routeY);
+    p.drawLine(tx, w.routeY, w.poleWireX, w.routeY);
+    p.drawLine(w.poleWireX, w.routeY, w.poleWireX, kWireTop);
 }
 
 } // namespace
@@ -62,28 +62,21 @@ void TrafficLightsWindow::paintScene(QPainter& p) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     QLinearGradient sky(0, 0, 0, kGroundTop);
-    sky.setColorAt(0, QColor(110, 170, 235));
-    sky.setColorAt(1, QColor(200, 228, 250));
+    sky.setColorAt(0, ToQColor(kSkyTop));
+    sky.setColorAt(1, ToQColor(kSkyBottom));
     p.fillRect(0, 0, 200, kGroundTop, sky);
-    p.fillRect(0, kGroundTop, 200, kPanelTop - kGroundTop, QColor(70, 140, 50));
-    p.fillRect(0, kGroundTop, 200, 2, QColor(50, 110, 35));
-    p.fillRect(0, kPanelTop, 200, 50, QColor(35, 35, 30));
-    p.fillRect(0, kPanelTop, 200, 1, QColor(90, 90, 80));
+    p.fillRect(0, kGroundTop, 200, kPanelTop - kGroundTop, ToQColor(kGround));
+    p.fillRect(0, kGroundTop, 200, 2, ToQColor(kGroundEdge));
+    p.fillRect(0, kPanelTop, 200, 50, ToQColor(kPanel));
+    p.fillRect(0, kPanelTop, 200, 1, ToQColor(kPanelEdge));
 
     // Wires first, so that the poles and housings hide their upper ends. Bits 7, 6, 5 go to the
     // left set, bits 4, 3, 2 to the right set; bits 1 and 0 are not connected.
-    const QColor red(230, 40, 40), amber(250, 210, 0), green(150, 255, 150);
-    PaintWire(p, red, 7, 145, 49);
-    PaintWire(p, amber, 6, 141, 51);
-    PaintWire(p, green, 5, 137, 53);
-    PaintWire(p, red, 4, 137, 140);
-    PaintWire(p, amber, 3, 141, 142);
-    PaintWire(p, green, 2, 145, 144);
-    PaintHousing(p, 33, 46);
-    PaintHousing(p, 124, 137);
+    for (const Wire& w : kWires) PaintWire(p, w);
+    for (const Housing& h : kHousings) PaintHousing(p, h);
     for (const LampBox& box : TrafficLightsModel::Lamps()) {
         p.setPen(QPen(Qt::black, 1));
-        p.setBrush(QColor(38, 38, 38));
+        p.setBrush(ToQColor(kDarkLamp));
         p.drawEllipse(LampRect(box));
     }
     PaintTerminalStrip(p, kTerminals);

@@ -1,8 +1,9 @@
 // Workers for ferrule-cli check, made before main runs: a thread of the class check cannot be
 // started later, because main blocks until every thread has joined. check starts one thread per
-// source, at most -j of them (every core without -j); list and run start none.
+// source, at most -j of them (every core without -j); list and run start none, but the runtime
+// starts main only once a pool of at least one worker is loaded.
 Module["checkThreads"] = (function (args) {
-  if (args[0] !== "check") return 0;
+  if (args[0] !== "check") return 1;
   var jobs = 0;
   var plain = 0;
   for (var i = 1; i < args.length; i++) {
