@@ -15,6 +15,8 @@
 
 #include "assembler/Assembler.h"
 #include "devices/DeviceModels.h"
+#include "devices/maze/MazeGeometry.h"
+#include "devices/traffic_lights/TrafficLightsGeometry.h"
 #include "labs/LabCheck.h"
 #include "labs/LabFile.h"
 #include "labs/Reports.h"
@@ -461,9 +463,7 @@ val WebSession::devices() const {
     val lights = val::object();
     val lamps = val::array();
     for (int i = 0; i < 6; ++i) {
-        const LampBox& box = TrafficLightsModel::Lamps()[static_cast<size_t>(i)];
         val lamp = val::object();
-        lamp.set("box", val::array(std::vector<int>{box.left, box.top, box.right, box.bottom}));
         lamp.set("colour", RgbValue(d.trafficLights.lampColour(i)));
         lamp.set("lit", d.trafficLights.lampLit(i));
         lamps.call<void>("push", lamp);
@@ -476,19 +476,11 @@ val WebSession::devices() const {
     val seg = val::object();
     val displays = val::array();
     for (int display = 0; display < 2; ++display) {
-        val segments = val::array();
-        for (int bit = 7; bit >= 1; --bit) {
-            const auto mask = static_cast<uint8_t>(1u << bit);
-            val lines = val::array();
-            for (const PixelLine& l : SevenSegmentModel::SegmentLines(mask, display))
-                lines.call<void>("push", val::array(std::vector<int>{l.x1, l.y1, l.x2, l.y2}));
-            val segment = val::object();
-            segment.set("lines", lines);
-            const uint8_t pattern = display == 0 ? d.sevenSegment.leftPattern : d.sevenSegment.rightPattern;
-            segment.set("lit", (pattern & mask) != 0);
-            segments.call<void>("push", segment);
-        }
-        displays.call<void>("push", segments);
+        // Segment k of the geometry's list is bit 7 - k of the display's pattern.
+        const uint8_t pattern = display == 0 ? d.sevenSegment.leftPattern : d.sevenSegment.rightPattern;
+        std::vector<int> lit;
+        for (int bit = 7; bit >= 1; --bit) lit.push_back((pattern >> bit) & 1);
+        displays.call<void>("push", val::array(lit));
     }
     seg.set("displays", displays);
     seg.set("drawn", d.sevenSegment.drawn());
@@ -506,9 +498,15 @@ val WebSession::devices() const {
     v.set("heater", heater);
 
     val maze = val::object();
-    val trail = val::array();
-    for (const HeadPos& p : d.maze.trail()) trail.call<void>("push", val::array(std::vector<int>{p.x, p.y}));
-    maze.set("trail", trail);
+    // The places of the trail as x, y pairs, each place once (its latest drawing), as the window draws it.
+    std::vector<int> trail;
+    const std::vector<HeadPos>& walk = d.maze.trail();
+    for (size_t i = 0; i < walk.size(); ++i)
+        if (d.maze.isLatestDrawing(i)) {
+            trail.push_back(walk[i].x);
+            trail.push_back(walk[i].y);
+        }
+    maze.set("trail", val::array(trail));
     maze.set("head", val::array(std::vector<int>{d.maze.snakeX, d.maze.snakeY}));
     maze.set("readout", d.maze.readout());
     maze.set("readoutOnYellow", d.maze.readoutOnYellow());
@@ -614,6 +612,90 @@ val CheckLab(const std::string& labName, const std::string& labText, const std::
     return v;
 }
 
+// The pictures' geometry tables, the same the Qt windows draw from.
+val Geometry() {
+    const auto points = [](const auto& list, int count) {
+        val a = val::array();
+        for (int i = 0; i < count; ++i) a.call<void>("push", val::array(std::vector<int>{list[i].x, list[i].y}));
+        return a;
+    };
+    val g = val::object();
+    val m = val::object();
+    m.set("width", maze::kWidth);
+    m.set("height", maze::kHeight);
+    m.set("wallPen", maze::kWallPen);
+    val edges = val::array(), walls = val::array(), legend = val::array();
+    for (const maze::Wall& w : maze::kEdges) edges.call<void>("push", points(w.at, w.points));
+    for (const maze::Wall& w : maze::kWalls) walls.call<void>("push", points(w.at, w.points));
+    for (size_t i = 0; i < maze::kLegend.size(); ++i) {
+        val line = val::array();
+        line.call<void>("push", maze::kLegendX, maze::kLegendY[i], std::string(maze::kLegend[i]));
+        legend.call<void>("push", line);
+    }
+    m.set("edges", edges);
+    m.set("walls", walls);
+    m.set("legend", legend);
+    m.set("readoutLine", maze::kReadoutLine);
+    m.set("headRadius", maze::kHeadRadius);
+    g.set("maze", m);
+
+    namespace tl = traffic_lights;
+    val t = val::object();
+    t.set("width", tl::kWidth);
+    t.set("height", tl::kHeight);
+    t.set("groundTop", tl::kGroundTop);
+    t.set("panelTop", tl::kPanelTop);
+    t.set("terminalY", tl::kTerminalY);
+    t.set("wireTop", tl::kWireTop);
+    const std::pair<const char*, Rgb> colours[] = {{"skyTop", tl::kSkyTop},   {"skyBottom", tl::kSkyBottom},
+                                                   {"ground", tl::kGround},   {"groundEdge", tl::kGroundEdge},
+                                                   {"panel", tl::kPanel},     {"panelEdge", tl::kPanelEdge},
+                                                   {"pole", tl::kPole},       {"foot", tl::kFoot},
+                                                   {"housing", tl::kHousing}, {"housingEdge", tl::kHousingEdge},
+                                                   {"visor", tl::kVisor},     {"darkLamp", tl::kDarkLamp}};
+    for (const auto& [name, c] : colours) t.set(name, RgbValue(c));
+    val housings = val::array();
+    for (const tl::Housing& h : tl::kHousings)
+        housings.call<void>("push", val::array(std::vector<int>{h.left, h.poleX}));
+    t.set("housings", housings);
+    t.set("visorTops", val::array(std::vector<int>(tl::kVisorTops.begin(), tl::kVisorTops.end())));
+    val wires = val::array();
+    for (const tl::Wire& w : tl::kWires) {
+        val wire = val::object();
+        wire.set("terminalX", tl::TerminalX(w.bit));
+        wire.set("routeY", w.routeY);
+        wire.set("poleWireX", w.poleWireX);
+        wire.set("colour", RgbValue(w.colour));
+        wires.call<void>("push", wire);
+    }
+    t.set("wires", wires);
+    val terminals = val::array();
+    for (int bit = 7; bit >= 0; --bit) terminals.call<void>("push", tl::TerminalX(bit));
+    t.set("terminals", terminals);
+    val boxes = val::array();
+    for (const LampBox& box : TrafficLightsModel::Lamps())
+        boxes.call<void>("push", val::array(std::vector<int>{box.left, box.top, box.right, box.bottom}));
+    t.set("lampBoxes", boxes);
+    g.set("trafficLights", t);
+
+    // The seven segments' 1-pixel lines, display by display, segment 0x80 first.
+    val displays = val::array();
+    for (int display = 0; display < 2; ++display) {
+        val segments = val::array();
+        for (int bit = 7; bit >= 1; --bit) {
+            std::vector<int> lines;
+            for (const PixelLine& l : SevenSegmentModel::SegmentLines(static_cast<uint8_t>(1u << bit), display))
+                lines.insert(lines.end(), {l.x1, l.y1, l.x2, l.y2});
+            segments.call<void>("push", val::array(lines));
+        }
+        displays.call<void>("push", segments);
+    }
+    val seven = val::object();
+    seven.set("displays", displays);
+    g.set("sevenSegment", seven);
+    return g;
+}
+
 // A stretch of steps for the speed figure: the program assembled, then count steps through the
 // runner without a display, as the batch run does. Returns the steps taken.
 double BenchSteps(const std::string& editorText, double count) {
@@ -671,4 +753,5 @@ EMSCRIPTEN_BINDINGS(ferrule) {
     function("cutLine", &CutLine);
     function("checkLab", &CheckLab);
     function("benchSteps", &BenchSteps);
+    function("geometry", &Geometry);
 }

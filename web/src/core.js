@@ -31,6 +31,13 @@ export function checkLab(labName, labText, editorText, sourceName, check) {
   return core.checkLab(labName, labText, editorText, sourceName, check);
 }
 
+// The pictures' geometry tables, shared with the desktop's windows; read once.
+let geometryTables = null;
+export function geometry() {
+  if (!geometryTables) geometryTables = core.geometry();
+  return geometryTables;
+}
+
 export function benchSteps(text, count) {
   return core.benchSteps(text, count);
 }

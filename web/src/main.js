@@ -1,6 +1,6 @@
 // The page: wires the controls to the core's session and draws the values it hands out. Every text
 // of the machine (register lines, status line, list file, RAM, lab results) comes from the core.
-import { loadCore, newSession, openSourceBytes, saveSourceBytes, checkLab, toArray, intVector } from "./core.js";
+import { loadCore, newSession, openSourceBytes, saveSourceBytes, checkLab, toArray, intVector, benchSteps } from "./core.js";
 import { createEditor } from "./editor.js";
 import { bytesToLatin1, latin1ToBytes, editorText, keyCode, keepText, keptText, stepsOwed, slower, faster } from "./files.js";
 import { prepare } from "./devices/canvas.js";
@@ -35,64 +35,85 @@ function message(text) {
 
 // ---- Drawing the session's values ------------------------------------------------------------
 
+// What was drawn last, so that a frame changes only what changed.
+const shown = { lines: [], highlights: -1, caption: null, back: null, fore: null, selection: "", locked: null, ram: [], devices: [] };
+
 function drawRegisters() {
   const lines = toArray(session.registerLines());
   const highlights = session.highlights();
   lines.forEach((line, i) => {
     const out = $(kRegisterIds[i]);
-    out.textContent = line;
-    out.classList.toggle("highlight", (highlights & (1 << i)) !== 0);
+    if (shown.lines[i] !== line) out.textContent = shown.lines[i] = line;
+    if (((shown.highlights ^ highlights) & (1 << i)) !== 0 || shown.highlights < 0)
+      out.classList.toggle("highlight", (highlights & (1 << i)) !== 0);
   });
+  shown.highlights = highlights;
 }
 
 function drawStatus() {
   const s = session.status();
   const line = $("LabelCurrInstr");
-  line.textContent = s.caption;
-  line.style.background = kStatusColours[s.back];
-  line.style.color = kStatusColours[s.fore];
+  if (shown.caption !== s.caption) line.textContent = shown.caption = s.caption;
+  if (shown.back !== s.back) line.style.background = kStatusColours[(shown.back = s.back)];
+  if (shown.fore !== s.fore) line.style.color = kStatusColours[(shown.fore = s.fore)];
 }
 
 function drawSelection() {
   const sel = session.selection();
-  if (sel) editor.select(sel.from, sel.to);
+  const key = sel ? sel.from + "," + sel.to : "";
+  if (sel && key !== shown.selection) editor.select(sel.from, sel.to);
+  shown.selection = key;
 }
 
-function drawRam() {
-  const view = document.querySelector('input[name="ramView"]:checked').value;
-  const cells = session.ram();
-  const ip = session.ip();
-  const sp = session.sp();
+// The RAM grid: 16 rows of 16 cells, made once; a frame rewrites the cells that changed.
+let ramCells = null;
+function buildRam() {
   const grid = $("RamGrid");
-  grid.textContent = "";
   const header = document.createElement("div");
   header.textContent = "   " + Array.from({ length: 16 }, (_, i) => " " + i.toString(16).toUpperCase()).join("");
   grid.append(header);
+  ramCells = [];
   for (let row = 0; row < 16; row++) {
     const line = document.createElement("div");
     line.append(row.toString(16).toUpperCase() + "0 ");
     for (let col = 0; col < 16; col++) {
-      const a = row * 16 + col;
-      const [hex, text, state] = cells[a];
-      let shown = hex;
-      if (state === 0 && view !== "hex") shown = "  ";
-      else if (view === "ascii") shown = " " + (parseInt(hex, 16) >= 32 && parseInt(hex, 16) < 127 ? String.fromCharCode(parseInt(hex, 16)) : ".");
-      else if (view === "source") shown = (text || hex).slice(0, 2).padEnd(2);
       const cell = document.createElement("span");
-      cell.textContent = " " + shown;
-      if (a === ip) cell.className = "ip";
-      else if (a === sp) cell.className = "sp";
       line.append(cell);
+      ramCells.push(cell);
     }
     grid.append(line);
   }
 }
 
-function drawDevices() {
+function drawRam() {
+  if (!ramCells) buildRam();
+  const view = document.querySelector('input[name="ramView"]:checked').value;
+  const cells = session.ram();
+  const ip = session.ip();
+  const sp = session.sp();
+  for (let a = 0; a < 256; a++) {
+    const [hex, text, state] = cells[a];
+    let cellText = hex;
+    const code = parseInt(hex, 16);
+    if (state === 0 && view !== "hex") cellText = "  ";
+    else if (view === "ascii") cellText = " " + (code >= 32 && code < 127 ? String.fromCharCode(code) : ".");
+    else if (view === "source") cellText = (text || hex).slice(0, 2).padEnd(2);
+    cellText = " " + cellText;
+    const cls = a === ip ? "ip" : a === sp ? "sp" : "";
+    const cell = ramCells[a];
+    if (shown.ram[a] !== cellText) cell.textContent = shown.ram[a] = cellText;
+    if (cell.className !== cls) cell.className = cls;
+  }
+}
+
+function drawDevices(force = false) {
   const states = session.devices();
   for (const p of panels) {
     if (p.section.hidden) continue;
     const state = states[p.device.key];
+    const key = JSON.stringify(state) + window.devicePixelRatio;
+    if (!force && shown.devices[p.id] === key) continue;
+    shown.devices[p.id] = key;
     p.device.draw(prepare(p.canvas, p.device.width, p.device.height), state);
     p.description.textContent = p.device.describe(state);
   }
@@ -109,9 +130,11 @@ function drawAll() {
   drawSelection();
   drawRam();
   drawDevices();
-  editor.setLocked(session.editorLocked());
-  $("KeyboardPanel").hidden = !session.waitingForKey();
-  if (session.waitingForKey() && document.activeElement !== $("KeyboardInput")) $("KeyboardInput").focus();
+  const locked = session.editorLocked();
+  if (shown.locked !== locked) editor.setLocked((shown.locked = locked));
+  const waiting = session.waitingForKey();
+  if ($("KeyboardPanel").hidden === waiting) $("KeyboardPanel").hidden = !waiting;
+  if (waiting && document.activeElement !== $("KeyboardInput")) $("KeyboardInput").focus();
 }
 
 // After every command: what the core asks of the page (boxes, windows, the list file), then a
@@ -127,6 +150,7 @@ function handleEvents() {
 
 function command(f) {
   return (...args) => {
+    shown.selection = ""; // a command shows its selection even where the caret was moved since
     f(...args);
     handleEvents();
     drawAll();
@@ -187,6 +211,7 @@ function moveMarks() {
 // ---- The CPU clock and the hardware timer ----------------------------------------------------------
 
 let pace = null; // { start, steps, interval }
+const stats = { steps: 0 }; // the steps the clock has made, for the speed figures
 let clockHandle = null;
 
 function startClock() {
@@ -203,7 +228,9 @@ function clockTick() {
   if (!pace || pace.interval !== cpuInterval) pace = { start: now, steps: 0, interval: cpuInterval };
   const { owed, restart } = stepsOwed(now - pace.start, cpuInterval, pace.steps);
   if (restart) pace = { start: now, steps: 0, interval: cpuInterval };
-  pace.steps += session.tick(owed);
+  const steps = session.tick(owed);
+  pace.steps += steps;
+  stats.steps += steps;
   handleEvents();
 }
 
@@ -334,12 +361,15 @@ function buildPeripherals() {
     });
     $("deviceButtons").append(button);
   });
-  // The mouse moves the heater's thermostat, as on the desktop.
-  panels[5].canvas.addEventListener("mousedown", (e) => {
+  // The mouse moves the heater's thermostat, as on the desktop: a click, or a drag with the button held.
+  const thermostat = (e) => {
+    if (!(e.buttons & 1)) return;
     const r = panels[5].canvas.getBoundingClientRect();
     session.heaterClick(Math.round(e.clientY - r.top));
     drawAll();
-  });
+  };
+  panels[5].canvas.addEventListener("mousedown", thermostat);
+  panels[5].canvas.addEventListener("mousemove", thermostat);
 }
 
 function bindControls() {
@@ -377,7 +407,7 @@ function bindControls() {
     if (e.target.files[0]) openLab(e.target.files[0]);
     e.target.value = "";
   });
-  for (const r of document.querySelectorAll('input[name="ramView"]')) r.addEventListener("change", drawRam);
+  for (const r of document.querySelectorAll('input[name="ramView"]')) r.addEventListener("change", () => drawRam());
   // Drag and drop of a source file onto the page.
   document.addEventListener("dragover", (e) => e.preventDefault());
   document.addEventListener("drop", (e) => {
@@ -480,7 +510,7 @@ async function start() {
   requestAnimationFrame(frame);
   document.body.dataset.ready = "true";
   // For the browser tests and the figures: the session, and the drawing of one frame.
-  window.ferrule = { session, editor, drawAll, handleEvents, commands };
+  window.ferrule = { session, editor, drawAll, handleEvents, commands, stats, benchSteps, setCpuInterval };
 }
 
 start();

@@ -1,5 +1,23 @@
-// The snake in the maze on port 04: the trail and the head at the core's positions.
-import { readout } from "./canvas.js";
+// The snake in the maze on port 04: walls, edges and legend from the core's geometry table, the
+// head circles at the model's trail.
+import { rgb } from "./canvas.js";
+import { geometry } from "../core.js";
+
+function polyline(ctx, points) {
+  ctx.beginPath();
+  ctx.moveTo(points[0][0], points[0][1]);
+  for (const [x, y] of points.slice(1)) ctx.lineTo(x, y);
+  ctx.stroke();
+}
+
+function text(ctx, x, y, t, back) {
+  ctx.font = "bold 11px 'Liberation Mono', 'Courier New', monospace";
+  ctx.textBaseline = "top";
+  ctx.fillStyle = back;
+  ctx.fillRect(x, y, ctx.measureText(t).width, 13);
+  ctx.fillStyle = "#000";
+  ctx.fillText(t, x, y);
+}
 
 export const maze = {
   key: "maze",
@@ -8,23 +26,36 @@ export const maze = {
   width: 200,
   height: 271,
   draw(ctx, s) {
-    ctx.fillStyle = "rgb(0,255,0)";
-    ctx.fillRect(0, 0, 200, 271);
-    ctx.fillStyle = "#fff";
-    ctx.fillRect(10, 10, 180, 220);
-    ctx.fillStyle = "rgb(0,0,128)";
-    for (const [x, y] of s.trail) {
+    const g = geometry().maze;
+    const lime = rgb([0, 255, 0]);
+    ctx.fillStyle = lime;
+    ctx.fillRect(0, 0, g.width, g.height);
+    ctx.lineWidth = g.wallPen;
+    ctx.strokeStyle = "#000";
+    ctx.strokeRect(0, 0, 199, 270);
+    ctx.lineCap = "round";
+    ctx.lineJoin = "round";
+    for (const e of g.edges) polyline(ctx, e);
+    for (const [x, y, t] of g.legend) text(ctx, x, y, t, lime);
+    ctx.strokeStyle = rgb([128, 128, 0]);
+    for (const w of g.walls) polyline(ctx, w);
+    ctx.lineCap = "butt";
+    ctx.lineJoin = "miter";
+    ctx.lineWidth = 1;
+    const r = g.headRadius;
+    for (let i = 0; i < s.trail.length; i += 2) {
+      const x = s.trail[i], y = s.trail[i + 1];
+      ctx.fillStyle = rgb([255, 255, 0]);
+      ctx.strokeStyle = rgb([255, 0, 0]);
       ctx.beginPath();
-      ctx.arc(x, y, 4, 0, 2 * Math.PI);
+      ctx.ellipse(x - 0.5, y - 0.5, r - 0.5, r - 0.5, 0, 0, 2 * Math.PI);
       ctx.fill();
+      ctx.stroke();
     }
-    ctx.fillStyle = "rgb(255,0,0)";
-    ctx.beginPath();
-    ctx.arc(s.head[0], s.head[1], 5, 0, 2 * Math.PI);
-    ctx.fill();
-    readout(ctx, s.readout, 68, 245, s.readoutOnYellow ? "rgb(255,255,0)" : "#fff");
+    const [x, y] = g.legend[g.readoutLine];
+    text(ctx, x, y, s.readout, s.readoutOnYellow ? rgb([255, 255, 0]) : lime);
   },
   describe(s) {
-    return `Snake head at ${s.head[0]}, ${s.head[1]}; trail of ${s.trail.length} positions.`;
+    return `A maze with a snake; its head at ${s.head[0]}, ${s.head[1]}, ${s.trail.length / 2} places drawn. ${s.readout.trim()}.`;
   },
 };

@@ -1,5 +1,6 @@
 // Two seven-segment displays on port 02: each segment's pixel lines come from the core.
 import { readout } from "./canvas.js";
+import { geometry } from "../core.js";
 
 export const sevenSegment = {
   key: "sevenSegment",
@@ -12,22 +13,23 @@ export const sevenSegment = {
     ctx.fillRect(0, 0, 199, 205);
     ctx.fillStyle = "rgb(20,20,20)";
     ctx.fillRect(18, 14, 163, 150);
-    for (const segments of s.displays) {
-      for (const segment of segments) {
-        ctx.strokeStyle = s.drawn && segment.lit ? "rgb(255,0,0)" : "rgb(60,20,20)";
-        ctx.lineWidth = 1;
+    const g = geometry().sevenSegment;
+    ctx.lineWidth = 1;
+    s.displays.forEach((lit, display) => {
+      g.displays[display].forEach((lines, k) => {
+        ctx.strokeStyle = s.drawn && lit[k] ? "rgb(255,0,0)" : "rgb(60,20,20)";
         ctx.beginPath();
-        for (const [x1, y1, x2, y2] of segment.lines) {
-          ctx.moveTo(x1 + 0.5, y1 + 0.5);
-          ctx.lineTo(x2 + 0.5, y2 + 0.5);
+        for (let i = 0; i < lines.length; i += 4) {
+          ctx.moveTo(lines[i] + 0.5, lines[i + 1] + 0.5);
+          ctx.lineTo(lines[i + 2] + 0.5, lines[i + 3] + 0.5);
         }
         ctx.stroke();
-      }
-    }
+      });
+    });
     readout(ctx, s.readout, 68, 176);
   },
   describe(s) {
-    const lit = s.displays.map((d) => d.filter((g) => s.drawn && g.lit).length);
+    const lit = s.displays.map((d) => (s.drawn ? d.filter(Boolean).length : 0));
     return `Left display ${lit[0]} segments lit, right display ${lit[1]}; port byte ${s.readout}.`;
   },
 };

@@ -1,5 +1,24 @@
-// Traffic lights on port 01: the six lamps at the core's lamp boxes, lit in the core's colours.
+// Traffic lights on port 01: the scene, housings and wires from the core's geometry table, the six
+// lamps at the model's lamp boxes in the model's colours.
 import { readout, rgb } from "./canvas.js";
+import { geometry } from "../core.js";
+
+function line(ctx, x1, y1, x2, y2) {
+  ctx.beginPath();
+  ctx.moveTo(x1 + 0.5, y1 + 0.5);
+  ctx.lineTo(x2 + 0.5, y2 + 0.5);
+  ctx.stroke();
+}
+
+function lamp(ctx, [l, t, r, b], colour) {
+  ctx.fillStyle = colour;
+  ctx.strokeStyle = "#000";
+  ctx.lineWidth = 1;
+  ctx.beginPath();
+  ctx.ellipse((l + r - 1) / 2, (t + b - 1) / 2, (r - l - 1) / 2, (b - t - 1) / 2, 0, 0, 2 * Math.PI);
+  ctx.fill();
+  ctx.stroke();
+}
 
 export const trafficLights = {
   key: "trafficLights",
@@ -8,36 +27,66 @@ export const trafficLights = {
   width: 200,
   height: 199,
   draw(ctx, s) {
-    const sky = ctx.createLinearGradient(0, 0, 0, 122);
-    sky.addColorStop(0, "rgb(110,170,235)");
-    sky.addColorStop(1, "rgb(200,228,250)");
+    const g = geometry().trafficLights;
+    const sky = ctx.createLinearGradient(0, 0, 0, g.groundTop);
+    sky.addColorStop(0, rgb(g.skyTop));
+    sky.addColorStop(1, rgb(g.skyBottom));
     ctx.fillStyle = sky;
-    ctx.fillRect(0, 0, 200, 122);
-    ctx.fillStyle = "rgb(70,140,50)";
-    ctx.fillRect(0, 122, 200, 28);
-    ctx.fillStyle = "rgb(35,35,30)";
-    ctx.fillRect(0, 150, 200, 50);
-    for (const [left, poleX] of [[33, 46], [124, 137]]) {
-      ctx.fillStyle = "rgb(70,70,70)";
+    ctx.fillRect(0, 0, 200, g.groundTop);
+    ctx.fillStyle = rgb(g.ground);
+    ctx.fillRect(0, g.groundTop, 200, g.panelTop - g.groundTop);
+    ctx.fillStyle = rgb(g.groundEdge);
+    ctx.fillRect(0, g.groundTop, 200, 2);
+    ctx.fillStyle = rgb(g.panel);
+    ctx.fillRect(0, g.panelTop, 200, 50);
+    ctx.fillStyle = rgb(g.panelEdge);
+    ctx.fillRect(0, g.panelTop, 200, 1);
+    ctx.lineWidth = 1;
+    for (const w of g.wires) {
+      ctx.strokeStyle = rgb(w.colour);
+      line(ctx, w.terminalX, g.terminalY, w.terminalX, w.routeY);
+      line(ctx, w.terminalX, w.routeY, w.poleWireX, w.routeY);
+      line(ctx, w.poleWireX, w.routeY, w.poleWireX, g.wireTop);
+    }
+    for (const [left, poleX] of g.housings) {
+      ctx.fillStyle = rgb(g.pole);
       ctx.fillRect(poleX, 94, 9, 36);
-      ctx.fillStyle = "rgb(40,40,40)";
+      ctx.fillStyle = rgb(g.foot);
       ctx.fillRect(poleX - 5, 128, 19, 4);
-      ctx.fillStyle = "rgb(15,15,15)";
+      ctx.fillStyle = rgb(g.housing);
+      ctx.strokeStyle = rgb(g.housingEdge);
       ctx.beginPath();
-      ctx.roundRect ? ctx.roundRect(left, 16, 36, 77, 5) : ctx.rect(left, 16, 36, 77);
+      ctx.roundRect(left + 0.5, 16.5, 36, 77, 5);
       ctx.fill();
+      ctx.stroke();
+      ctx.strokeStyle = rgb(g.visor);
+      ctx.lineWidth = 2;
+      for (const top of g.visorTops) {
+        ctx.beginPath();
+        ctx.ellipse(left + 4 + 13.5, top - 2 + 10, 13.5, 10, 0, -Math.PI * (160 / 180), -Math.PI * (20 / 180));
+        ctx.stroke();
+      }
+      ctx.lineWidth = 1;
     }
-    for (const lamp of s.lamps) {
-      const [l, t, r, b] = lamp.box;
-      ctx.fillStyle = s.written ? rgb(lamp.colour) : "#000";
-      ctx.beginPath();
-      ctx.ellipse((l + r - 1) / 2, (t + b - 1) / 2, (r - l - 1) / 2, (b - t - 1) / 2, 0, 0, 2 * Math.PI);
-      ctx.fill();
+    s.lamps.forEach((l, i) => lamp(ctx, g.lampBoxes[i], s.written ? rgb(l.colour) : rgb(g.darkLamp)));
+    ctx.fillStyle = "rgb(220,175,60)";
+    ctx.strokeStyle = "rgb(120,90,20)";
+    for (const x of g.terminals) {
+      ctx.fillRect(x - 2, g.terminalY - 2, 4, 4);
+      ctx.strokeRect(x - 1.5, g.terminalY - 1.5, 4, 4);
     }
+    ctx.fillStyle = "rgb(230,230,210)";
+    ctx.font = "bold 9px 'Liberation Sans', Arial, sans-serif";
+    ctx.textBaseline = "middle";
+    ctx.textAlign = "right";
+    ctx.fillText("MSB", 62, g.terminalY);
+    ctx.textAlign = "left";
+    ctx.fillText("LSB", 131, g.terminalY);
     readout(ctx, s.readout, 64, 176);
   },
   describe(s) {
-    const lit = s.lamps.filter((l) => s.written && l.lit).length;
-    return `Six lamps, ${lit} lit; port byte ${s.readout}.`;
+    const names = ["left red", "left amber", "left green", "right red", "right amber", "right green"];
+    const lit = s.lamps.map((l, i) => (s.written && l.lit ? names[i] : null)).filter(Boolean);
+    return `Two sets of traffic lights. Lit: ${lit.length ? lit.join(", ") : "none"}. Port byte ${s.readout}.`;
   },
 };
