@@ -22,6 +22,7 @@ export function readout(ctx, text, x, y, back = "#fff") {
   ctx.fillStyle = back;
   ctx.fillRect(x, y, 64, 16);
   ctx.strokeStyle = "#000";
+  ctx.lineWidth = 1;
   ctx.strokeRect(x + 0.5, y + 0.5, 63, 15);
   ctx.fillStyle = "#000";
   ctx.font = "bold 11px 'Liberation Mono', 'Courier New', monospace";

@@ -1,7 +1,5 @@
 // The heater and thermostat on port 03: the thermometer's column top comes from the core; a click
 // on the picture moves the temperature (the core's setFromClick).
-import { readout } from "./canvas.js";
-
 export const heater = {
   key: "heater",
   caption: "Heater and Thermostat",
@@ -11,25 +9,50 @@ export const heater = {
   draw(ctx, s) {
     ctx.fillStyle = "rgb(0,128,128)";
     ctx.fillRect(0, 0, 200, 200);
-    // The heater's element, red while it is on.
-    ctx.fillStyle = s.on ? "rgb(255,0,0)" : "rgb(90,90,90)";
-    for (let i = 0; i < 5; i++) ctx.fillRect(20 + i * 12, 60, 6, 80);
-    // The thermometer: the glass, the mercury from its top down to the bulb.
     ctx.fillStyle = "#fff";
-    ctx.fillRect(140, 20, 12, 135);
+    ctx.font = "bold 12px 'Liberation Sans', Arial, sans-serif";
+    ctx.textBaseline = "middle";
+    ctx.fillText("Port 03", 6, 12);
+    ctx.fillText("Heater", 40, 68);
+    ctx.font = "bold 10px 'Liberation Sans', Arial, sans-serif";
+    ctx.fillText("Thermostat", 110, 74);
+    // The heater's case and its lamp, red with ON while it heats.
+    ctx.fillStyle = "rgb(190,190,190)";
+    ctx.fillRect(8, 80, 100, 30);
+    ctx.fillStyle = s.on ? "rgb(255,0,0)" : "rgb(120,120,120)";
+    ctx.fillRect(22, 88, 72, 14);
+    ctx.fillStyle = s.on ? "rgb(255,255,0)" : "#000";
+    ctx.fillText(s.on ? "ON" : "OFF", 28, 95);
+    // The thermometer: the glass, the scale, the mercury from its top down to the bulb.
+    ctx.fillStyle = "#fff";
+    ctx.fillRect(168, 20, 12, 132);
     ctx.fillStyle = "rgb(255,0,0)";
     const top = Math.max(20, Math.min(150, s.mercuryTop));
-    ctx.fillRect(142, top, 8, 155 - top);
+    ctx.fillRect(171, top, 6, 152 - top);
     ctx.beginPath();
-    ctx.arc(146, 160, 9, 0, 2 * Math.PI);
+    ctx.arc(174, 160, 9, 0, 2 * Math.PI);
     ctx.fill();
+    ctx.fillStyle = "#fff";
+    ctx.font = "9px 'Liberation Sans', Arial, sans-serif";
+    for (const [t, label] of [[40, "40C"], [20, "20C"], [0, "0C"]]) ctx.fillText("-" + label, 181, 150 - t * 3);
+    ctx.fillStyle = s.thermostatOn ? "rgb(255,255,0)" : "rgb(200,200,200)";
+    ctx.beginPath();
+    ctx.moveTo(166, 85);
+    ctx.lineTo(160, 81);
+    ctx.lineTo(160, 89);
+    ctx.fill();
+    ctx.fillStyle = "rgb(255,255,0)";
+    ctx.font = "bold 13px 'Liberation Mono', 'Courier New', monospace";
+    ctx.fillText(s.readout, 30, 152);
+    ctx.fillStyle = "#fff";
+    ctx.fillRect(78, 172, 64, 18);
     ctx.fillStyle = "#000";
-    ctx.font = "12px 'Liberation Mono', monospace";
-    ctx.fillText(s.temperature, 78, 182 - 12);
-    ctx.fillText(s.onOff, 10, 160);
-    readout(ctx, s.readout, 68, 180);
+    ctx.font = "12px 'Liberation Sans', Arial, sans-serif";
+    ctx.textAlign = "center";
+    ctx.fillText(s.temperature.trim(), 110, 181);
+    ctx.textAlign = "start";
   },
   describe(s) {
-    return `Heater ${s.on ? "on" : "off"}, thermostat ${s.thermostatOn ? "on" : "off"}, temperature ${s.temperature.trim()}.`;
+    return `Heater ${s.on ? "on" : "off"}; thermostat ${s.thermostatOn ? "on" : "off"}; temperature ${s.temperature.trim()}. Port byte ${s.readout}.`;
   },
 };
