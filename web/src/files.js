@@ -37,6 +37,7 @@ export function keyCode(key) {
 // thrown, and the text stays in the editor.
 export function keepText(storage, key, text) {
   try {
+    if (!storage) throw Object.assign(new Error("no storage"), { name: "SecurityError" });
     storage.setItem(key, text);
     return null;
   } catch (e) {
@@ -46,7 +47,7 @@ export function keepText(storage, key, text) {
 
 export function keptText(storage, key) {
   try {
-    return storage.getItem(key);
+    return storage ? storage.getItem(key) : null;
   } catch {
     return null;
   }
@@ -68,4 +69,13 @@ export function slower(ms) {
 }
 export function faster(ms) {
   return Math.max(Math.floor(ms / 2), 2);
+}
+
+// The page's storage, or null where the browser refuses it (even asking for it can throw).
+export function pageStorage(w) {
+  try {
+    return w.localStorage;
+  } catch {
+    return null;
+  }
 }

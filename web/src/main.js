@@ -2,7 +2,7 @@
 // of the machine (register lines, status line, list file, RAM, lab results) comes from the core.
 import { loadCore, newSession, openSourceBytes, saveSourceBytes, checkLab, toArray, intVector, benchSteps } from "./core.js";
 import { createEditor } from "./editor.js";
-import { bytesToLatin1, latin1ToBytes, editorText, keyCode, keepText, keptText, stepsOwed, slower, faster } from "./files.js";
+import { bytesToLatin1, latin1ToBytes, editorText, keyCode, keepText, keptText, pageStorage, stepsOwed, slower, faster } from "./files.js";
 import { prepare } from "./devices/canvas.js";
 import { vdu } from "./devices/vdu.js";
 import { trafficLights } from "./devices/trafficLights.js";
@@ -256,8 +256,10 @@ function setHardwareInterval(ms) {
 // ---- Files, storage, examples, labs ----------------------------------------------------------------
 
 function keep() {
-  const problem = keepText(window.localStorage, kStorageKey, editor.text());
-  if (problem) $("LabelCurrInstr").textContent = problem;
+  // The notice stays while the storage refuses and goes once it takes the text again.
+  const problem = keepText(pageStorage(window), kStorageKey, editor.text());
+  $("StorageNotice").textContent = problem || "";
+  $("StorageNotice").hidden = !problem;
 }
 
 async function openFile(file) {
@@ -478,7 +480,7 @@ function fillExamples() {
 async function start() {
   await loadCore();
   session = newSession();
-  const kept = keptText(window.localStorage, kStorageKey);
+  const kept = keptText(pageStorage(window), kStorageKey);
   editor = createEditor($("memoSource"), {
     text: kept ?? "",
     keys: [{ key: "F5", run: () => (commands.toggleBreakpoint(), true) }],

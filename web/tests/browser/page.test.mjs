@@ -172,6 +172,20 @@ test("the student's workbench in a real browser", async (t) => {
       assert.equal(await editorText(page), program);
     });
 
+    await t.test("a full storage is said on the page; the editor keeps the text", async () => {
+      await page.evaluate(() => {
+        Storage.prototype.setItem = () => {
+          throw new DOMException("full", "QuotaExceededError");
+        };
+      });
+      await page.click("#ButtonEdit");
+      await page.keyboard.press("End");
+      await page.keyboard.type(" ; more");
+      await page.waitForSelector("#StorageNotice:not([hidden])");
+      assert.match(await text(page, "StorageNotice"), /QuotaExceededError/);
+      assert.match(await editorText(page), / ; more/);
+    });
+
     assert.deepEqual(errors, []);
     assert.deepEqual(foreign, []);
   } finally {

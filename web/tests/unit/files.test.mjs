@@ -1,7 +1,7 @@
 // The page's own rules: 8-bit text, keys for IN 00, storage that refuses, the clock's pace.
 import test from "node:test";
 import assert from "node:assert/strict";
-import { bytesToLatin1, latin1ToBytes, editorText, keyCode, keepText, keptText, stepsOwed, slower, faster } from "../../src/files.js";
+import { bytesToLatin1, latin1ToBytes, editorText, keyCode, keepText, keptText, pageStorage, stepsOwed, slower, faster } from "../../src/files.js";
 
 test("bytes and 8-bit text go both ways; a character beyond 8 bits is saved as ?", () => {
   const all = new Uint8Array(256).map((_, i) => i);
@@ -25,6 +25,8 @@ test("a storage that refuses or is full is reported, not thrown", () => {
   const problem = keepText(full, "k", "text");
   assert.match(problem, /QuotaExceededError/);
   assert.equal(keptText(full, "k"), null);
+  assert.match(keepText(pageStorage({ get localStorage() { throw new Error("denied"); } }), "k", "x"), /SecurityError/);
+  assert.equal(keptText(null, "k"), null);
   const kept = new Map();
   const store = { setItem: (k, v) => kept.set(k, v), getItem: (k) => kept.get(k) ?? null };
   assert.equal(keepText(store, "k", "MOV AL,01"), null);
