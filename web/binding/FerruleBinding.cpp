@@ -519,10 +519,13 @@ val WebSession::devices() const {
     stepper.set("lastByte", static_cast<int>(d.stepper.lastByte()));
     v.set("stepper", stepper);
 
-    // The VDU: the screen memory C0..FF as bytes, four rows of sixteen.
-    std::string screen;
-    for (int a = kScreenStart; a < 256; ++a) screen += static_cast<char>(runner_.machine().readRam(a) & 0xFF);
-    v.set("vdu", screen);
+    // The VDU: the screen memory C0..FF, four rows of sixteen; -1 for an empty cell, which shows nothing.
+    std::vector<int> screen;
+    for (int a = kScreenStart; a < 256; ++a) {
+        const Machine& m = runner_.machine();
+        screen.push_back(m.cellState(a) == CellState::Empty ? -1 : (m.readRam(a) & 0xFF));
+    }
+    v.set("vdu", val::array(screen));
     return v;
 }
 

@@ -70,12 +70,16 @@ let ramCells = null;
 function buildRam() {
   const grid = $("RamGrid");
   const header = document.createElement("div");
-  header.textContent = "   " + Array.from({ length: 16 }, (_, i) => " " + i.toString(16).toUpperCase()).join("");
+  header.className = "head";
+  header.textContent = "   " + Array.from({ length: 16 }, (_, i) => "  " + i.toString(16).toUpperCase()).join("");
   grid.append(header);
   ramCells = [];
   for (let row = 0; row < 16; row++) {
     const line = document.createElement("div");
-    line.append(row.toString(16).toUpperCase() + "0 ");
+    const label = document.createElement("span");
+    label.className = "head";
+    label.textContent = row.toString(16).toUpperCase() + "0 ";
+    line.append(label);
     for (let col = 0; col < 16; col++) {
       const cell = document.createElement("span");
       line.append(cell);
@@ -95,7 +99,7 @@ function drawRam() {
     const [hex, text, state] = cells[a];
     let cellText = hex;
     const code = parseInt(hex, 16);
-    if (state === 0 && view !== "hex") cellText = "  ";
+    if (state === 0) cellText = "  "; // an empty cell shows nothing
     else if (view === "ascii") cellText = " " + (code >= 32 && code < 127 ? String.fromCharCode(code) : ".");
     else if (view === "source") cellText = (text || hex).slice(0, 2).padEnd(2);
     cellText = " " + cellText;

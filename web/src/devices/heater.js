@@ -27,8 +27,11 @@ export const heater = {
     ctx.fillStyle = "#fff";
     ctx.fillRect(168, 20, 12, 132);
     ctx.fillStyle = "rgb(255,0,0)";
-    const top = Math.max(20, Math.min(150, s.mercuryTop));
-    ctx.fillRect(171, top, 6, 152 - top);
+    if (s.drawn) {
+      // The column, once the model has drawn its thermometer.
+      const top = Math.max(20, Math.min(150, s.mercuryTop));
+      ctx.fillRect(171, top, 6, 152 - top);
+    }
     ctx.beginPath();
     ctx.arc(174, 160, 9, 0, 2 * Math.PI);
     ctx.fill();
@@ -49,7 +52,7 @@ export const heater = {
     ctx.fillStyle = "#000";
     ctx.font = "12px 'Liberation Sans', Arial, sans-serif";
     ctx.textAlign = "center";
-    ctx.fillText(s.temperature.trim(), 110, 181);
+    if (s.drawn) ctx.fillText(s.temperature.trim(), 110, 181);
     ctx.textAlign = "start";
   },
   describe(s) {
