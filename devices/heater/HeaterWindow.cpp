@@ -6,58 +6,58 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include "devices/heater/HeaterGeometry.h"
+
 namespace ferrule {
 
 namespace {
 
-const QColor kTeal(0, 128, 128);
-const QColor kWire(230, 230, 210);
-constexpr int kTerminalY = 140;
-constexpr int kTubeLeft = 165, kTubeRight = 175, kColumnX = 170;
+using namespace heater;
+
+const QColor kTeal = ToQColor(kRoom);
+
+QRect ToQRect(const Box& b) { return {b.left, b.top, b.width, b.height}; }
 
 // Eight terminals above the readout; their boxes stand a pixel higher than the other windows' do.
-const TerminalStrip kTerminals{62, kTerminalY - 3, QRect(22, kTerminalY - 8, 34, 12),
-                               QRect(124, kTerminalY - 8, 34, 12), QColor(255, 255, 255)};
+const TerminalStrip kTerminals{kMsbTerminalX, kTerminalY - 3, ToQRect(kMsbLabel), ToQRect(kLsbLabel),
+                               QColor(255, 255, 255)};
 
 void PaintHeaterBox(QPainter& p) {
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(QColor(192, 192, 192));
-    p.drawRect(18, 84, 82, 31);
+    p.setPen(QPen(ToQColor(kHeaterBoxEdge), 1));
+    p.setBrush(ToQColor(kHeaterBoxFill));
+    p.drawRect(ToQRect(kHeaterBox));
     // Cooling fins above the box, and its name.
-    p.setPen(QPen(QColor(150, 150, 150), 2));
-    for (int x = 24; x <= 94; x += 7) p.drawLine(x, 76, x, 83);
+    p.setPen(QPen(ToQColor(kFin), 2));
+    for (int x = kFinFirstX; x <= kFinLastX; x += kFinStep) p.drawLine(x, kFinTop, x, kFinBottom);
     p.setFont(SansFont(11, true));
     p.setPen(Qt::white);
-    p.drawText(QRect(18, 60, 82, 14), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Heater"));
+    p.drawText(ToQRect(kHeaterName), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Heater"));
 }
 
 void PaintThermometerTube(QPainter& p) {
-    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setPen(QPen(ToQColor(kTubeEdge), 1));
     p.setBrush(Qt::white);
-    p.drawRoundedRect(QRect(kTubeLeft, 24, kTubeRight - kTubeLeft, 132), 5, 5);
+    p.drawRoundedRect(QRect(kTubeLeft, kTubeTop, kTubeRight - kTubeLeft, kTubeHeight), 5, 5);
     p.setBrush(QColor(255, 0, 0));
-    p.drawEllipse(QPoint(kColumnX, 160), 8, 8);
-    p.fillRect(kColumnX - 1, 150, 2, 6, QColor(255, 0, 0));
+    p.drawEllipse(QPoint(kColumnX, kBulbY), kBulbRadius, kBulbRadius);
+    p.fillRect(kColumnX - 1, kColumnBottom, 2, 6, QColor(255, 0, 0));
     // Scale marks every 10 degrees, labelled at 40, 20 and 0.
     p.setPen(QPen(Qt::white, 1));
     for (int deg = 0; deg <= 40; deg += 10) {
-        const int y = 150 - 3 * deg;
+        const int y = ScaleY(deg);
         p.drawLine(kTubeRight + 1, y, kTubeRight + (deg % 20 == 0 ? 5 : 3), y);
     }
     p.setFont(SansFont(9, true));
-    const auto mark = [&](int y, const char* text) {
-        p.drawText(QRect(kTubeRight + 6, y - 6, 24, 12), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
-    };
-    mark(30, "40C");
-    mark(90, "20C");
-    mark(150, "0C");
+    for (const ScaleLabel& l : kScaleLabels)
+        p.drawText(QRect(kTubeRight + 6, ScaleY(l.degrees) - 6, 24, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromLatin1(l.text));
 }
 
 void PaintThermostat(QPainter& p) {
-    // The marker on the tube at the 22 degree level, wired to the LSB terminal.
-    const int y = 150 - 3 * 22 - 1;
+    // The marker on the tube at the set point, wired to the LSB terminal.
+    const int y = kThermostatY;
     const int lsb = kTerminals.terminalX(0);
-    p.setPen(QPen(kWire, 1));
+    p.setPen(QPen(ToQColor(kWire), 1));
     p.drawLine(lsb, kTerminalY - 3, lsb, y);
     p.drawLine(lsb, y, kTubeLeft - 6, y);
     p.setPen(QPen(Qt::black, 1));
@@ -71,16 +71,18 @@ void PaintThermostat(QPainter& p) {
 } // namespace
 
 HeaterWindow::HeaterWindow(HeaterModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 200), kTeal, QSize(200, 200), kHelpTopic),
+    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(kWidth, kHeight), kTeal, QSize(kWidth, kHeight),
+                    kHelpTopic),
       model_(model) {
     setObjectName(QStringLiteral("formHeat"));
     setToolTip(QStringLiteral("CLICK THERMOMETER TO SET TEMPERATURE"));
 
-    readout = AddReadout(QStringLiteral("labelIO"), QPoint(59, 144), QStringLiteral("rgb(0,128,128)"));
+    readout =
+        AddReadout(QStringLiteral("labelIO"), QPoint(kReadout.left, kReadout.top), QStringLiteral("rgb(0,128,128)"));
 
     heaterLamp = new QLabel(this);
     heaterLamp->setObjectName(QStringLiteral("labelOnOff"));
-    place(heaterLamp, QRect(25, 92, 67, 16), SansFont(12, true));
+    place(heaterLamp, ToQRect(kLamp), SansFont(12, true));
     heaterLamp->setStyleSheet(QStringLiteral("background: transparent;"));
 
     renderPicture();
@@ -105,12 +107,12 @@ void HeaterWindow::paintRoom(QPainter& p) {
     p.fillRect(0, 0, 200, 200, kTeal);
     p.setFont(SansFont(12, true));
     p.setPen(Qt::white);
-    p.drawText(QRect(6, 4, 100, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Port 03"));
+    p.drawText(ToQRect(kPortLabel), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Port 03"));
 
     // The heater's wire down to the MSB terminal.
     const int msb = kTerminals.terminalX(7);
-    p.setPen(QPen(kWire, 1));
-    p.drawLine(msb, 115, msb, kTerminalY - 3);
+    p.setPen(QPen(ToQColor(kWire), 1));
+    p.drawLine(msb, kHeaterWireTop, msb, kTerminalY - 3);
     PaintHeaterBox(p);
     PaintThermometerTube(p);
     PaintThermostat(p);
@@ -122,11 +124,11 @@ void HeaterWindow::paintThermometer(QPainter& p, const HeaterModel& model) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     // A 2-pixel line centred on x 170 covers the columns 169 and 170.
-    p.fillRect(kColumnX - 1, 30, 2, 121, Qt::white);
+    p.fillRect(kColumnX - 1, kColumnTop, 2, kColumnBottom - kColumnTop + 1, Qt::white);
     const int top = model.mercuryTopY();
-    p.fillRect(kColumnX - 1, top, 2, 150 - top + 1, QColor(255, 0, 0));
+    p.fillRect(kColumnX - 1, top, 2, kColumnBottom - top + 1, QColor(255, 0, 0));
     p.setFont(PictureDefaultFont());
-    TextOut(p, 80, 172, QString::fromStdString(model.temperatureText()), Qt::black, Qt::white);
+    TextOut(p, kTemperatureX, kTemperatureY, QString::fromStdString(model.temperatureText()), Qt::black, Qt::white);
     p.restore();
 }
 

@@ -15,6 +15,7 @@
 
 #include "assembler/Assembler.h"
 #include "devices/DeviceModels.h"
+#include "devices/heater/HeaterGeometry.h"
 #include "devices/maze/MazeGeometry.h"
 #include "devices/traffic_lights/TrafficLightsGeometry.h"
 #include "labs/LabCheck.h"
@@ -615,6 +616,58 @@ val CheckLab(const std::string& labName, const std::string& labText, const std::
     return v;
 }
 
+val BoxValue(const ferrule::heater::Box& b) { return val::array(std::vector<int>{b.left, b.top, b.width, b.height}); }
+
+val HeaterGeometry() {
+    namespace h = ferrule::heater;
+    val v = val::object();
+    v.set("room", RgbValue(h::kRoom));
+    v.set("wire", RgbValue(h::kWire));
+    v.set("boxFill", RgbValue(h::kHeaterBoxFill));
+    v.set("boxEdge", RgbValue(h::kHeaterBoxEdge));
+    v.set("fin", RgbValue(h::kFin));
+    v.set("tubeEdge", RgbValue(h::kTubeEdge));
+    const std::pair<const char*, h::Box> boxes[] = {{"msbLabel", h::kMsbLabel},     {"lsbLabel", h::kLsbLabel},
+                                                    {"portLabel", h::kPortLabel},   {"heaterBox", h::kHeaterBox},
+                                                    {"heaterName", h::kHeaterName}, {"lamp", h::kLamp},
+                                                    {"readout", h::kReadout}};
+    for (const auto& [name, box] : boxes) v.set(name, BoxValue(box));
+    const std::pair<const char*, int> numbers[] = {{"terminalY", h::kTerminalY},
+                                                   {"finFirstX", h::kFinFirstX},
+                                                   {"finLastX", h::kFinLastX},
+                                                   {"finStep", h::kFinStep},
+                                                   {"finTop", h::kFinTop},
+                                                   {"finBottom", h::kFinBottom},
+                                                   {"wireTop", h::kHeaterWireTop},
+                                                   {"tubeLeft", h::kTubeLeft},
+                                                   {"tubeRight", h::kTubeRight},
+                                                   {"tubeTop", h::kTubeTop},
+                                                   {"tubeHeight", h::kTubeHeight},
+                                                   {"columnX", h::kColumnX},
+                                                   {"columnTop", h::kColumnTop},
+                                                   {"columnBottom", h::kColumnBottom},
+                                                   {"bulbY", h::kBulbY},
+                                                   {"bulbRadius", h::kBulbRadius},
+                                                   {"thermostatY", h::kThermostatY},
+                                                   {"temperatureX", h::kTemperatureX},
+                                                   {"temperatureY", h::kTemperatureY}};
+    for (const auto& [name, n] : numbers) v.set(name, n);
+    val scale = val::array();
+    for (int deg = 0; deg <= 40; deg += 10) scale.call<void>("push", h::ScaleY(deg));
+    v.set("scaleMarks", scale);
+    val labels = val::array();
+    for (const h::ScaleLabel& l : h::kScaleLabels) {
+        val label = val::array();
+        label.call<void>("push", h::ScaleY(l.degrees), std::string(l.text));
+        labels.call<void>("push", label);
+    }
+    v.set("scaleLabels", labels);
+    val terminals = val::array();
+    for (int bit = 7; bit >= 0; --bit) terminals.call<void>("push", h::TerminalX(bit));
+    v.set("terminals", terminals);
+    return v;
+}
+
 // The pictures' geometry tables, the same the Qt windows draw from.
 val Geometry() {
     const auto points = [](const auto& list, int count) {
@@ -696,6 +749,7 @@ val Geometry() {
     val seven = val::object();
     seven.set("displays", displays);
     g.set("sevenSegment", seven);
+    g.set("heater", HeaterGeometry());
     return g;
 }
 

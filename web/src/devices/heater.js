@@ -1,5 +1,26 @@
-// The heater and thermostat on port 03: the thermometer's column top comes from the core; a click
-// on the picture moves the temperature (the core's setFromClick).
+// The heater and thermostat on port 03, drawn from the core's geometry table: the heater's box, the
+// thermometer with its scale, the thermostat's marker; the column's top is the model's. A click or a
+// drag on the picture moves the temperature (the core's setFromClick).
+import { geometry } from "../core.js";
+import { rgb } from "./canvas.js";
+
+const box = (ctx, [l, t, w, h]) => ctx.strokeRect(l + 0.5, t + 0.5, w, h);
+const sans = (px) => `bold ${px}px 'Liberation Sans', Arial, sans-serif`;
+
+function line(ctx, x1, y1, x2, y2) {
+  ctx.beginPath();
+  ctx.moveTo(x1 + 0.5, y1 + 0.5);
+  ctx.lineTo(x2 + 0.5, y2 + 0.5);
+  ctx.stroke();
+}
+
+function label(ctx, text, [l, t, w, h], align) {
+  ctx.textAlign = align;
+  ctx.textBaseline = "middle";
+  ctx.fillText(text, align === "center" ? l + w / 2 : align === "right" ? l + w : l, t + h / 2);
+  ctx.textAlign = "start";
+}
+
 export const heater = {
   key: "heater",
   caption: "Heater and Thermostat",
@@ -7,53 +28,100 @@ export const heater = {
   width: 200,
   height: 200,
   draw(ctx, s) {
-    ctx.fillStyle = "rgb(0,128,128)";
+    const g = geometry().heater;
+    ctx.fillStyle = rgb(g.room);
     ctx.fillRect(0, 0, 200, 200);
     ctx.fillStyle = "#fff";
-    ctx.font = "bold 12px 'Liberation Sans', Arial, sans-serif";
-    ctx.textBaseline = "middle";
-    ctx.fillText("Port 03", 6, 12);
-    ctx.fillText("Heater", 40, 68);
-    ctx.font = "bold 10px 'Liberation Sans', Arial, sans-serif";
-    ctx.fillText("Thermostat", 110, 74);
-    // The heater's case and its lamp, red with ON while it heats.
-    ctx.fillStyle = "rgb(190,190,190)";
-    ctx.fillRect(8, 80, 100, 30);
-    ctx.fillStyle = s.on ? "rgb(255,0,0)" : "rgb(120,120,120)";
-    ctx.fillRect(22, 88, 72, 14);
-    ctx.fillStyle = s.on ? "rgb(255,255,0)" : "#000";
-    ctx.fillText(s.on ? "ON" : "OFF", 28, 95);
-    // The thermometer: the glass, the scale, the mercury from its top down to the bulb.
+    ctx.font = sans(12);
+    label(ctx, "Port 03", g.portLabel, "left");
+    ctx.lineWidth = 1;
+    ctx.strokeStyle = rgb(g.wire);
+    line(ctx, g.terminals[0], g.wireTop, g.terminals[0], g.terminalY - 3);
+    // The heater's box, its fins and its name.
+    ctx.fillStyle = rgb(g.boxFill);
+    ctx.strokeStyle = rgb(g.boxEdge);
+    ctx.fillRect(g.heaterBox[0], g.heaterBox[1], g.heaterBox[2], g.heaterBox[3]);
+    box(ctx, g.heaterBox);
+    ctx.strokeStyle = rgb(g.fin);
+    ctx.lineWidth = 2;
+    for (let x = g.finFirstX; x <= g.finLastX; x += g.finStep) line(ctx, x - 0.5, g.finTop, x - 0.5, g.finBottom);
+    ctx.lineWidth = 1;
     ctx.fillStyle = "#fff";
-    ctx.fillRect(168, 20, 12, 132);
-    ctx.fillStyle = "rgb(255,0,0)";
-    if (s.drawn) {
-      // The column, once the model has drawn its thermometer.
-      const top = Math.max(20, Math.min(150, s.mercuryTop));
-      ctx.fillRect(171, top, 6, 152 - top);
+    ctx.font = sans(11);
+    label(ctx, "Heater", g.heaterName, "center");
+    // The lamp: "ON" in yellow on red while it heats, "OFF" once written and off.
+    if (s.onOff) {
+      const [l, t, w, h] = g.lamp;
+      if (s.on) {
+        ctx.fillStyle = "rgb(255,0,0)";
+        ctx.fillRect(l, t, w, h);
+      }
+      ctx.fillStyle = s.on ? "rgb(255,255,0)" : "#000";
+      ctx.font = sans(12);
+      ctx.textBaseline = "middle";
+      ctx.fillText(s.onOff, l, t + h / 2);
     }
-    ctx.beginPath();
-    ctx.arc(174, 160, 9, 0, 2 * Math.PI);
-    ctx.fill();
+    // The thermometer's tube, its bulb and scale.
     ctx.fillStyle = "#fff";
-    ctx.font = "9px 'Liberation Sans', Arial, sans-serif";
-    for (const [t, label] of [[40, "40C"], [20, "20C"], [0, "0C"]]) ctx.fillText("-" + label, 181, 150 - t * 3);
-    ctx.fillStyle = s.thermostatOn ? "rgb(255,255,0)" : "rgb(200,200,200)";
+    ctx.strokeStyle = rgb(g.tubeEdge);
     ctx.beginPath();
-    ctx.moveTo(166, 85);
-    ctx.lineTo(160, 81);
-    ctx.lineTo(160, 89);
+    ctx.roundRect(g.tubeLeft + 0.5, g.tubeTop + 0.5, g.tubeRight - g.tubeLeft, g.tubeHeight, 5);
     ctx.fill();
+    ctx.stroke();
+    ctx.fillStyle = "rgb(255,0,0)";
+    ctx.beginPath();
+    ctx.arc(g.columnX, g.bulbY, g.bulbRadius, 0, 2 * Math.PI);
+    ctx.fill();
+    ctx.stroke();
+    ctx.fillRect(g.columnX - 1, g.columnBottom, 2, 6);
+    ctx.strokeStyle = "#fff";
+    g.scaleMarks.forEach((y, i) => line(ctx, g.tubeRight + 1, y, g.tubeRight + (i % 2 === 0 ? 5 : 3), y));
+    ctx.fillStyle = "#fff";
+    ctx.font = sans(9);
+    for (const [y, text] of g.scaleLabels) label(ctx, text, [g.tubeRight + 6, y - 6, 24, 12], "left");
+    // The thermostat's marker, wired to the LSB terminal.
+    const lsb = g.terminals[7];
+    ctx.strokeStyle = rgb(g.wire);
+    line(ctx, lsb, g.terminalY - 3, lsb, g.thermostatY);
+    line(ctx, lsb, g.thermostatY, g.tubeLeft - 6, g.thermostatY);
+    ctx.fillStyle = "rgb(255,255,0)";
+    ctx.strokeStyle = "#000";
+    ctx.beginPath();
+    ctx.moveTo(g.tubeLeft - 1, g.thermostatY);
+    ctx.lineTo(g.tubeLeft - 7, g.thermostatY - 4);
+    ctx.lineTo(g.tubeLeft - 7, g.thermostatY + 4);
+    ctx.closePath();
+    ctx.fill();
+    ctx.stroke();
+    ctx.fillStyle = "#fff";
+    label(ctx, "Thermostat", [100, g.thermostatY - 14, 60, 12], "right");
+    // The terminals.
+    ctx.fillStyle = "rgb(220,175,60)";
+    ctx.strokeStyle = "rgb(120,90,20)";
+    for (const x of g.terminals) {
+      ctx.fillRect(x - 2, g.terminalY - 3, 4, 4);
+      ctx.strokeRect(x - 1.5, g.terminalY - 2.5, 4, 4);
+    }
+    ctx.fillStyle = "#fff";
+    label(ctx, "MSB", g.msbLabel, "right");
+    label(ctx, "LSB", g.lsbLabel, "left");
+    if (s.drawn) {
+      // The column and the temperature's text, once the model has drawn its thermometer.
+      ctx.fillStyle = "#fff";
+      ctx.fillRect(g.columnX - 1, g.columnTop, 2, g.columnBottom - g.columnTop + 1);
+      ctx.fillStyle = "rgb(255,0,0)";
+      ctx.fillRect(g.columnX - 1, s.mercuryTop, 2, g.columnBottom - s.mercuryTop + 1);
+      ctx.font = "13px 'Liberation Sans', Arial, sans-serif";
+      ctx.textBaseline = "top";
+      const text = s.temperature;
+      ctx.fillStyle = "#fff";
+      ctx.fillRect(g.temperatureX, g.temperatureY, ctx.measureText(text).width, 16);
+      ctx.fillStyle = "#000";
+      ctx.fillText(text, g.temperatureX, g.temperatureY);
+    }
     ctx.fillStyle = "rgb(255,255,0)";
     ctx.font = "bold 13px 'Liberation Mono', 'Courier New', monospace";
-    ctx.fillText(s.readout, 30, 152);
-    ctx.fillStyle = "#fff";
-    ctx.fillRect(78, 172, 64, 18);
-    ctx.fillStyle = "#000";
-    ctx.font = "12px 'Liberation Sans', Arial, sans-serif";
-    ctx.textAlign = "center";
-    if (s.drawn) ctx.fillText(s.temperature.trim(), 110, 181);
-    ctx.textAlign = "start";
+    label(ctx, s.readout, g.readout, "left");
   },
   describe(s) {
     return `Heater ${s.on ? "on" : "off"}; thermostat ${s.thermostatOn ? "on" : "off"}; temperature ${s.temperature.trim()}. Port byte ${s.readout}.`;
