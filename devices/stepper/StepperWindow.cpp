@@ -8,14 +8,18 @@ namespace ferrule {
 
 namespace {
 
-const QColor kTeal(0, 128, 128);
-const QColor kLime(0, 255, 0);
-const QColor kRed(255, 0, 0);
-const QColor kSilver(192, 192, 192);
-const QColor kYellow(255, 255, 0);
-constexpr int kBitsY = 194; // 100 + 72 + 22
+using namespace stepper;
 
-QPoint Rounded(QPointF pt) { return {static_cast<int>(std::lround(pt.x())), static_cast<int>(std::lround(pt.y()))}; }
+const QColor kTeal = ToQColor(kStator);
+const QColor kLime = ToQColor(kCoilOff);
+const QColor kRed = ToQColor(kCoilOn);
+const QColor kSilver = ToQColor(kRotor);
+const QColor kYellow = ToQColor(kBitOne);
+
+QPoint Rounded(QPointF pt) {
+    const Point r = stepper::Rounded({pt.x(), pt.y()});
+    return {r.x, r.y};
+}
 
 void PaintDisc(QPainter& p, QPointF centre, int radius, const QColor& colour) {
     p.setPen(QPen(colour, 1));
@@ -27,18 +31,15 @@ void PaintDisc(QPainter& p, QPointF centre, int radius, const QColor& colour) {
 } // namespace
 
 QPointF StepperWindow::PointAt(double degrees, double radius) {
-    const double a = degrees * std::numbers::pi / 180.0;
-    return {centreX + radius * std::sin(a), centreY + radius * std::cos(a)};
+    const PointF p = stepper::PointAt(degrees, radius);
+    return {p.x, p.y};
 }
 
-int StepperWindow::BitX(int k) {
-    if (k <= 3)
-        return static_cast<int>(std::lround(centreX + 72.0 * std::sin(-k * 10.0 * std::numbers::pi / 180.0) - 4));
-    return BitX(3) - 10 * (k - 3);
-}
+int StepperWindow::BitX(int k) { return stepper::BitX(k); }
 
 StepperWindow::StepperWindow(const StepperModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 218), Qt::black, QSize(200, 218), kHelpTopic),
+    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(kWidth, kHeight), Qt::black, QSize(kWidth, kHeight),
+                    kHelpTopic),
       model_(model) {
     setObjectName(QStringLiteral("formStep"));
     renderPicture();
@@ -53,9 +54,9 @@ void StepperWindow::paintAtRest(QPainter& p) {
     paintRotor(p, 1, kSilver);
     // Wires from the four phase coils nearest the bottom down to their bits.
     p.setPen(QPen(Qt::white, 1));
-    for (int k = 0; k < 4; ++k) {
-        const QPoint top = Rounded(PointAt(-10.0 * k, statorRadius + 6));
-        p.drawLine(top.x(), top.y(), top.x(), 192);
+    for (int k = 0; k < kWires; ++k) {
+        const QPoint top = Rounded(PointAt(-kCoilStepDegrees * k, statorRadius + kWireOutset));
+        p.drawLine(top.x(), top.y(), top.x(), kWireBottom);
     }
     p.restore();
 }
@@ -63,9 +64,9 @@ void StepperWindow::paintAtRest(QPainter& p) {
 void StepperWindow::paintCoils(QPainter& p, uint8_t b) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    for (int i = 0; i < 36; ++i) {
+    for (int i = 0; i < kCoils; ++i) {
         const bool on = (b & StepperModel::PhaseMaskOfCoil(i)) != 0;
-        PaintDisc(p, PointAt(i * 10.0, statorRadius), 6, on ? kRed : kLime);
+        PaintDisc(p, PointAt(i * kCoilStepDegrees, statorRadius), kCoilRadius, on ? kRed : kLime);
     }
     p.restore();
 }
@@ -73,11 +74,11 @@ void StepperWindow::paintCoils(QPainter& p, uint8_t b) {
 void StepperWindow::paintRotor(QPainter& p, int pattern, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(colour, 10, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(colour, kSpokePen, Qt::SolidLine, Qt::RoundCap));
     const double offset = StepperModel::OffsetTurns(pattern);
-    for (int s = 0; s < 9; ++s) {
-        const QPoint end = Rounded(PointAt((offset + s / 9.0) * 360.0, statorRadius - 12));
-        p.drawLine(QPoint(centreX, centreY), end);
+    for (int s = 0; s < kSpokes; ++s) {
+        const Point end = SpokeEnd(offset, s);
+        p.drawLine(QPoint(centreX, centreY), QPoint(end.x, end.y));
     }
     p.restore();
 }
@@ -88,7 +89,7 @@ void StepperWindow::paintBits(QPainter& p, uint8_t b) {
     TextOut(p, BitX(0) + 10, kBitsY, QStringLiteral("LSB"), Qt::black, kLime);
     for (int k = 0; k < 8; ++k) {
         if ((b >> k) & 1)
-            TextOut(p, BitX(k), kBitsY, QStringLiteral("1"), kYellow, kRed);
+            TextOut(p, BitX(k), kBitsY, QStringLiteral("1"), kYellow, ToQColor(kBitOneBack));
         else
             TextOut(p, BitX(k), kBitsY, QStringLiteral("0"), Qt::black, kLime);
     }

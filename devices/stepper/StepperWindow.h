@@ -5,6 +5,7 @@
 #include <QPointF>
 
 #include "devices/common/DeviceWindow.h"
+#include "devices/stepper/StepperGeometry.h"
 #include "devices/stepper/StepperModel.h"
 
 class QPainter;
@@ -16,7 +17,8 @@ class StepperWindow : public PictureWindow {
 public:
     static constexpr const char* kCaption = "Stepper Motor - Port 5";
     static constexpr int kHelpTopic = 7;
-    static constexpr int centreX = 100, centreY = 100, statorRadius = 66;
+    static constexpr int centreX = stepper::kCentreX, centreY = stepper::kCentreY,
+                         statorRadius = stepper::kStatorRadius;
 
     explicit StepperWindow(const StepperModel& model, QWidget* parent = nullptr);
 

@@ -17,6 +17,7 @@
 #include "devices/DeviceModels.h"
 #include "devices/heater/HeaterGeometry.h"
 #include "devices/maze/MazeGeometry.h"
+#include "devices/stepper/StepperGeometry.h"
 #include "devices/traffic_lights/TrafficLightsGeometry.h"
 #include "labs/LabCheck.h"
 #include "labs/LabFile.h"
@@ -668,6 +669,50 @@ val HeaterGeometry() {
     return v;
 }
 
+val StepperGeometry() {
+    namespace st = ferrule::stepper;
+    val v = val::object();
+    v.set("centre", val::array(std::vector<int>{st::kCentreX, st::kCentreY}));
+    v.set("statorRadius", st::kStatorRadius);
+    v.set("coilRadius", st::kCoilRadius);
+    v.set("spokePen", st::kSpokePen);
+    v.set("bitsY", st::kBitsY);
+    const std::pair<const char*, Rgb> colours[] = {{"stator", st::kStator},          {"coilOff", st::kCoilOff},
+                                                   {"coilOn", st::kCoilOn},          {"rotor", st::kRotor},
+                                                   {"bitOne", st::kBitOne},          {"bitOneBack", st::kBitOneBack},
+                                                   {"bitZeroBack", st::kBitZeroBack}};
+    for (const auto& [name, c] : colours) v.set(name, RgbValue(c));
+    // Each coil's centre (rounded as drawn) and its phase bits.
+    val coils = val::array();
+    for (int i = 0; i < st::kCoils; ++i) {
+        const st::Point c = st::Rounded(st::PointAt(i * st::kCoilStepDegrees, st::kStatorRadius));
+        coils.call<void>("push", val::array(std::vector<int>{c.x, c.y, StepperModel::PhaseMaskOfCoil(i)}));
+    }
+    v.set("coils", coils);
+    val wires = val::array();
+    for (int k = 0; k < st::kWires; ++k) {
+        const st::Point top = st::Rounded(st::PointAt(-st::kCoilStepDegrees * k, st::kStatorRadius + st::kWireOutset));
+        wires.call<void>("push", val::array(std::vector<int>{top.x, top.y, top.x, st::kWireBottom}));
+    }
+    v.set("wires", wires);
+    val bits = val::array();
+    for (int k = 0; k < 8; ++k) bits.call<void>("push", st::BitX(k));
+    v.set("bitX", bits);
+    // The spokes' ends for each rotor state (1, 3, 2, 6, 4, 12, 8, 9).
+    val spokes = val::object();
+    for (int state = 1; state < 16; ++state) {
+        if (!StepperModel::IsValidPattern(state)) continue;
+        std::vector<int> ends;
+        for (int k = 0; k < st::kSpokes; ++k) {
+            const st::Point e = st::SpokeEnd(StepperModel::OffsetTurns(state), k);
+            ends.insert(ends.end(), {e.x, e.y});
+        }
+        spokes.set(std::to_string(state), val::array(ends));
+    }
+    v.set("spokes", spokes);
+    return v;
+}
+
 // The pictures' geometry tables, the same the Qt windows draw from.
 val Geometry() {
     const auto points = [](const auto& list, int count) {
@@ -750,6 +795,7 @@ val Geometry() {
     seven.set("displays", displays);
     g.set("sevenSegment", seven);
     g.set("heater", HeaterGeometry());
+    g.set("stepper", StepperGeometry());
     return g;
 }
 

@@ -1,4 +1,15 @@
-// The stepper motor on port 05: the rotor turned by the core's offset for its state.
+// The stepper motor on port 05, drawn from the core's geometry table: the stator, the 36 coils lit
+// by the phases of the last byte, the rotor's spokes for its state and the row of bits.
+import { geometry } from "../core.js";
+import { rgb } from "./canvas.js";
+
+function disc(ctx, x, y, r, colour) {
+  ctx.fillStyle = colour;
+  ctx.beginPath();
+  ctx.arc(x, y, r, 0, 2 * Math.PI);
+  ctx.fill();
+}
+
 export const stepper = {
   key: "stepper",
   caption: "Stepper Motor - Port 5",
@@ -6,41 +17,46 @@ export const stepper = {
   width: 200,
   height: 218,
   draw(ctx, s) {
+    const g = geometry().stepper;
+    const [cx, cy] = g.centre;
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, 200, 218);
-    // The ring of 36 coils, and the teal rotor with its spokes.
-    for (let i = 0; i < 36; i++) {
-      const a = (i / 36) * 2 * Math.PI;
-      ctx.fillStyle = i % 4 === 0 ? "rgb(255,0,0)" : "rgb(0,255,0)";
-      ctx.beginPath();
-      ctx.arc(100 + Math.sin(a) * 66, 100 - Math.cos(a) * 66, 6, 0, 2 * Math.PI);
-      ctx.fill();
-    }
-    ctx.fillStyle = "rgb(0,128,128)";
-    ctx.beginPath();
-    ctx.arc(100, 100, 58, 0, 2 * Math.PI);
-    ctx.fill();
-    ctx.strokeStyle = "rgb(200,200,200)";
-    ctx.lineWidth = 7;
+    disc(ctx, cx, cy, g.statorRadius, rgb(g.stator));
+    const byte = s.written ? s.lastByte : 0;
+    for (const [x, y, mask] of g.coils) disc(ctx, x, y, g.coilRadius, rgb(byte & mask ? g.coilOn : g.coilOff));
+    ctx.strokeStyle = rgb(g.rotor);
+    ctx.lineWidth = g.spokePen;
     ctx.lineCap = "round";
-    for (let k = 0; k < 5; k++) {
-      const a = s.turns * 2 * Math.PI + (k / 5) * Math.PI;
-      ctx.beginPath();
-      ctx.moveTo(100 - Math.sin(a) * 48, 100 + Math.cos(a) * 48);
-      ctx.lineTo(100 + Math.sin(a) * 48, 100 - Math.cos(a) * 48);
-      ctx.stroke();
+    const ends = g.spokes[String(s.written ? s.state : 1)];
+    ctx.beginPath();
+    for (let i = 0; i < ends.length; i += 2) {
+      ctx.moveTo(cx, cy);
+      ctx.lineTo(ends[i], ends[i + 1]);
     }
+    ctx.stroke();
     ctx.lineCap = "butt";
     ctx.lineWidth = 1;
-    ctx.font = "bold 12px 'Liberation Mono', 'Courier New', monospace";
-    ctx.textBaseline = "middle";
-    const bits = s.lastByte.toString(2).padStart(8, "0");
-    for (let i = 0; i < 8; i++) {
-      ctx.fillStyle = bits[i] === "1" ? "rgb(255,0,0)" : "rgb(0,160,0)";
-      ctx.fillText(bits[i], 22 + i * 11, 200);
+    ctx.strokeStyle = "#fff";
+    for (const [x1, y1, x2, y2] of g.wires) {
+      ctx.beginPath();
+      ctx.moveTo(x1 + 0.5, y1);
+      ctx.lineTo(x2 + 0.5, y2);
+      ctx.stroke();
     }
-    ctx.fillStyle = "rgb(0,255,0)";
-    ctx.fillText("LSB", 110, 200);
+    if (!s.written) return;
+    ctx.font = "13px 'Liberation Sans', Arial, sans-serif";
+    ctx.textBaseline = "top";
+    const cell = (x, text, fore, back) => {
+      ctx.fillStyle = back;
+      ctx.fillRect(x, g.bitsY, ctx.measureText(text).width, 16);
+      ctx.fillStyle = fore;
+      ctx.fillText(text, x, g.bitsY);
+    };
+    cell(g.bitX[0] + 10, "LSB", "#000", rgb(g.bitZeroBack));
+    for (let k = 0; k < 8; k++) {
+      const one = (s.lastByte >> k) & 1;
+      cell(g.bitX[k], one ? "1" : "0", one ? rgb(g.bitOne) : "#000", rgb(one ? g.bitOneBack : g.bitZeroBack));
+    }
   },
   describe(s) {
     return `Stepper motor rotor in state ${s.state}, turned ${Math.round(s.turns * 360)} degrees. Last byte ${s.lastByte.toString(2).padStart(8, "0")}.`;
