@@ -4,17 +4,22 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "devices/seven_segment/SevenSegmentGeometry.h"
+
 namespace ferrule {
 
 namespace {
 
+using namespace seven_segment;
+
 constexpr uint8_t kSegmentMasks[7] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02};
-constexpr int kTerminalY = 176;
-const QColor kWire(230, 230, 200);
+const QColor kWireColour = ToQColor(kWire);
+
+QRect ToQRect(const Box& b) { return {b.left, b.top, b.width, b.height}; }
 
 // Eight terminals along the bottom edge, above the readout.
-const TerminalStrip kTerminals{66, kTerminalY - 2, QRect(26, kTerminalY - 7, 32, 14),
-                               QRect(130, kTerminalY - 7, 32, 14), QColor(255, 255, 255)};
+const TerminalStrip kTerminals{kMsbTerminalX, kTerminalY - 2, ToQRect(kMsbLabel), ToQRect(kLsbLabel),
+                               QColor(255, 255, 255)};
 
 void PaintSegments(QPainter& p, uint8_t pattern, int display, const QColor& lit, const QColor& unlit) {
     for (uint8_t mask : kSegmentMasks) {
@@ -25,8 +30,8 @@ void PaintSegments(QPainter& p, uint8_t pattern, int display, const QColor& lit,
 
 void PaintInverter(QPainter& p, int tipX, int y) {
     // A triangle pointing left with the negation bubble at its tip.
-    p.setPen(QPen(kWire, 1));
-    p.setBrush(QColor(0, 100, 0));
+    p.setPen(QPen(kWireColour, 1));
+    p.setBrush(ToQColor(kInverterFill));
     p.drawPolygon(QPolygon({QPoint(tipX + 4, y), QPoint(tipX + 14, y - 6), QPoint(tipX + 14, y + 6)}));
     p.drawEllipse(QPoint(tipX + 2, y), 2, 2);
 }
@@ -34,11 +39,11 @@ void PaintInverter(QPainter& p, int tipX, int y) {
 } // namespace
 
 SevenSegmentWindow::SevenSegmentWindow(const SevenSegmentModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(199, 205), QColor(0, 128, 0), QSize(200, 200),
+    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(kWidth, kHeight), ToQColor(kBoard), QSize(200, 200),
                     kHelpTopic),
       model_(model) {
     setObjectName(QStringLiteral("formSevenSeg"));
-    readout = AddReadout(QStringLiteral("sevSegLabel"), QPoint(62, 184));
+    readout = AddReadout(QStringLiteral("sevSegLabel"), QPoint(kReadout.x, kReadout.y));
     renderPicture();
 }
 
@@ -52,47 +57,41 @@ void SevenSegmentWindow::paint(QPainter& p, const SevenSegmentModel& model) {
 void SevenSegmentWindow::paintBoard(QPainter& p) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(0, 0, 200, 200, QColor(0, 128, 0));
+    p.fillRect(0, 0, 200, 200, ToQColor(kBoard));
     p.setFont(SansFont(12, true));
     p.setPen(QColor(255, 255, 255));
-    p.drawText(QRect(0, 2, 200, 16), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("PORT 2"));
+    p.drawText(ToQRect(kTitle), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("PORT 2"));
 
     // Segment bits 7..1: from each terminal up to its bus line, which feeds the same segment of
     // both displays through a drop into the bottom of each body.
-    p.setPen(QPen(kWire, 1));
+    p.setPen(QPen(kWireColour, 1));
     for (int bit = 7; bit >= 1; --bit) {
         const int k = 7 - bit;
-        const int busY = 128 + 3 * k;
+        const int busY = BusY(k);
         const int tx = kTerminals.terminalX(bit);
-        const int leftDrop = 37 + 6 * k, rightDrop = 121 + 6 * k;
+        const int leftDrop = LeftDropX(k), rightDrop = RightDropX(k);
         p.drawLine(tx, kTerminalY, tx, busY);
         p.drawLine(leftDrop, busY, rightDrop, busY);
-        p.drawLine(leftDrop, busY, leftDrop, 122);
-        p.drawLine(rightDrop, busY, rightDrop, 122);
-        p.fillRect(tx - 1, busY - 1, 3, 3, kWire);
+        p.drawLine(leftDrop, busY, leftDrop, kDropTop);
+        p.drawLine(rightDrop, busY, rightDrop, kDropTop);
+        p.fillRect(tx - 1, busY - 1, 3, 3, kWireColour);
     }
     // The LSB enables the right display directly and the left one through an inverter.
-    const int lsb = kTerminals.terminalX(0), topY = 30;
-    p.drawLine(lsb, kTerminalY, lsb, 164);
-    p.drawLine(lsb, 164, 184, 164);
-    p.drawLine(184, 164, 184, topY);
-    p.drawLine(184, topY, 56, topY);
-    p.drawLine(140, topY, 140, 39);
-    p.drawLine(56, topY, 56, 39);
-    p.fillRect(139, topY - 1, 3, 3, kWire);
-    PaintInverter(p, 90, topY);
+    for (size_t i = 1; i < kEnableRoute.size(); ++i)
+        p.drawLine(kEnableRoute[i - 1].x, kEnableRoute[i - 1].y, kEnableRoute[i].x, kEnableRoute[i].y);
+    for (const int x : kEnableDropX) p.drawLine(x, kEnableY, x, kEnableDropBottom);
+    p.fillRect(kEnableJunction.x, kEnableJunction.y, 3, 3, kWireColour);
+    PaintInverter(p, kInverterTipX, kEnableY);
     p.setFont(SansFont(8));
     p.setPen(QColor(255, 255, 255));
-    p.drawText(QRect(143, 30, 20, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("EN"));
-    p.drawText(QRect(59, 30, 20, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("EN"));
+    for (const Box& b : kEnableLabels) p.drawText(ToQRect(b), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("EN"));
 
     // The two display bodies with the outlines of their unlit segments.
-    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setPen(QPen(ToQColor(kBodyEdge), 1));
     p.setBrush(Qt::black);
-    p.drawRoundedRect(QRect(29, 40, 53, 81), 3, 3);
-    p.drawRoundedRect(QRect(113, 40, 53, 81), 3, 3);
-    PaintSegments(p, 0, 0, QColor(), QColor(48, 48, 40));
-    PaintSegments(p, 0, 1, QColor(), QColor(48, 48, 40));
+    for (const Box& b : kBodies) p.drawRoundedRect(ToQRect(b), 3, 3);
+    PaintSegments(p, 0, 0, QColor(), ToQColor(kUnlitOutline));
+    PaintSegments(p, 0, 1, QColor(), ToQColor(kUnlitOutline));
 
     PaintTerminalStrip(p, kTerminals);
     p.restore();
@@ -101,7 +100,7 @@ void SevenSegmentWindow::paintBoard(QPainter& p) {
 void SevenSegmentWindow::paintDisplay(QPainter& p, uint8_t pattern, int display) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    PaintSegments(p, pattern, display, QColor(255, 255, 0), QColor(0, 0, 0));
+    PaintSegments(p, pattern, display, ToQColor(kLit), QColor(0, 0, 0));
     p.restore();
 }
 

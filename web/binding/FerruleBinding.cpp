@@ -17,6 +17,7 @@
 #include "devices/DeviceModels.h"
 #include "devices/heater/HeaterGeometry.h"
 #include "devices/maze/MazeGeometry.h"
+#include "devices/seven_segment/SevenSegmentGeometry.h"
 #include "devices/stepper/StepperGeometry.h"
 #include "devices/traffic_lights/TrafficLightsGeometry.h"
 #include "labs/LabCheck.h"
@@ -669,6 +670,57 @@ val HeaterGeometry() {
     return v;
 }
 
+val SevenSegmentGeometry() {
+    // The seven segments' 1-pixel lines, display by display, segment 0x80 first.
+    val displays = val::array();
+    for (int display = 0; display < 2; ++display) {
+        val segments = val::array();
+        for (int bit = 7; bit >= 1; --bit) {
+            std::vector<int> lines;
+            for (const PixelLine& l : SevenSegmentModel::SegmentLines(static_cast<uint8_t>(1u << bit), display))
+                lines.insert(lines.end(), {l.x1, l.y1, l.x2, l.y2});
+            segments.call<void>("push", val::array(lines));
+        }
+        displays.call<void>("push", segments);
+    }
+    namespace ss = ferrule::seven_segment;
+    val seven = val::object();
+    seven.set("displays", displays);
+    const std::pair<const char*, Rgb> colours[] = {
+        {"board", ss::kBoard},       {"wire", ss::kWire}, {"inverterFill", ss::kInverterFill},
+        {"bodyEdge", ss::kBodyEdge}, {"lit", ss::kLit},   {"unlitOutline", ss::kUnlitOutline}};
+    for (const auto& [name, c] : colours) seven.set(name, RgbValue(c));
+    const auto box = [](const ss::Box& b) { return val::array(std::vector<int>{b.left, b.top, b.width, b.height}); };
+    seven.set("title", box(ss::kTitle));
+    seven.set("bodies", val::array(std::vector<val>{box(ss::kBodies[0]), box(ss::kBodies[1])}));
+    seven.set("msbLabel", box(ss::kMsbLabel));
+    seven.set("lsbLabel", box(ss::kLsbLabel));
+    seven.set("enableLabels", val::array(std::vector<val>{box(ss::kEnableLabels[0]), box(ss::kEnableLabels[1])}));
+    // Every wire as a line x1, y1, x2, y2, and the 3 x 3 dots where wires join.
+    std::vector<int> wires, dots;
+    for (int bit = 7; bit >= 1; --bit) {
+        const int k = 7 - bit, busY = ss::BusY(k), tx = ss::TerminalX(bit);
+        wires.insert(wires.end(), {tx, ss::kTerminalY, tx, busY, ss::LeftDropX(k), busY, ss::RightDropX(k), busY});
+        wires.insert(wires.end(), {ss::LeftDropX(k), busY, ss::LeftDropX(k), ss::kDropTop});
+        wires.insert(wires.end(), {ss::RightDropX(k), busY, ss::RightDropX(k), ss::kDropTop});
+        dots.insert(dots.end(), {tx - 1, busY - 1});
+    }
+    for (size_t i = 1; i < ss::kEnableRoute.size(); ++i)
+        wires.insert(wires.end(), {ss::kEnableRoute[i - 1].x, ss::kEnableRoute[i - 1].y, ss::kEnableRoute[i].x,
+                                   ss::kEnableRoute[i].y});
+    for (const int x : ss::kEnableDropX) wires.insert(wires.end(), {x, ss::kEnableY, x, ss::kEnableDropBottom});
+    dots.insert(dots.end(), {ss::kEnableJunction.x, ss::kEnableJunction.y});
+    seven.set("wires", val::array(wires));
+    seven.set("dots", val::array(dots));
+    seven.set("inverter", val::array(std::vector<int>{ss::kInverterTipX, ss::kEnableY}));
+    std::vector<int> terminals;
+    for (int bit = 7; bit >= 0; --bit) terminals.push_back(ss::TerminalX(bit));
+    seven.set("terminals", val::array(terminals));
+    seven.set("terminalY", ss::kTerminalY);
+    seven.set("readout", val::array(std::vector<int>{ss::kReadout.x, ss::kReadout.y}));
+    return seven;
+}
+
 val StepperGeometry() {
     namespace st = ferrule::stepper;
     val v = val::object();
@@ -779,21 +831,7 @@ val Geometry() {
     t.set("lampBoxes", boxes);
     g.set("trafficLights", t);
 
-    // The seven segments' 1-pixel lines, display by display, segment 0x80 first.
-    val displays = val::array();
-    for (int display = 0; display < 2; ++display) {
-        val segments = val::array();
-        for (int bit = 7; bit >= 1; --bit) {
-            std::vector<int> lines;
-            for (const PixelLine& l : SevenSegmentModel::SegmentLines(static_cast<uint8_t>(1u << bit), display))
-                lines.insert(lines.end(), {l.x1, l.y1, l.x2, l.y2});
-            segments.call<void>("push", val::array(lines));
-        }
-        displays.call<void>("push", segments);
-    }
-    val seven = val::object();
-    seven.set("displays", displays);
-    g.set("sevenSegment", seven);
+    g.set("sevenSegment", SevenSegmentGeometry());
     g.set("heater", HeaterGeometry());
     g.set("stepper", StepperGeometry());
     return g;

@@ -1,6 +1,14 @@
-// Two seven-segment displays on port 02: each segment's pixel lines come from the core's geometry,
-// lit in yellow in the two black bodies of the desktop's picture.
+// Two seven-segment displays on port 02, drawn from the core's geometry table: the board with its
+// bus and enable wires, the two bodies, each segment's 1-pixel lines lit in yellow.
 import { geometry } from "../core.js";
+import { rgb } from "./canvas.js";
+
+function label(ctx, text, [l, t, w, h], align) {
+  ctx.textAlign = align;
+  ctx.textBaseline = "middle";
+  ctx.fillText(text, align === "center" ? l + w / 2 : align === "right" ? l + w : l, t + h / 2);
+  ctx.textAlign = "start";
+}
 
 export const sevenSegment = {
   key: "sevenSegment",
@@ -9,26 +17,50 @@ export const sevenSegment = {
   width: 199,
   height: 205,
   draw(ctx, s) {
-    ctx.fillStyle = "rgb(0,128,0)";
+    const g = geometry().sevenSegment;
+    ctx.fillStyle = rgb(g.board);
     ctx.fillRect(0, 0, 199, 205);
     ctx.fillStyle = "#fff";
     ctx.font = "bold 12px 'Liberation Sans', Arial, sans-serif";
-    ctx.textAlign = "center";
-    ctx.textBaseline = "middle";
-    ctx.fillText("PORT 2", 100, 10);
-    ctx.fillStyle = "#000";
-    ctx.strokeStyle = "rgb(60,60,60)";
+    label(ctx, "PORT 2", g.title, "center");
+    ctx.strokeStyle = rgb(g.wire);
     ctx.lineWidth = 1;
-    for (const left of [29, 113]) {
+    ctx.beginPath();
+    for (let i = 0; i < g.wires.length; i += 4) {
+      ctx.moveTo(g.wires[i] + 0.5, g.wires[i + 1] + 0.5);
+      ctx.lineTo(g.wires[i + 2] + 0.5, g.wires[i + 3] + 0.5);
+    }
+    ctx.stroke();
+    ctx.fillStyle = rgb(g.wire);
+    for (let i = 0; i < g.dots.length; i += 2) ctx.fillRect(g.dots[i], g.dots[i + 1], 3, 3);
+    // The inverter: a triangle pointing left with its bubble.
+    const [tip, y] = g.inverter;
+    ctx.fillStyle = rgb(g.inverterFill);
+    ctx.beginPath();
+    ctx.moveTo(tip + 4, y);
+    ctx.lineTo(tip + 14, y - 6);
+    ctx.lineTo(tip + 14, y + 6);
+    ctx.closePath();
+    ctx.fill();
+    ctx.stroke();
+    ctx.beginPath();
+    ctx.arc(tip + 2, y, 2, 0, 2 * Math.PI);
+    ctx.fill();
+    ctx.stroke();
+    ctx.fillStyle = "#fff";
+    ctx.font = "8px 'Liberation Sans', Arial, sans-serif";
+    for (const b of g.enableLabels) label(ctx, "EN", b, "left");
+    ctx.fillStyle = "#000";
+    ctx.strokeStyle = rgb(g.bodyEdge);
+    for (const [l, t, w, h] of g.bodies) {
       ctx.beginPath();
-      ctx.roundRect(left + 0.5, 40.5, 53, 81, 3);
+      ctx.roundRect(l + 0.5, t + 0.5, w, h, 3);
       ctx.fill();
       ctx.stroke();
     }
-    const g = geometry().sevenSegment;
     s.displays.forEach((lit, display) => {
       g.displays[display].forEach((lines, k) => {
-        ctx.strokeStyle = !s.drawn ? "rgb(48,48,40)" : lit[k] ? "rgb(255,255,0)" : "#000";
+        ctx.strokeStyle = !s.drawn ? rgb(g.unlitOutline) : lit[k] ? rgb(g.lit) : "#000";
         ctx.beginPath();
         for (let i = 0; i < lines.length; i += 4) {
           ctx.moveTo(lines[i] + 0.5, lines[i + 1] + 0.5);
@@ -37,10 +69,20 @@ export const sevenSegment = {
         ctx.stroke();
       });
     });
-    ctx.fillStyle = "rgb(255,255,0)";
+    ctx.fillStyle = "rgb(220,175,60)";
+    ctx.strokeStyle = "rgb(120,90,20)";
+    for (const x of g.terminals) {
+      ctx.fillRect(x - 2, g.terminalY - 2, 4, 4);
+      ctx.strokeRect(x - 1.5, g.terminalY - 1.5, 4, 4);
+    }
+    ctx.fillStyle = "#fff";
+    ctx.font = "bold 9px 'Liberation Sans', Arial, sans-serif";
+    label(ctx, "MSB", g.msbLabel, "right");
+    label(ctx, "LSB", g.lsbLabel, "left");
+    ctx.fillStyle = rgb(g.lit);
     ctx.font = "bold 13px 'Liberation Mono', 'Courier New', monospace";
-    ctx.fillText(s.readout, 94, 192);
-    ctx.textAlign = "start";
+    ctx.textBaseline = "top";
+    ctx.fillText(s.readout, g.readout[0] + 1, g.readout[1]);
   },
   describe(s) {
     const lit = s.displays.map((d) => (s.drawn ? d.filter(Boolean).length : 0));
