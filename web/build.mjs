@@ -13,7 +13,12 @@ const examplesDir = path.join(root, "examples");
 const examples = {};
 for (const f of fs.readdirSync(examplesDir).filter((f) => f.endsWith(".asm")).sort())
   examples[f] = fs.readFileSync(path.join(examplesDir, f)).toString("latin1");
-const examplesModule = "export const examples = " + JSON.stringify(examples) + ";\n";
+const labsDir = path.join(examplesDir, "labs");
+const labs = {};
+for (const f of fs.readdirSync(labsDir).filter((f) => f.endsWith(".toml")).sort())
+  labs[f] = fs.readFileSync(path.join(labsDir, f)).toString("latin1");
+const examplesModule =
+  "export const examples = " + JSON.stringify(examples) + ";\nexport const exampleLabs = " + JSON.stringify(labs) + ";\n";
 
 const generated = {
   name: "generated",

@@ -10,7 +10,7 @@ import { sevenSegment } from "./devices/sevenSegment.js";
 import { stepper } from "./devices/stepper.js";
 import { maze } from "./devices/maze.js";
 import { heater } from "./devices/heater.js";
-import { examples } from "./examples.js";
+import { examples, exampleLabs } from "./examples.js";
 
 // In the core's device order: VDU, traffic lights, seven segment, stepper, maze, heater.
 const kDevices = [vdu, trafficLights, sevenSegment, stepper, maze, heater];
@@ -309,13 +309,16 @@ function showLab(result) {
 }
 
 async function openLab(file) {
-  const text = bytesToLatin1(new Uint8Array(await file.arrayBuffer()));
-  const result = checkLab(file.name, text, "", fileName, false);
+  useLab(file.name, bytesToLatin1(new Uint8Array(await file.arrayBuffer())));
+}
+
+function useLab(name, text) {
+  const result = checkLab(name, text, "", fileName, false);
   if (result.error !== undefined) {
     message(result.error); // the lab that was open stays open
     return;
   }
-  lab = { name: file.name, text };
+  lab = { name, text };
   showLab(result);
 }
 
@@ -467,6 +470,14 @@ function bindControls() {
 }
 
 function fillExamples() {
+  for (const [name, text] of Object.entries(exampleLabs)) {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.setAttribute("role", "menuitem");
+    b.textContent = "Example lab: " + name;
+    b.addEventListener("click", () => useLab(name, text));
+    $("LabsMenu").append(b);
+  }
   for (const [name, text] of Object.entries(examples)) {
     const b = document.createElement("button");
     b.type = "button";
