@@ -363,7 +363,7 @@ function buildPeripherals() {
     const button = document.createElement("button");
     button.type = "button";
     button.textContent = device.button;
-    button.setAttribute("aria-label", device.caption);
+    button.title = device.hint;
     button.addEventListener("click", () => {
       showDevice(id);
       drawAll();

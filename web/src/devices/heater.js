@@ -24,7 +24,9 @@ function label(ctx, text, [l, t, w, h], align) {
 export const heater = {
   key: "heater",
   caption: "Heater and Thermostat",
-  button: "Heater",
+  button: "Heater and Thermostat", // the View menu's item
+  hint: "SHOW HEATER AND THERMOSTAT",
+  helpTopic: 5,
   width: 200,
   height: 200,
   draw(ctx, s) {

@@ -22,7 +22,9 @@ function text(ctx, x, y, t, back) {
 export const maze = {
   key: "maze",
   caption: "Snake and Maze",
-  button: "Snake and Maze",
+  button: "Maze", // the View menu's item
+  hint: "SHOW MAZE",
+  helpTopic: 6,
   width: 200,
   height: 271,
   draw(ctx, s) {

@@ -13,7 +13,9 @@ function label(ctx, text, [l, t, w, h], align) {
 export const sevenSegment = {
   key: "sevenSegment",
   caption: "Seven Segment Displays",
-  button: "Seven Segment",
+  button: "Seven Segment Displays", // the View menu's item
+  hint: "SHOW SEVEN SEGMENT DISPLAYS",
+  helpTopic: 2,
   width: 199,
   height: 205,
   draw(ctx, s) {

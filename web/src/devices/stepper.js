@@ -13,7 +13,9 @@ function disc(ctx, x, y, r, colour) {
 export const stepper = {
   key: "stepper",
   caption: "Stepper Motor - Port 5",
-  button: "Stepper Motor",
+  button: "Stepper Motor", // the View menu's item
+  hint: "SHOW STEPPER MOTOR",
+  helpTopic: 7,
   width: 200,
   height: 218,
   draw(ctx, s) {

@@ -23,7 +23,9 @@ function lamp(ctx, [l, t, r, b], colour) {
 export const trafficLights = {
   key: "trafficLights",
   caption: "Traffic Lights on Port One",
-  button: "Traffic Lights",
+  button: "Traffic Lights", // the View menu's item
+  hint: "SHOW TRAFFIC LIGHTS",
+  helpTopic: 3,
   width: 200,
   height: 199,
   draw(ctx, s) {

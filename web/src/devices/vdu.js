@@ -5,7 +5,9 @@ const kCell = { width: 12, height: 18 };
 export const vdu = {
   key: "vdu",
   caption: "VDU C0..FF",
-  button: "VDU",
+  button: "VDU", // the View menu's item
+  hint: "SHOW VDU SCREEN",
+  helpTopic: 4,
   width: 16 * kCell.width + 8,
   height: 4 * kCell.height + 8,
   draw(ctx, codes) {
