@@ -89,6 +89,16 @@ test("divide by zero asks for its box; no earlier step says so", () => {
   s.delete();
 });
 
+test("a source longer than the block: the first 32768 bytes are assembled and the box says so", () => {
+  const line = "\tNOP\t; " + "x".repeat(50) + "\n";
+  const text = line.repeat(Math.ceil(40000 / line.length)) + "\tEND\n";
+  const s = session(text);
+  s.setFileName("long.asm");
+  s.assemble(text);
+  assert.deepEqual(s.takeEvents().messages, ["Block read error: only the first 32768 bytes of long.asm were read."]);
+  s.delete();
+});
+
 test("OUT asks for the device's window and its state follows", () => {
   const text = "\tMOV AL,84\n\tOUT 01\n\tEND\n";
   const s = session(text);
