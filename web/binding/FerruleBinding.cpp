@@ -123,7 +123,7 @@ public:
     bool devicesClosed = false;
     int beeps = 0;
     bool listChangedFlag = true;
-    bool runStoppedFlag = false;
+    bool* editorLocked = nullptr; // the session's: a run that ends through a stop unlocks the editor
     std::array<bool, kDeviceCount> changed{};
     const Runner* runner = nullptr;
 
@@ -143,7 +143,9 @@ public:
                        StatusColour::Black);
     }
     void selectSource(SourceSpan span) override { selection = span; }
-    void runStopped() override { runStoppedFlag = true; }
+    void runStopped() override {
+        if (editorLocked) *editorLocked = false;
+    }
     void showDevice(DeviceId id) override { shownDevices.push_back(static_cast<int>(id)); }
     void closeDevices() override { devicesClosed = true; }
     void deviceChanged(DeviceId id) override { changed[static_cast<size_t>(id)] = true; }
@@ -178,6 +180,7 @@ class WebSession {
 public:
     WebSession() : runner_(&display_) {
         display_.runner = &runner_;
+        display_.editorLocked = &locked_;
         runner_.setHistory(&history_);
         runner_.resetRegisters();
         display_.highlights = 0;

@@ -180,6 +180,7 @@ const commands = {
     showTab("Source");
     session.assemble(source());
     moveMarks();
+    editor.focus();
   }),
   step: command(() => {
     const changed = session.sourceChanged();

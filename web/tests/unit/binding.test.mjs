@@ -31,6 +31,7 @@ test("assemble and step: register lines, highlights, status line, selection", ()
   s.step();
   s.step();
   assert.deepEqual(s.status(), { caption: " END  Program has halted.", back: "yellow", fore: "red" });
+  assert.equal(s.editorLocked(), false); // a run that halts goes back to editing
   s.delete();
 });
 
@@ -42,6 +43,7 @@ test("a run stops at a breakpoint with its line, and step back takes one step", 
   assert.equal(s.running(), true);
   while (s.running()) s.tick(8);
   assert.deepEqual(s.status().caption, " Breakpoint at line 5.");
+  assert.equal(s.editorLocked(), true);
   assert.equal(lines(s)[0], "AL 00000101 05 +005");
   s.stepBack();
   assert.equal(lines(s)[4].slice(0, 2), "IP");
@@ -75,6 +77,7 @@ test("IN 00 waits for a key; the key reaches AL; Esc ends the run", () => {
   assert.equal(s.waitingForKey(), true);
   s.giveKey(-1);
   assert.equal(s.running(), false);
+  assert.equal(s.editorLocked(), true); // Esc at the keyboard wait keeps the editor locked
   s.delete();
 });
 
