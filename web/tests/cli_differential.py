@@ -128,6 +128,11 @@ def random_cases(count):
         if rng.random() < 0.5:
             options += ["--keys", rng.choice(["a", "Hello\\n", "\\x00\\xff", "1\\e"])]
         yield f"random run {name}", ["run", name] + options, folder
+    # The random programs checked as a class against every example lab, on several threads.
+    labs = os.path.join(EXAMPLES, "labs")
+    names = [f"p{i:04d}.asm" for i in range(min(count, 200))]
+    for lab in sorted(f for f in os.listdir(labs) if f.endswith(".toml")):
+        yield f"random check {lab}", ["check", os.path.join(labs, lab)] + names + ["-j", "4", "--json", lab + ".json"], folder
 
 
 def main():
