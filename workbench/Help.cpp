@@ -25,7 +25,7 @@
 
 #include "devices/common/DeviceWindow.h"
 #include "devices/common/ZoomLayout.h"
-#include "workbench/WindowPlacement.h"
+#include "settings/WindowPlacement.h"
 
 namespace ferrule {
 

@@ -14,10 +14,10 @@
 #include "devices/windows/DeviceWindows.h"
 #include "labs/SourceFile.h"
 #include "runner/Runner.h"
+#include "settings/Settings.h"
 #include "workbench/Dialogs.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
-#include "workbench/Settings.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/SourceText.h"
 

@@ -11,12 +11,12 @@
 #include "devices/common/DeviceWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
+#include "settings/Settings.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Help.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
 #include "workbench/Printing.h"
-#include "workbench/Settings.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/WindowSettings.h"
 

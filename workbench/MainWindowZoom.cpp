@@ -11,12 +11,12 @@
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
+#include "settings/WindowPlacement.h"
 #include "workbench/AboutBox.h"
 #include "workbench/Glyphs.h"
 #include "workbench/Help.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MainWindow.h"
-#include "workbench/WindowPlacement.h"
 #include "workbench/WindowSettings.h"
 #include "workbench/Zoom.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "devices/common/ZoomLayout.h"
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 namespace ferrule {
 

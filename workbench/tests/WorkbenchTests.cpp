@@ -15,10 +15,10 @@
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "machine/RegisterText.h"
+#include "settings/Settings.h"
 #include "workbench/AboutBox.h"
 #include "workbench/Help.h"
 #include "workbench/MachineView.h"
-#include "workbench/Settings.h"
 
 #include <sys/stat.h>
 

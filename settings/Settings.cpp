@@ -2,7 +2,7 @@
 // section and key names compare with A..Z folded to a..z; CSimpleIniCaseA would compare them exactly).
 // This file uses the standard library only (no Qt), so the reader can be fuzzed on its own.
 
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 // Bytes are kept as they are: no UTF-8 conversion, so no conversion library is needed.
 #define SI_NO_CONVERSION

@@ -1,7 +1,7 @@
 // The settings file: defaults, reading, the order and form of a written file, keeping what else the
 // file holds, the read-only file and a failed write, and the hardware-timer interval buttons.
 
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
