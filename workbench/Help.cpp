@@ -1,5 +1,6 @@
-// Context help: the keyword table, the trimming of a selection, and our help viewer, a window with
-// a text browser over the topics of the ".HLP" file.
+// Context help: the trimming of a selection, and the help viewer, a window with a text browser
+// over the topics of the ".HLP" file. The browser keeps the Back and Forward history itself: a topic
+// is the page at "topic:NAME", which TopicBrowser::loadResource renders from the file's topics.
 
 #include "workbench/Help.h"
 
@@ -12,60 +13,55 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
-#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "devices/common/DeviceWindow.h"
 #include "devices/common/ZoomLayout.h"
+#include "help/HelpFile.h"
 #include "settings/WindowPlacement.h"
 
 namespace ferrule {
 
 namespace {
 
-struct Keyword {
-    const char* key;
-    const char* topic;
-};
-
-// The selected text and the topic it opens, in the order in which they are compared.
-constexpr std::array<Keyword, 50> kKeywords{{
-    {"AL", "CPU"},       {"BL", "CPU"},         {"CL", "CPU"},   {"DL", "CPU"},  {"CPU", "CPU"},   {";", "Semicolon"},
-    {"[", "RAMADDRESS"}, {"RAM", "RAMADDRESS"}, {"ADD", "ADD"},  {"AND", "AND"}, {"CALL", "CALL"}, {"RET", "CALL"},
-    {"CLI", "CLI"},      {"STI", "CLI"},        {"CLO", "CLO"},  {"CMP", "CMP"}, {"DB", "DB"},     {"DEC", "INC"},
-    {"INC", "INC"},      {"DIV", "DIV"},        {"MOD", "DIV"},  {"END", "END"}, {"HALT", "HALT"}, {"IN", "IN"},
-    {"OUT", "IN"},       {"INT", "INT"},        {"IRET", "INT"}, {"JMP", "JMP"}, {"JNO", "JNO"},   {"JNS", "JNS"},
-    {"JNZ", "JNZ"},      {"JO", "JO"},          {"JS", "JS"},    {"JZ", "JZ"},   {"MOV", "MOV"},   {"MUL", "MUL"},
-    {"NOP", "NOP"},      {"NOT", "NOT"},        {"OR", "OR"},    {"ORG", "ORG"}, {"POP", "PUSH"},  {"PUSH", "PUSH"},
-    {"POPF", "PUSHF"},   {"PUSHF", "PUSHF"},    {"ROL", "ROL"},  {"ROR", "ROL"}, {"SHL", "SHL"},   {"SHR", "SHL"},
-    {"SUB", "SUB"},      {"XOR", "XOR"},
-}};
-
-char16_t FoldAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c; }
-
-// Equal when every character is the same, the letters A..Z and a..z counting as the same letter;
-// no other character is folded.
-bool SameIgnoringAsciiCase(const QString& a, const QString& b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (FoldAsciiLetter(a.at(i).unicode()) != FoldAsciiLetter(b.at(i).unicode())) return false;
-    return true;
-}
-
-const QRegularExpression& LinkPattern() {
-    static const QRegularExpression pattern(QStringLiteral("\\[\\[([^\\]|]+)(?:\\|([^\\]]*))?\\]\\]"));
-    return pattern;
-}
-
 QString Escaped(const QString& s) { return s.toHtmlEscaped(); }
+
+QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The page of a topic: its first name, so that "mov" and "MOV" are one page in the history.
+QUrl TopicUrl(const std::string& name) {
+    QUrl url;
+    url.setScheme(QStringLiteral("topic"));
+    url.setPath(FromUtf8(name));
+    return url;
+}
+
+// A text browser whose "topic:NAME" pages come from the help file's topics.
+class TopicBrowser : public QTextBrowser {
+public:
+    TopicBrowser(QWidget* parent, std::function<QString(const QString&)> page)
+        : QTextBrowser(parent), page_(std::move(page)) {}
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (name.scheme() == QLatin1String("topic")) return page_(name.path());
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    std::function<QString(const QString&)> page_;
+};
 
 WindowPlace PlaceOf(const QRect& r) { return {r.top(), r.left(), r.width(), r.height()}; }
 
@@ -77,9 +73,9 @@ constexpr QSize kViewerMinimum{320, 240};
 } // namespace
 
 QString KeywordTopic(const QString& trimmed) {
-    for (const auto& k : kKeywords)
-        if (SameIgnoringAsciiCase(trimmed, QString::fromLatin1(k.key))) return QString::fromLatin1(k.topic);
-    return QStringLiteral("Default");
+    const QByteArray text = trimmed.toUtf8();
+    const std::string_view topic = KeywordTopicOf(std::string_view(text.constData(), size_t(text.size())));
+    return QString::fromLatin1(topic.data(), qsizetype(topic.size()));
 }
 
 QString TrimSelection(const QString& selected) {
@@ -100,51 +96,20 @@ QString HelpFileNameFor(const QString& executablePath) {
     return base + QStringLiteral(".HLP");
 }
 
-QList<HelpTopic> ParseHelpText(const QString& text) {
-    QList<HelpTopic> topics;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        if (line.startsWith(QLatin1String("#topic ")) || line == QLatin1String("#topic")) {
-            HelpTopic t;
-            t.names = line.mid(6).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-            topics.append(t);
-        } else if (line.startsWith(QLatin1String("#--")) || topics.isEmpty()) {
-            continue;
-        } else if (line.startsWith(QLatin1String("#title ")) && topics.last().title.isEmpty()) {
-            topics.last().title = line.mid(7).trimmed();
-        } else {
-            topics.last().body += line + QLatin1Char('\n');
-        }
-    }
-    return topics;
-}
-
-QStringList HelpLinks(const QString& body) {
-    QStringList links;
-    auto it = LinkPattern().globalMatch(body);
-    while (it.hasNext()) links.append(it.next().captured(1).trimmed());
-    return links;
-}
-
 struct HelpViewer::Impl {
     QWidget* owner = nullptr;
     QString path;
     QPointer<QWidget> window;
     QTextBrowser* browser = nullptr;
-    QPushButton* backButton = nullptr;
-    QPushButton* forwardButton = nullptr;
 
     // The file as last read, and the state it was read in, so that an edited file is read again.
-    QList<HelpTopic> topics;
+    std::vector<HelpTopic> topics;
     QString loadedPath;
     QDateTime loadedTime;
     qint64 loadedSize = -1;
     bool loaded = false;
 
     QString current;
-    QStringList history;
-    qsizetype historyPos = -1;
     int zoom = 100; // its text, buttons and sizes times the factor
 
     bool Load();
@@ -153,11 +118,11 @@ struct HelpViewer::Impl {
     void EnsureWindow();
     void PlaceBesideOwner();
     void Present();
-    bool Show(const QString& name, bool record);
+    bool Show(const QString& name);
+    QString Page(const QString& name);
+    QString NoteHtml(const QString& heading, const QString& text);
     void ShowNote(const QString& heading, const QString& text);
-    QString TopicHtml(const HelpTopic& topic) const;
     void Follow(const QUrl& url);
-    void UpdateButtons();
 };
 
 bool HelpViewer::Impl::Load() {
@@ -174,7 +139,8 @@ bool HelpViewer::Impl::Load() {
         topics.clear();
         return false;
     }
-    topics = ParseHelpText(QString::fromUtf8(file.readAll()));
+    const QByteArray text = file.readAll();
+    topics = ParseHelpText(std::string_view(text.constData(), size_t(text.size())));
     loaded = true;
     loadedPath = path;
     loadedTime = info.lastModified();
@@ -183,10 +149,8 @@ bool HelpViewer::Impl::Load() {
 }
 
 const HelpTopic* HelpViewer::Impl::Find(const QString& name) const {
-    for (const auto& t : topics)
-        for (const auto& n : t.names)
-            if (SameIgnoringAsciiCase(n, name)) return &t;
-    return nullptr;
+    const QByteArray utf8 = name.toUtf8();
+    return FindHelpTopic(topics, std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 void HelpViewer::Impl::EnsureWindow() {
@@ -198,14 +162,16 @@ void HelpViewer::Impl::EnsureWindow() {
     auto* layout = new QVBoxLayout(window);
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton(QStringLiteral("&Contents"), window);
-    backButton = new QPushButton(QStringLiteral("&Back"), window);
-    forwardButton = new QPushButton(QStringLiteral("&Forward"), window);
+    auto* backButton = new QPushButton(QStringLiteral("&Back"), window);
+    auto* forwardButton = new QPushButton(QStringLiteral("&Forward"), window);
+    backButton->setEnabled(false);
+    forwardButton->setEnabled(false);
     buttons->addWidget(contents);
     buttons->addWidget(backButton);
     buttons->addWidget(forwardButton);
     buttons->addStretch();
     layout->addLayout(buttons);
-    browser = new QTextBrowser(window);
+    browser = new TopicBrowser(window, [this](const QString& name) { return Page(name); });
     browser->setOpenLinks(false);
     browser->document()->setDefaultStyleSheet(
         QStringLiteral("h1 { font-size: x-large; color: #1a3c78; }"
@@ -217,22 +183,17 @@ void HelpViewer::Impl::EnsureWindow() {
                        ".note { color: #7a1a1a; }"));
     layout->addWidget(browser);
     QObject::connect(browser, &QTextBrowser::anchorClicked, window, [this](const QUrl& url) { Follow(url); });
+    QObject::connect(browser, &QTextBrowser::backwardAvailable, backButton, &QPushButton::setEnabled);
+    QObject::connect(browser, &QTextBrowser::forwardAvailable, forwardButton, &QPushButton::setEnabled);
     QObject::connect(contents, &QPushButton::clicked, window, [this] {
-        if (Load()) Show(QStringLiteral("Contents001"), true);
+        if (Load()) Show(QStringLiteral("Contents001"));
     });
     QObject::connect(backButton, &QPushButton::clicked, window, [this] {
-        if (historyPos > 0 && Load()) {
-            --historyPos;
-            Show(history.at(historyPos), false);
-        }
+        if (Load()) browser->backward();
     });
     QObject::connect(forwardButton, &QPushButton::clicked, window, [this] {
-        if (historyPos + 1 < history.size() && Load()) {
-            ++historyPos;
-            Show(history.at(historyPos), false);
-        }
+        if (Load()) browser->forward();
     });
-    UpdateButtons();
 }
 
 // Right of the main window, top edges level, or left of it when there is no room on its screen; where
@@ -257,36 +218,26 @@ void HelpViewer::Impl::Present() {
     window->activateWindow();
 }
 
-void HelpViewer::Impl::UpdateButtons() {
-    if (!backButton) return;
-    backButton->setEnabled(historyPos > 0);
-    forwardButton->setEnabled(historyPos + 1 < history.size());
-}
-
-QString HelpViewer::Impl::TopicHtml(const HelpTopic& topic) const {
-    QString body = topic.body;
-    QString out;
-    qsizetype from = 0;
-    auto it = LinkPattern().globalMatch(body);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += body.mid(from, m.capturedStart() - from);
-        const QString target = m.captured(1).trimmed();
-        QString label = m.captured(2);
-        if (!m.hasCaptured(2)) {
-            const HelpTopic* t = Find(target);
-            label = t && !t->title.isEmpty() ? t->title : target;
-        }
-        out += QStringLiteral("<a href=\"topic:%1\">%2</a>").arg(Escaped(target), Escaped(label));
-        from = m.capturedEnd();
+// The page of a topic, for the browser: the topic with its links, or a note when the file no longer
+// has it. The window's title names the topic shown.
+QString HelpViewer::Impl::Page(const QString& name) {
+    const HelpTopic* topic = Find(name);
+    if (!topic) {
+        current.clear();
+        window->setWindowTitle(QStringLiteral("Ferrule Help"));
+        return NoteHtml(QStringLiteral("Topic not found"),
+                        QStringLiteral("The help file <code>%1</code> has no topic <b>%2</b>.")
+                            .arg(Escaped(QDir::toNativeSeparators(path)), Escaped(name)));
     }
-    out += body.mid(from);
-    QString html = QStringLiteral("<html><body>");
-    if (!topic.title.isEmpty()) html += QStringLiteral("<h1>%1</h1>").arg(Escaped(topic.title));
-    return html + out + QStringLiteral("</body></html>");
+    current = topic->names.empty() ? QString() : FromUtf8(topic->names.front());
+    window->setWindowTitle(QStringLiteral("Ferrule Help - ") +
+                           (topic->title.empty() ? current : FromUtf8(topic->title)));
+    return FromUtf8(HelpTopicHtml(topics, *topic));
 }
 
-bool HelpViewer::Impl::Show(const QString& name, bool record) {
+// Shows the topic as a new page of the history (the browser keeps no page twice in a row); a topic
+// the file lacks gives a note, which is no page of the history.
+bool HelpViewer::Impl::Show(const QString& name) {
     const HelpTopic* topic = Find(name);
     if (!topic) {
         ShowNote(QStringLiteral("Topic not found"),
@@ -294,25 +245,26 @@ bool HelpViewer::Impl::Show(const QString& name, bool record) {
                      .arg(Escaped(QDir::toNativeSeparators(path)), Escaped(name)));
         return false;
     }
-    current = topic->names.value(0);
-    browser->setHtml(TopicHtml(*topic));
-    window->setWindowTitle(QStringLiteral("Ferrule Help - ") + (topic->title.isEmpty() ? current : topic->title));
-    if (record && (historyPos < 0 || history.at(historyPos) != current)) {
-        history.resize(historyPos + 1);
-        history.append(current);
-        historyPos = history.size() - 1;
-    }
-    UpdateButtons();
+    const QUrl url = TopicUrl(topic->names.front());
+    // After a note the browser still holds the page it showed before: load it again.
+    if (browser->source() == url)
+        browser->reload();
+    else
+        browser->setSource(url, QTextDocument::HtmlResource);
     return true;
+}
+
+QString HelpViewer::Impl::NoteHtml(const QString& heading, const QString& text) {
+    return QStringLiteral("<html><body><h1>%1</h1><p class=\"note\">%2</p>%3</body></html>")
+        .arg(Escaped(heading), text,
+             loaded && Find(QStringLiteral("Contents001"))
+                 ? QStringLiteral("<p><a href=\"topic:Contents001\">Contents</a></p>")
+                 : QString());
 }
 
 void HelpViewer::Impl::ShowNote(const QString& heading, const QString& text) {
     current.clear();
-    browser->setHtml(QStringLiteral("<html><body><h1>%1</h1><p class=\"note\">%2</p>%3</body></html>")
-                         .arg(Escaped(heading), text,
-                              loaded && Find(QStringLiteral("Contents001"))
-                                  ? QStringLiteral("<p><a href=\"topic:Contents001\">Contents</a></p>")
-                                  : QString()));
+    browser->setHtml(NoteHtml(heading, text));
     window->setWindowTitle(QStringLiteral("Ferrule Help"));
 }
 
@@ -325,7 +277,7 @@ bool HelpViewer::Impl::LoadOrNote() {
 
 void HelpViewer::Impl::Follow(const QUrl& url) {
     if (url.scheme() == QLatin1String("topic")) {
-        if (LoadOrNote()) Show(url.path(), true);
+        if (LoadOrNote()) Show(url.path());
     } else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
         QDesktopServices::openUrl(url);
     }
@@ -344,24 +296,19 @@ void HelpViewer::setHelpFile(const QString& path) {
 
 QString HelpViewer::helpFile() const { return d->path; }
 
-bool HelpViewer::ShowContents() {
+bool HelpViewer::showContents() { return jumpToContext(QStringLiteral("Contents001")); }
+
+bool HelpViewer::jumpToContext(const QString& context) {
     d->EnsureWindow();
     d->Present();
     if (!d->LoadOrNote()) return false;
-    return d->Show(QStringLiteral("Contents001"), true);
+    return d->Show(context);
 }
 
-bool HelpViewer::JumpToContext(const QString& context) {
-    d->EnsureWindow();
-    d->Present();
-    if (!d->LoadOrNote()) return false;
-    return d->Show(context, true);
-}
+bool HelpViewer::showTopicNumber(int number) { return jumpToContext(QString::number(number)); }
 
-bool HelpViewer::ShowTopicNumber(int number) { return JumpToContext(QString::number(number)); }
-
-void HelpViewer::HelpJump(const QString& context) {
-    if (ShowContents()) JumpToContext(context);
+void HelpViewer::helpJump(const QString& context) {
+    if (showContents()) jumpToContext(context);
 }
 
 void HelpViewer::setZoom(int percent) {

@@ -153,7 +153,7 @@ void MainWindow::attach(Runner& runner, QTimer& hardwareTimer, DeviceWindows& wi
     runner.setHistory(&history_);
     settings_ = std::make_unique<WindowSettings>(*this, windows);
     windows.oneWindowAtATime = oneWindowAtATime_;
-    windows.onHelpTopic = [this](int topic) { help_->ShowTopicNumber(topic); };
+    windows.onHelpTopic = [this](int topic) { help_->showTopicNumber(topic); };
     hardwareTimer.setTimerType(Qt::PreciseTimer);
     connect(&hardwareTimer, &QTimer::timeout, this, [this] {
         if (runner_) runner_->timerInterrupt();

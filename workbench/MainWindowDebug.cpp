@@ -74,7 +74,7 @@ bool MainWindow::debugKey(QWidget* watched, const QKeyEvent& key) {
     // F1 on a highlighted item of the Debug menu: the help topic on debugging.
     if (watched == ui_.debugMenu && key.key() == Qt::Key_F1 && ui_.debugMenu->activeAction()) {
         ui_.debugMenu->close();
-        help_->HelpJump(QStringLiteral("Debugging"));
+        help_->helpJump(QStringLiteral("Debugging"));
         return true;
     }
     return false;

@@ -47,7 +47,7 @@ void MainWindow::createLabMenu() {
     connect(ui_.labCheckAction, &QAction::triggered, this, &MainWindow::checkProgram);
 
     labResults_ = new LabResultsWindow(this);
-    labResults_->onHelp = [this] { help_->HelpJump(QStringLiteral("Labs")); };
+    labResults_->onHelp = [this] { help_->helpJump(QStringLiteral("Labs")); };
 }
 
 void MainWindow::openLabFile() {

@@ -184,14 +184,14 @@ void MainWindow::showHelpForSelection() {
     }
     QTextCursor c = ui_.sourceEditor->textCursor();
     if (c.hasSelection()) {
-        help_->HelpJump(KeywordTopic(TrimSelection(c.selectedText().left(255))));
+        help_->helpJump(KeywordTopic(TrimSelection(c.selectedText().left(255))));
         c.setPosition(c.selectionStart());
         ui_.sourceEditor->setTextCursor(c);
     } else {
-        help_->HelpJump(QStringLiteral("Contents001"));
+        help_->helpJump(QStringLiteral("Contents001"));
     }
 }
 
-void MainWindow::showHelpContents() { help_->HelpJump(QStringLiteral("Contents001")); }
+void MainWindow::showHelpContents() { help_->helpJump(QStringLiteral("Contents001")); }
 
 } // namespace ferrule
