@@ -268,6 +268,7 @@ private:
     void startRunFrom(std::optional<int> target);
     // Before each instruction of a run: a breakpoint or the target of Run to cursor stops it.
     bool stopsBeforeNextInstruction();
+    void takeStepBack(bool afterARun); // a run that Shift+F8 ended leaves the editor writable
     [[nodiscard]] bool findFrom(const QString& text);
     // Shift+F8 in the keyboard window, F1 on an item of the Debug menu; true when taken.
     bool debugKey(QWidget* watched, const QKeyEvent& key);
@@ -315,7 +316,9 @@ private:
     std::vector<std::pair<int, int>> lineStarts_; // (line, address)
     std::optional<int> runStartIP_;               // the instruction a run starts from: it never stops there
     std::optional<int> runTarget_;                // Run to cursor stops when IP reaches this address
-    bool stepBackAfterWait_ = false;              // Shift+F8 closed the keyboard window
+    // Shift+F8 closed the keyboard window: the step before is taken back once the window is gone.
+    enum class StepBackAfterWait { No, AfterAStep, EndedARun };
+    StepBackAfterWait stepBackAfterWait_ = StepBackAfterWait::No;
     QString findText_;
 
     // The pace of a continuous run: steps made since paceClock_ started at paceInterval_. A hold-up of

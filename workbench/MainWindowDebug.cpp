@@ -141,16 +141,15 @@ bool MainWindow::stopsBeforeNextInstruction() {
     const bool startsHere = runStartIP_ && *runStartIP_ == ip;
     runStartIP_.reset();
     if (startsHere) return false;
+    // Both stops end the run as Stop does: the editor is writable again.
     if (runTarget_ && *runTarget_ == ip) {
         runTarget_.reset();
         runner_->stopRun();
-        lockEditor(); // as after a Step
         return true;
     }
     if (!breaksAt(ip)) return false;
     runTarget_.reset();
     runner_->stopRun();
-    lockEditor();
     const int line = cellLine_[static_cast<size_t>(ip)] + 1;
     runner_->showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,
                         StatusColour::Black);
@@ -177,7 +176,12 @@ void MainWindow::runToCursor() {
 
 void MainWindow::stepBack() {
     if (!runner_) return;
-    if (runner_->machine().running()) runner_->stopRun(); // a run stops, then steps back once
+    const bool endsARun = runner_->machine().running();
+    if (endsARun) runner_->stopRun(); // a run stops, then steps back once
+    takeStepBack(endsARun);
+}
+
+void MainWindow::takeStepBack(bool afterARun) {
     // As in a Step, what changes is painted by the event loop right after, not at once.
     view_->setExecuting(true);
     const StepBack back = runner_->stepBack();
@@ -187,7 +191,9 @@ void MainWindow::stepBack() {
         runner_->showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);
         return;
     }
-    lockEditor(); // as after a Step; the windows a forward step opened stay open
+    // As after a Step the editor stays locked, unless the step back ended a run: then it stays
+    // writable, as after Stop. The windows a forward step opened stay open.
+    if (!afterARun) lockEditor();
     refreshMemoryViews();
     view_->flushFrame();
 }

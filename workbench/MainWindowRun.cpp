@@ -81,9 +81,10 @@ void MainWindow::step() {
     // A single step, and the last step of a run, show their displays at once.
     if (!runner_->machine().running()) view_->flushFrame();
     view_->refreshListFile();
-    if (stepBackAfterWait_) {
-        stepBackAfterWait_ = false;
-        stepBack();
+    if (stepBackAfterWait_ != StepBackAfterWait::No) {
+        const bool afterARun = stepBackAfterWait_ == StepBackAfterWait::EndedARun;
+        stepBackAfterWait_ = StepBackAfterWait::No;
+        takeStepBack(afterARun);
     }
 }
 
@@ -99,7 +100,7 @@ void MainWindow::executeStep() {
     if (windows_->keyboard()->withdrawn()) {
         // Shift+F8: no key, and the IN does not execute; a run ends, and the step before is taken back.
         runner_->stopRun();
-        stepBackAfterWait_ = true;
+        stepBackAfterWait_ = wasRunning ? StepBackAfterWait::EndedARun : StepBackAfterWait::AfterAStep;
         return;
     }
     m.setRunning(key.has_value() && wasRunning);
