@@ -270,6 +270,7 @@ private:
     bool stopsBeforeNextInstruction();
     void takeStepBack(bool afterARun); // a run that Shift+F8 ended leaves the editor writable
     [[nodiscard]] bool findFrom(const QString& text);
+    void showNotFound(const QString& text);
     // Shift+F8 in the keyboard window, F1 on an item of the Debug menu; true when taken.
     bool debugKey(QWidget* watched, const QKeyEvent& key);
     SaveOutcome saveSourceOutcome();

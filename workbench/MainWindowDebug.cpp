@@ -217,13 +217,19 @@ void MainWindow::find() {
     if (text.isEmpty()) return;
     findText_ = text;
     showSourceTab();
-    if (!findFrom(text)) view_->beep();
+    if (!findFrom(text)) showNotFound(text);
 }
 
 void MainWindow::findNext() {
     if (findText_.isEmpty()) return find();
     showSourceTab();
-    if (!findFrom(findText_)) view_->beep();
+    if (!findFrom(findText_)) showNotFound(findText_);
+}
+
+// A beep alone is easily missed: the status line says what was looked for.
+void MainWindow::showNotFound(const QString& text) {
+    view_->beep();
+    if (runner_) runner_->showStatus("Not found: " + text.toStdString(), StatusColour::ButtonFace, StatusColour::Black);
 }
 
 void MainWindow::goToLine() {

@@ -187,12 +187,18 @@ private slots:
         QCOMPARE(editor()->textCursor().selectionStart(), 9);
         QTest::keyClick(editor(), Qt::Key_F3); // round past the end
         QCOMPARE(editor()->textCursor().selectionStart(), 0);
-        // No match: a beep, and nothing moves.
+        // No match: a beep, the text looked for on the status line, and nothing moves.
         const int beeps = b.form().view().beeps();
         b.dialogs.findTexts = {QStringLiteral("XOR")};
         QTest::keyClick(editor(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(b.form().view().beeps(), beeps + 1);
+        QCOMPARE(b.status(), QStringLiteral(" Not found: XOR"));
         QCOMPARE(editor()->textCursor().selectionStart(), 0);
+        QCOMPARE(b.selected(), QStringLiteral("MOV"));
+        b.runner().showStatus("", StatusColour::ButtonFace, StatusColour::Black);
+        QTest::keyClick(editor(), Qt::Key_F3); // and again for Find Next
+        QCOMPARE(b.form().view().beeps(), beeps + 2);
+        QCOMPARE(b.status(), QStringLiteral(" Not found: XOR"));
         QCOMPARE(b.selected(), QStringLiteral("MOV"));
         // Go to Line offers 1 to the line count and puts the caret at the line's start.
         b.dialogs.lineNumbers = {3};
