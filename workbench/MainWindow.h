@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QStringList>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -298,6 +299,9 @@ private:
     QPrinter printer_;
     QString helpFileName_;
     QString iniFileName_;
+    bool settingsTooLarge_ = false; // the settings file was too large to be read at start-up
+    // The run's start: temporary settings files written before it are strays of earlier runs.
+    std::filesystem::file_time_type startedAt_ = std::filesystem::file_time_type::clock::now();
     QString fileName_ = QStringLiteral("Untitled"); // the name Save writes under
     QString openName_ = QStringLiteral("Untitled"); // the name the open dialog proposes
     bool firstActivation_ = true;

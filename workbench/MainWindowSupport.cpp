@@ -33,12 +33,21 @@ std::string CurrentDirectoryFile(const QString& name) {
 // ---- Settings ---------------------------------------------------------------------------------
 
 void MainWindow::loadSettings() {
-    if (settings_) settings_->load(CurrentDirectoryFile(iniFileName_));
+    if (!settings_) return;
+    const std::string path = CurrentDirectoryFile(iniFileName_);
+    RemoveStraySettingsTemporaries(path, startedAt_);
+    settings_->load(path); // the defaults, when the file is too large
+    settingsTooLarge_ = SettingsFileTooLarge(path);
+    if (settingsTooLarge_)
+        dialogs_.message(this, BoxKind::Warning,
+                         QString::fromStdString(SettingsTooLargeText(iniFileName_.toStdString())), BoxButtons::Ok);
 }
 
 void MainWindow::saveSettings() {
-    if (!settings_ || !runner_) return;
-    if (settings_->save(CurrentDirectoryFile(iniFileName_)) != WriteResult::Ok) {
+    // A file too large to be read is left as it is; the box at start-up said so.
+    if (!settings_ || !runner_ || settingsTooLarge_) return;
+    const WriteResult written = settings_->save(CurrentDirectoryFile(iniFileName_));
+    if (written != WriteResult::Ok && written != WriteResult::TooLarge) {
         // The close goes on as if the settings had been saved.
         dialogs_.message(this, BoxKind::Error, QString::fromStdString(SettingsErrorText(iniFileName_.toStdString())),
                          BoxButtons::Ok);

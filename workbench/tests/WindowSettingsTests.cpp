@@ -2,6 +2,7 @@
 // places wholly off the screen (offscreen: one screen of 800 by 800), CPU clock intervals outside
 // 2..4096, the keyboard window's sizes and zoom percents outside the range or between its steps.
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -129,6 +130,43 @@ private slots:
             const QString key = entry.section(QLatin1Char(' '), 1).section(QLatin1Char('='), 0, 0);
             QCOMPARE(section + QLatin1Char(' ') + key + QLatin1Char('=') + Written(section, key), entry);
         }
+    }
+
+    // A file over 1 MiB: one box at start-up, the defaults, and the file as it was after the close.
+    void settingsFileOver1MiBIsNotReadNorOverwritten() {
+        WriteIni("[CPU_Clock]\nInterval=8\n[Zoom]\nPercent=200\n");
+        QVERIFY(QFile::resize(IniName(), (1 << 20) + 1));
+        b.start();
+        QCOMPARE(b.dialogs.asked.size(), 1);
+        QCOMPARE(b.dialogs.asked[0].kind, BoxKind::Warning);
+        QCOMPARE(b.dialogs.asked[0].text, QStringLiteral("The settings file ") + IniName() +
+                                              QStringLiteral(" is larger than 1 MB and was not read. The default "
+                                                             "settings are used, and the file is left as it is."));
+        QCOMPARE(b.ui().cpuClock->interval(), 1000);
+        QCOMPARE(b.form().zoom().percent(), 100);
+        b.form().close();
+        b.stop();
+        QCOMPARE(b.dialogs.asked.size(), 1);
+        QCOMPARE(QFileInfo(IniName()).size(), (1 << 20) + 1);
+        QVERIFY(ReadIni().startsWith("[CPU_Clock]\nInterval=8\n"));
+    }
+
+    // Temporary files that a killed write left behind go at start-up; a file of another name stays.
+    void strayTemporaryFilesGoAtStartUp() {
+        const QString stray = QLatin1Char('.') + IniName() + QStringLiteral(".Ab12Cd");
+        const QString other = QLatin1Char('.') + IniName() + QStringLiteral(".Ab12C");
+        for (const QString& name : {stray, other}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[MainWindow]\n");
+            f.close();
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        b.start();
+        QVERIFY(!QFile::exists(stray));
+        QVERIFY(QFile::exists(other));
+        QFile::remove(other);
     }
 
     void keyboardWindowWritesItsOuterSizeOnceFramed() {
