@@ -66,10 +66,27 @@ void MainWindow::sourceLoaded(const QString& name) {
 }
 
 bool MainWindow::writeSourceFile(const QString& name) {
-    // Written beside the old file and renamed over it, so a failed write leaves the old file whole.
+    // A file that nobody may write by its permission bits (the read-only attribute) is refused
+    // whoever runs the program, as the settings file is: root could otherwise write it.
+    const QFileInfo info(name);
+    const QFileDevice::Permissions writable =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const bool exists = info.isFile();
+    // Only the owner, group and other bits: the User flags say what this process may do.
+    const QFileDevice::Permissions mode =
+        exists ? info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)
+               : QFileDevice::Permissions();
+    if (exists && !(mode & writable)) {
+        dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" is read-only. The source code was not saved."),
+                         BoxButtons::Ok);
+        return false;
+    }
+    // Written beside the old file and renamed over it, so a failed write leaves the old file whole;
+    // the new file gets the old one's mode.
     QSaveFile file(name);
     const QByteArray bytes = FileBytes(editorText());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || (exists && !file.setPermissions(mode)) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
         dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" : File could not be written."), BoxButtons::Ok);
         return false;
     }
