@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include "devices/common/TerminalStrip.h"
+
 namespace ferrule {
 
 namespace {

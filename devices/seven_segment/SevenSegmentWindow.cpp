@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "devices/common/TerminalStrip.h"
+
 namespace ferrule {
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "devices/common/TerminalStrip.h"
+
 namespace ferrule {
 
 namespace {
