@@ -73,8 +73,7 @@ void PaintThermostat(QPainter& p) {
 } // namespace
 
 HeaterWindow::HeaterWindow(HeaterModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 200), kTeal, QSize(200, 200), kHelpTopic),
-      model_(model) {
+    : ModelWindow(model, parent, QSize(200, 200), kTeal, QSize(200, 200)) {
     setObjectName(QStringLiteral("formHeat"));
     setToolTip(QStringLiteral("CLICK THERMOMETER TO SET TEMPERATURE"));
 

@@ -3,7 +3,7 @@
 // The window owns the temperature timer: every second the model takes one step and the
 // thermometer is redrawn, whether the window is shown or not.
 
-#include "devices/common/DeviceWindow.h"
+#include "devices/common/ModelWindow.h"
 #include "devices/heater/HeaterModel.h"
 
 class QLabel;
@@ -12,7 +12,7 @@ class QTimer;
 
 namespace ferrule {
 
-class HeaterWindow : public PictureWindow {
+class HeaterWindow : public ModelWindow<HeaterWindow, HeaterModel> {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "Heater and Thermostat";
@@ -39,10 +39,6 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void paintPicture(QPainter& p) override { paint(p, model_); }
-
-private:
-    HeaterModel& model_;
 };
 
 } // namespace ferrule
