@@ -29,6 +29,7 @@
 #include "settings/Settings.h"
 #include "workbench/AboutBox.h"
 #include "workbench/Dialogs.h"
+#include "workbench/FindAndGoToLine.h"
 #include "workbench/Glyphs.h"
 #include "workbench/Help.h"
 #include "workbench/MachineView.h"
@@ -128,6 +129,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
         if (runner_) runner_->setSourceChanged(true);
     });
     connect(ui_.sourceEditor, &SourceEditor::breakpointsChanged, this, &MainWindow::updateBreakTable);
+    finder_ = std::make_unique<FindAndGoToLine>(
+        this, dialogs_, *ui_.sourceEditor, [this] { showSourceTab(); },
+        [this](const QString& text) { showNotFound(text); });
 
     const QString exe = QCoreApplication::applicationFilePath();
     helpFileName_ = HelpFileNameFor(exe);
@@ -409,6 +413,33 @@ void MainWindow::createMenu() {
 }
 
 // ---- Events and keys ------------------------------------------------------------------------------
+
+void MainWindow::createEditItems() {
+    const auto item = [this](const char* name, const char* caption, void (MainWindow::*click)(), QKeySequence key) {
+        QAction* a = ui_.editMenu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, click);
+        return a;
+    };
+    ui_.editMenu->addSeparator();
+    ui_.findAction = item("MenuEditFind", "&Find...", &MainWindow::find, QKeySequence(Qt::CTRL | Qt::Key_F));
+    ui_.findNextAction = item("MenuEditFindNext", "Find &Next", &MainWindow::findNext, QKeySequence(Qt::Key_F3));
+    ui_.goToLineAction =
+        item("MenuEditGoToLine", "&Go to Line...", &MainWindow::goToLine, QKeySequence(Qt::CTRL | Qt::Key_G));
+}
+
+void MainWindow::find() { finder_->find(); }
+
+void MainWindow::findNext() { finder_->findNext(); }
+
+void MainWindow::goToLine() { finder_->goToLine(); }
+
+// A beep alone is easily missed: the status line says what was looked for.
+void MainWindow::showNotFound(const QString& text) {
+    view_->beep();
+    if (runner_) runner_->showStatus("Not found: " + text.toStdString(), StatusColour::ButtonFace, StatusColour::Black);
+}
 
 bool MainWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) activateFirstTime();

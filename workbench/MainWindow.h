@@ -37,6 +37,7 @@ namespace ferrule {
 class AboutBox;
 class DeviceWindows;
 class Dialogs;
+class FindAndGoToLine;
 class HelpViewer;
 class LabResultsWindow;
 class MachineView;
@@ -270,7 +271,6 @@ private:
     // Before each instruction of a run: a breakpoint or the target of Run to cursor stops it.
     bool stopsBeforeNextInstruction();
     void takeStepBack(bool afterARun); // a run that Shift+F8 ended leaves the editor writable
-    [[nodiscard]] bool findFrom(const QString& text);
     void showNotFound(const QString& text);
     // Shift+F8 in the keyboard window, F1 on an item of the Debug menu; true when taken.
     bool debugKey(QWidget* watched, const QKeyEvent& key);
@@ -290,6 +290,7 @@ private:
     std::unique_ptr<MachineView> view_;
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<HelpViewer> help_;
+    std::unique_ptr<FindAndGoToLine> finder_;
     AboutBox* aboutBox_ = nullptr;
     LabResultsWindow* labResults_ = nullptr;
     QString labFile_;
@@ -324,7 +325,6 @@ private:
     // Shift+F8 closed the keyboard window: the step before is taken back once the window is gone.
     enum class StepBackAfterWait { No, AfterAStep, EndedARun };
     StepBackAfterWait stepBackAfterWait_ = StepBackAfterWait::No;
-    QString findText_;
 
     // The pace of a continuous run: steps made since paceClock_ started at paceInterval_. A hold-up of
     // up to one display frame (16 ms) is made up; a longer one starts the count afresh.

@@ -1,6 +1,5 @@
 // Debugging in the main window: breakpoints in the source editor's gutter, runs that stop at them,
-// Run to cursor, Step back through the runner's history, the "De&bug" menu, and the editor's Find
-// and Go to Line.
+// Run to cursor, Step back through the runner's history and the "De&bug" menu.
 
 #include <QAction>
 #include <QApplication>
@@ -25,21 +24,6 @@
 namespace ferrule {
 
 // ---- Menus and keys ---------------------------------------------------------------------------------
-
-void MainWindow::createEditItems() {
-    const auto item = [this](const char* name, const char* caption, void (MainWindow::*click)(), QKeySequence key) {
-        QAction* a = ui_.editMenu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, click);
-        return a;
-    };
-    ui_.editMenu->addSeparator();
-    ui_.findAction = item("MenuEditFind", "&Find...", &MainWindow::find, QKeySequence(Qt::CTRL | Qt::Key_F));
-    ui_.findNextAction = item("MenuEditFindNext", "Find &Next", &MainWindow::findNext, QKeySequence(Qt::Key_F3));
-    ui_.goToLineAction =
-        item("MenuEditGoToLine", "&Go to Line...", &MainWindow::goToLine, QKeySequence(Qt::CTRL | Qt::Key_G));
-}
 
 // Its shortcut keys act at once, also during a run (only opening the menu stops a run); F8 steps
 // whatever control of this window has the focus.
@@ -196,50 +180,6 @@ void MainWindow::takeStepBack(bool afterARun) {
     if (!afterARun) lockEditor();
     refreshMemoryViews();
     view_->flushFrame();
-}
-
-// ---- Find and Go to Line --------------------------------------------------------------------------------
-
-// The text after the caret (or the selection), without regard to case, round past the end of the
-// source; found, it is selected. Not found, nothing moves.
-bool MainWindow::findFrom(const QString& text) {
-    QTextDocument* doc = ui_.sourceEditor->document();
-    QTextCursor found = doc->find(text, ui_.sourceEditor->textCursor().selectionEnd());
-    if (found.isNull()) found = doc->find(text, 0);
-    if (found.isNull()) return false;
-    ui_.sourceEditor->setTextCursor(found);
-    ui_.sourceEditor->ensureCursorVisible();
-    return true;
-}
-
-void MainWindow::find() {
-    const QString text = dialogs_.findText(this, findText_);
-    if (text.isEmpty()) return;
-    findText_ = text;
-    showSourceTab();
-    if (!findFrom(text)) showNotFound(text);
-}
-
-void MainWindow::findNext() {
-    if (findText_.isEmpty()) return find();
-    showSourceTab();
-    if (!findFrom(findText_)) showNotFound(findText_);
-}
-
-// A beep alone is easily missed: the status line says what was looked for.
-void MainWindow::showNotFound(const QString& text) {
-    view_->beep();
-    if (runner_) runner_->showStatus("Not found: " + text.toStdString(), StatusColour::ButtonFace, StatusColour::Black);
-}
-
-void MainWindow::goToLine() {
-    const int count = ui_.sourceEditor->blockCount();
-    const int line = dialogs_.lineNumber(this, ui_.sourceEditor->caretLine() + 1, count);
-    if (line < 1 || line > count) return;
-    showSourceTab();
-    QTextCursor c(ui_.sourceEditor->document()->findBlockByNumber(line - 1));
-    ui_.sourceEditor->setTextCursor(c);
-    ui_.sourceEditor->ensureCursorVisible();
 }
 
 } // namespace ferrule
