@@ -1,4 +1,5 @@
-// The main window's use of the settings file, printing and context help, and the configuration tab.
+// The main window's use of the settings file, and the configuration tab: the hardware timer's interval,
+// one window at a time, the print pause and the editor's two looks.
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,10 +14,8 @@
 #include "runner/Runner.h"
 #include "settings/Settings.h"
 #include "workbench/Dialogs.h"
-#include "workbench/Help.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
-#include "workbench/Printing.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/WindowSettings.h"
 
@@ -170,37 +169,5 @@ void MainWindow::setPrintPause(bool on) {
     printPause_ = on;
     ui_.printPauseCheckBox->setChecked(on);
 }
-
-// ---- Printing -------------------------------------------------------------------------------------
-
-void MainWindow::printSource() {
-    PrintText(this, dialogs_, printer_, editorText(), ui_.sourceEditor->font(), windowTitle(), printPause_);
-}
-
-void MainWindow::printListFile() {
-    view_->refreshListFile();
-    PrintText(this, dialogs_, printer_, ui_.listView->toPlainText(), ui_.listView->font(), windowTitle(), printPause_);
-}
-
-void MainWindow::printSetup() { dialogs_.printSetupDialog(this, printer_); }
-
-// ---- Help -----------------------------------------------------------------------------------------
-
-void MainWindow::showHelpForSelection() {
-    if (windows_) {
-        windows_->showPeripheral(Peripheral::None());
-        windows_->hide(Peripheral::Ram());
-    }
-    QTextCursor c = ui_.sourceEditor->textCursor();
-    if (c.hasSelection()) {
-        help_->helpJump(KeywordTopic(TrimSelection(c.selectedText().left(255))));
-        c.setPosition(c.selectionStart());
-        ui_.sourceEditor->setTextCursor(c);
-    } else {
-        help_->helpJump(QStringLiteral("Contents001"));
-    }
-}
-
-void MainWindow::showHelpContents() { help_->helpJump(QStringLiteral("Contents001")); }
 
 } // namespace ferrule
