@@ -123,22 +123,18 @@ class MainWindow : public QMainWindow {
 public:
     static constexpr int kMaxSourceBytes = 1 << 20; // larger files are refused
 
-    // args are the program's command-line arguments (without the program name).
-    MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent = nullptr);
+    // args are the program's command-line arguments (without the program name). The runner and the
+    // hardware timer outlive the window; the window creates the device windows and owns them.
+    MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTimer& hardwareTimer, QWidget* parent = nullptr);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
-
-    // The runner, the hardware timer and the device windows, created after this window.
-    void attach(Runner& runner, QTimer& hardwareTimer, DeviceWindows& windows);
-    void detach(); // before the runner and the windows go
-    void createAboutBox();
 
     [[nodiscard]] const MainWindowUi& ui() const { return ui_; }
     [[nodiscard]] AboutBox* aboutBox() const { return aboutBox_; }
     [[nodiscard]] MachineView& view() const { return *view_; }
     [[nodiscard]] HelpViewer& help() const { return *help_; }
-    [[nodiscard]] Runner& runner() const { return *runner_; }
+    [[nodiscard]] Runner& runner() const { return runner_; }
     [[nodiscard]] DeviceWindows& deviceWindows() const { return *windows_; }
     [[nodiscard]] Zoom& zoom() const { return *zoom_; }
 
@@ -245,6 +241,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void createAboutBox();
     void createPanelTop();
     void createRegisterLines();
     void createPictureButtons();
@@ -283,6 +280,8 @@ private:
     [[nodiscard]] bool sourceTabShowing() const;
 
     Dialogs& dialogs_;
+    Runner& runner_;
+    QTimer& hardwareTimer_; // the source of the hardware-timer interrupt
     QStringList args_;
     MainWindowUi ui_;
     ZoomLayout layout_; // the places and fonts of the controls at 100%
@@ -294,9 +293,7 @@ private:
     AboutBox* aboutBox_ = nullptr;
     LabResultsWindow* labResults_ = nullptr;
     QString labFile_;
-    Runner* runner_ = nullptr;
-    QTimer* hardwareTimer_ = nullptr;
-    DeviceWindows* windows_ = nullptr;
+    std::unique_ptr<DeviceWindows> windows_;
     QPrinter printer_;
     QString helpFileName_;
     QString iniFileName_;

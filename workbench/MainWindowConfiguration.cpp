@@ -32,7 +32,6 @@ std::string CurrentDirectoryFile(const QString& name) {
 // ---- Settings ---------------------------------------------------------------------------------
 
 void MainWindow::loadSettings() {
-    if (!settings_) return;
     const std::string path = CurrentDirectoryFile(iniFileName_);
     RemoveStraySettingsTemporaries(path, startedAt_);
     settings_->load(path); // the defaults, when the file is too large
@@ -44,7 +43,7 @@ void MainWindow::loadSettings() {
 
 void MainWindow::saveSettings() {
     // A file too large to be read is left as it is; the box at start-up said so.
-    if (!settings_ || !runner_ || settingsTooLarge_) return;
+    if (settingsTooLarge_) return;
     const WriteResult written = settings_->save(CurrentDirectoryFile(iniFileName_));
     if (written != WriteResult::Ok && written != WriteResult::TooLarge) {
         // The close goes on as if the settings had been saved.
@@ -123,14 +122,13 @@ void MainWindow::setSyntaxColouring(bool on) {
 }
 
 void MainWindow::setHardwareInterval(int ms) {
-    if (!hardwareTimer_) return;
     hardwareTimerInterval_ = ms;
     // A changed interval takes effect at once: the next tick comes one full interval later.
-    hardwareTimer_->setInterval(ms);
+    hardwareTimer_.setInterval(ms);
     if (ms > 0)
-        hardwareTimer_->start();
+        hardwareTimer_.start();
     else
-        hardwareTimer_->stop(); // an interval of 0 never ticks
+        hardwareTimer_.stop(); // an interval of 0 never ticks
     showHardwareTimerCaption();
 }
 
@@ -140,7 +138,6 @@ void MainWindow::showHardwareTimerCaption() {
 }
 
 void MainWindow::reduceHardwareInterval() {
-    if (!runner_) return;
     const auto old = static_cast<unsigned>(hardwareTimerInterval_);
     const unsigned now = ReduceInterval(old);
     if (now != old)
@@ -150,7 +147,6 @@ void MainWindow::reduceHardwareInterval() {
 }
 
 void MainWindow::increaseHardwareInterval() {
-    if (!runner_) return;
     const auto old = static_cast<unsigned>(hardwareTimerInterval_);
     const unsigned now = IncreaseInterval(old);
     if (now != old)
@@ -162,7 +158,7 @@ void MainWindow::increaseHardwareInterval() {
 void MainWindow::setOneWindowAtATime(bool on) {
     oneWindowAtATime_ = on;
     ui_.oneWindowCheckBox->setChecked(on);
-    if (windows_) windows_->oneWindowAtATime = on;
+    windows_->oneWindowAtATime = on;
 }
 
 void MainWindow::setPrintPause(bool on) {

@@ -50,7 +50,7 @@ void MainWindow::createDebugMenu() {
 bool MainWindow::debugKey(QWidget* watched, const QKeyEvent& key) {
     // Shift+F8 while the keyboard window waits: it closes without a key, and the step before the IN
     // is taken back once the window is gone.
-    KeyboardWindow* keyboard = windows_ ? windows_->keyboard() : nullptr;
+    KeyboardWindow* keyboard = windows_->keyboard();
     if (keyboard && watched->window() == keyboard && key.key() == Qt::Key_F8 && (key.modifiers() & Qt::ShiftModifier)) {
         keyboard->withdraw();
         return true;
@@ -72,7 +72,7 @@ void MainWindow::clearAllBreakpoints() { ui_.sourceEditor->clearBreakpoints(); }
 
 bool MainWindow::breaksAt(int address) const {
     // A cell the program stored into since has no source text: nothing stops there.
-    return runner_ && breakAt_[static_cast<size_t>(address & 0xFF)] && runner_->machine().cellSpan(address).length > 0;
+    return breakAt_[static_cast<size_t>(address & 0xFF)] && runner_.machine().cellSpan(address).length > 0;
 }
 
 // The editor's line of every cell's source text, and the first instruction of each line with code,
@@ -81,7 +81,7 @@ bool MainWindow::breaksAt(int address) const {
 void MainWindow::mapProgramToLines(bool assembled) {
     cellLine_.fill(-1);
     lineStarts_.clear();
-    if (assembled && runner_) {
+    if (assembled) {
         SourcePositions positions;
         positions.Build(editorText());
         const QTextDocument* doc = ui_.sourceEditor->document();
@@ -89,10 +89,10 @@ void MainWindow::mapProgramToLines(bool assembled) {
             return doc->findBlock(positions.ToEditor(savedPosition)).blockNumber();
         };
         for (int a = 0; a < 256; ++a) {
-            const SourceSpan span = runner_->machine().cellSpan(a);
+            const SourceSpan span = runner_.machine().cellSpan(a);
             if (span.length > 0) cellLine_[static_cast<size_t>(a)] = lineOf(span.start);
         }
-        for (const InstructionStart& start : runner_->assembler().instructionStarts()) {
+        for (const InstructionStart& start : runner_.assembler().instructionStarts()) {
             const int line = lineOf(start.span.start);
             if (lineStarts_.empty() || lineStarts_.back().first < line) lineStarts_.emplace_back(line, start.address);
         }
@@ -112,15 +112,15 @@ void MainWindow::updateBreakTable() {
 // ---- Runs that stop -----------------------------------------------------------------------------------
 
 void MainWindow::startRunFrom(std::optional<int> target) {
-    if (!runner_->hasProgram() || !runner_->machine().noError()) return;
-    runStartIP_ = runner_->machine().ip();
+    if (!runner_.hasProgram() || !runner_.machine().noError()) return;
+    runStartIP_ = runner_.machine().ip();
     runTarget_ = target;
     lockEditor();
-    runner_->machine().setRunning(true); // the first instruction executes at the next tick of the clock
+    runner_.machine().setRunning(true); // the first instruction executes at the next tick of the clock
 }
 
 bool MainWindow::stopsBeforeNextInstruction() {
-    const int ip = runner_->machine().ip();
+    const int ip = runner_.machine().ip();
     // The instruction the run starts from runs, breakpoint or not: Continue moves on.
     const bool startsHere = runStartIP_ && *runStartIP_ == ip;
     runStartIP_.reset();
@@ -128,26 +128,25 @@ bool MainWindow::stopsBeforeNextInstruction() {
     // Both stops end the run as Stop does: the editor is writable again.
     if (runTarget_ && *runTarget_ == ip) {
         runTarget_.reset();
-        runner_->stopRun();
+        runner_.stopRun();
         return true;
     }
     if (!breaksAt(ip)) return false;
     runTarget_.reset();
-    runner_->stopRun();
+    runner_.stopRun();
     const int line = cellLine_[static_cast<size_t>(ip)] + 1;
-    runner_->showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,
-                        StatusColour::Black);
+    runner_.showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,
+                       StatusColour::Black);
     return true;
 }
 
 // Starts like Continue and runs until IP reaches the first instruction of the caret's line, or of
 // the next line with code below it.
 void MainWindow::runToCursor() {
-    if (!runner_) return;
     const int caret = ui_.sourceEditor->caretLine(); // before an assembly moves the selection
     lockEditor();
-    if (runner_->sourceChanged()) assemble();
-    if (!runner_->hasProgram() || !runner_->machine().noError()) return;
+    if (runner_.sourceChanged()) assemble();
+    if (!runner_.hasProgram() || !runner_.machine().noError()) return;
     const auto at = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), std::make_pair(caret, -1));
     if (at == lineStarts_.end()) {
         view_->beep(); // no code at or below the caret: nothing to run to
@@ -159,20 +158,19 @@ void MainWindow::runToCursor() {
 // ---- Step back ----------------------------------------------------------------------------------------
 
 void MainWindow::stepBack() {
-    if (!runner_) return;
-    const bool endsARun = runner_->machine().running();
-    if (endsARun) runner_->stopRun(); // a run stops, then steps back once
+    const bool endsARun = runner_.machine().running();
+    if (endsARun) runner_.stopRun(); // a run stops, then steps back once
     takeStepBack(endsARun);
 }
 
 void MainWindow::takeStepBack(bool afterARun) {
     // As in a Step, what changes is painted by the event loop right after, not at once.
     view_->setExecuting(true);
-    const StepBack back = runner_->stepBack();
+    const StepBack back = runner_.stepBack();
     view_->setExecuting(false);
     if (!back.undone) {
         view_->beep();
-        runner_->showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);
+        runner_.showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);
         return;
     }
     // As after a Step the editor stays locked, unless the step back ended a run: then it stays

@@ -61,7 +61,7 @@ void MainWindow::sourceLoaded(const QString& name) {
     fileName_ = name;
     openName_ = name;
     ui_.sourceEditor->document()->setModified(false);
-    if (runner_) runner_->setSourceChanged(true);
+    runner_.setSourceChanged(true);
     setWindowTitle(name);
 }
 
@@ -95,8 +95,7 @@ bool MainWindow::writeSourceFile(const QString& name) {
 
 void MainWindow::showSaved(const QString& name) {
     ui_.sourceEditor->document()->setModified(false);
-    if (runner_)
-        runner_->showStatus(("Saved " + name).toLatin1().toStdString(), StatusColour::Green, StatusColour::Yellow);
+    runner_.showStatus(("Saved " + name).toLatin1().toStdString(), StatusColour::Green, StatusColour::Yellow);
 }
 
 SaveOutcome MainWindow::saveAsOutcome() {
@@ -127,10 +126,9 @@ bool MainWindow::openSourceFile() {
 }
 
 void MainWindow::newFile() {
-    if (!runner_) return;
-    runner_->stopRun();
+    runner_.stopRun();
     // The last program goes even if the user cancels below.
-    runner_->clearProgram();
+    runner_.clearProgram();
     showSourceTab();
     if (ui_.sourceEditor->document()->isModified()) {
         switch (dialogs_.message(this, BoxKind::Warning, QStringLiteral("Save source code now?"),
@@ -144,14 +142,13 @@ void MainWindow::newFile() {
     }
     ui_.sourceEditor->clear();
     ui_.sourceEditor->document()->setModified(false);
-    runner_->setSourceChanged(true);
+    runner_.setSourceChanged(true);
     setWindowTitle(kUntitled);
     fileName_ = kUntitled; // the open dialog keeps proposing the last file
 }
 
 void MainWindow::openFile() {
-    if (!runner_) return;
-    runner_->stopRun();
+    runner_.stopRun();
     showSourceTab();
     if (!ui_.sourceEditor->document()->isModified()) {
         openSourceFile();
@@ -168,7 +165,7 @@ void MainWindow::openFile() {
 }
 
 void MainWindow::saveFile() {
-    if (runner_) runner_->stopRun();
+    runner_.stopRun();
     saveSource();
 }
 
@@ -231,9 +228,9 @@ void MainWindow::setEditorEditing() {
 }
 
 void MainWindow::edit() {
-    if (windows_) windows_->hide(Peripheral::Ram());
+    windows_->hide(Peripheral::Ram());
     stopRun();
-    if (windows_) windows_->showPeripheral(Peripheral::None());
+    windows_->showPeripheral(Peripheral::None());
     showSourceTab();
     setEditorEditing();
     QTextCursor c = ui_.sourceEditor->textCursor();

@@ -30,10 +30,8 @@ void MainWindow::printSetup() { dialogs_.printSetupDialog(this, printer_); }
 // ---- Help -----------------------------------------------------------------------------------------
 
 void MainWindow::showHelpForSelection() {
-    if (windows_) {
-        windows_->showPeripheral(Peripheral::None());
-        windows_->hide(Peripheral::Ram());
-    }
+    windows_->showPeripheral(Peripheral::None());
+    windows_->hide(Peripheral::Ram());
     QTextCursor c = ui_.sourceEditor->textCursor();
     if (c.hasSelection()) {
         help_->helpJump(KeywordTopic(TrimSelection(c.selectedText().left(255))));

@@ -24,9 +24,8 @@
 namespace ferrule {
 
 void MainWindow::assemble() {
-    if (!runner_) return;
     windows_->hide(Peripheral::Ram());
-    runner_->stopRun();
+    runner_.stopRun();
     const QString text = editorText();
     std::string bytes;
     if (saveSourceOutcome() == SaveOutcome::Written) {
@@ -36,8 +35,8 @@ void MainWindow::assemble() {
             dialogs_.message(this, BoxKind::Error, fileName_ + QStringLiteral(" : File could not be read."),
                              BoxButtons::Ok);
             // Nothing of the previous program may run as if it were this source.
-            runner_->clearProgram();
-            runner_->resetRegisters();
+            runner_.clearProgram();
+            runner_.resetRegisters();
             mapProgramToLines(false);
             showSourceTab();
             setEditorEditing();
@@ -53,7 +52,7 @@ void MainWindow::assemble() {
     }
     showSourceTab();
     ui_.sourceEditor->setReadOnly(true); // during the assembly; the colour stays
-    const bool assembled = runner_->assemble(bytes, static_cast<size_t>(SavedLength(text)));
+    const bool assembled = runner_.assemble(bytes, static_cast<size_t>(SavedLength(text)));
     mapProgramToLines(assembled);
     ui_.sourceEditor->setFocus();
     ui_.sourceEditor->setReadOnly(false);
@@ -63,13 +62,12 @@ void MainWindow::assemble() {
 }
 
 void MainWindow::step() {
-    if (!runner_) return;
-    if (runner_->sourceChanged()) assemble();
-    if (!runner_->hasProgram()) return; // nothing assembled
+    if (runner_.sourceChanged()) assemble();
+    if (!runner_.hasProgram()) return; // nothing assembled
     lockEditor();
     view_->beginStep();
     if (!windows_->isVisible(Peripheral::Ram())) windows_->showPeripheral(Peripheral::Ram());
-    if (!runner_->machine().noError()) {
+    if (!runner_.machine().noError()) {
         view_->endStep();
         return; // after an error stop nothing executes until a successful assembly
     }
@@ -79,7 +77,7 @@ void MainWindow::step() {
     view_->setExecuting(false);
     view_->endStep();
     // A single step, and the last step of a run, show their displays at once.
-    if (!runner_->machine().running()) view_->flushFrame();
+    if (!runner_.machine().running()) view_->flushFrame();
     view_->refreshListFile();
     if (stepBackAfterWait_ != StepBackAfterWait::No) {
         const bool afterARun = stepBackAfterWait_ == StepBackAfterWait::EndedARun;
@@ -89,51 +87,48 @@ void MainWindow::step() {
 }
 
 void MainWindow::executeStep() {
-    if (runner_->step() != StepResult::WaitsForKey) return;
+    if (runner_.step() != StepResult::WaitsForKey) return;
     // IN 00: the machine stands still while the keyboard window waits (the clock and the interrupt
     // do nothing), and the user sees the state at the IN. A key gives the run back; Esc ends it.
-    Machine& m = runner_->machine();
+    Machine& m = runner_.machine();
     const bool wasRunning = m.running();
     m.setRunning(false);
     view_->flushFrame();
     const std::optional<uint8_t> key = windows_->waitForKey();
     if (windows_->keyboard()->withdrawn()) {
         // Shift+F8: no key, and the IN does not execute; a run ends, and the step before is taken back.
-        runner_->stopRun();
+        runner_.stopRun();
         stepBackAfterWait_ = wasRunning ? StepBackAfterWait::EndedARun : StepBackAfterWait::AfterAStep;
         return;
     }
     m.setRunning(key.has_value() && wasRunning);
-    runner_->stepWithKey(key);
+    runner_.stepWithKey(key);
 }
 
 void MainWindow::run() {
-    if (!runner_) return;
-    runner_->resetRegisters();
+    runner_.resetRegisters();
     lockEditor();
-    if (runner_->sourceChanged()) assemble();
+    if (runner_.sourceChanged()) assemble();
     startRun();
 }
 
 void MainWindow::continueRun() {
-    if (!runner_) return;
     lockEditor();
-    if (runner_->sourceChanged()) assemble();
+    if (runner_.sourceChanged()) assemble();
     startRun();
 }
 
 void MainWindow::startRun() { startRunFrom(std::nullopt); }
 
 void MainWindow::cpuReset() {
-    if (!runner_) return;
-    runner_->stopRun();
-    runner_->resetRegisters();
-    runner_->showCurrentInstruction();
+    runner_.stopRun();
+    runner_.resetRegisters();
+    runner_.showCurrentInstruction();
     refreshMemoryViews();
 }
 
 void MainWindow::clockTick() {
-    if (runner_ && runner_->machine().running()) {
+    if (runner_.machine().running()) {
         // A tick comes late while a frame paints, and the clock drops the ticks it missed: the steps
         // they owed are made up at this tick, a few at most, so that a run keeps the clock's pace.
         // After a longer hold-up (a window moved, a box shown) the count starts afresh instead.
@@ -150,13 +145,13 @@ void MainWindow::clockTick() {
             paceSteps_ = 0;
             owed = 1;
         }
-        for (qint64 k = 0; k < owed && runner_ && runner_->machine().running(); ++k) {
+        for (qint64 k = 0; k < owed && runner_.machine().running(); ++k) {
             if (stopsBeforeNextInstruction()) break;
             step();
             ++paceSteps_;
         }
     }
-    paceRunning_ = runner_ && runner_->machine().running();
+    paceRunning_ = runner_.machine().running();
     if (view_->framePending() && !paceRunning_) view_->flushFrame();
 }
 
