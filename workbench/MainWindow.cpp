@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "devices/common/DeviceWindow.h"
+#include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
@@ -109,7 +110,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
     layout->addWidget(ui_.notebook, 1);
     createMenu();
     zoom_ = std::make_unique<Zoom>(ui_.viewMenu);
-    zoom_->onChange = [this](int percent) { applyZoom(percent); };
+    connect(zoom_.get(), &Zoom::percentChanged, this, &MainWindow::applyZoom);
 
     ui_.cpuClock = new QTimer(this);
     ui_.cpuClock->setObjectName(QStringLiteral("TimerCPU"));
@@ -147,7 +148,11 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
     runner_.setHistory(&history_);
     settings_ = std::make_unique<WindowSettings>(*this, *windows_);
     windows_->oneWindowAtATime = oneWindowAtATime_;
-    windows_->onHelpTopic = [this](int topic) { help_->showTopicNumber(topic); };
+    // F1 in the keyboard window or a device window: the window's help topic.
+    const auto showTopic = [this](int topic) { help_->showTopicNumber(topic); };
+    connect(windows_->keyboard(), &KeyboardWindow::helpRequested, this, showTopic);
+    for (const DeviceWindowRow& row : kDeviceWindows)
+        connect(windows_->device(row.id), &DeviceWindow::helpRequested, this, showTopic);
     hardwareTimer_.setTimerType(Qt::PreciseTimer);
     connect(&hardwareTimer_, &QTimer::timeout, this, [this] { runner_.timerInterrupt(); });
     setHardwareInterval(hardwareTimerInterval_);

@@ -47,7 +47,7 @@ void MainWindow::createLabMenu() {
     connect(ui_.labCheckAction, &QAction::triggered, this, &MainWindow::checkProgram);
 
     labResults_ = new LabResultsWindow(this);
-    labResults_->onHelp = [this] { help_->helpJump(QStringLiteral("Labs")); };
+    connect(labResults_, &LabResultsWindow::helpRequested, this, [this] { help_->helpJump(QStringLiteral("Labs")); });
 }
 
 void MainWindow::openLabFile() {

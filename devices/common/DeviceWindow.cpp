@@ -35,9 +35,8 @@ void OuterSizeFit::check(QWidget* window) {
     window->resize((window->size() - extra).expandedTo(QSize(1, 1)));
 }
 
-bool HandleHelpKey(QKeyEvent* event, int topic, const std::function<void(int topic)>& onHelp) {
+bool TakeHelpKey(QKeyEvent* event) {
     if (event->key() != Qt::Key_F1) return false;
-    if (onHelp) onHelp(topic);
     event->accept();
     return true;
 }
@@ -51,7 +50,10 @@ DeviceWindow::DeviceWindow(QWidget* parent, const QString& caption, int helpTopi
 }
 
 void DeviceWindow::keyPressEvent(QKeyEvent* event) {
-    if (HandleHelpKey(event, helpTopic_, onHelp)) return;
+    if (TakeHelpKey(event)) {
+        emit helpRequested(helpTopic_);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -40,8 +40,8 @@ private:
     bool done_ = false;
 };
 
-// F1 in a window: opens its help topic. True when the key was F1 (and so taken).
-bool HandleHelpKey(QKeyEvent* event, int topic, const std::function<void(int topic)>& onHelp);
+// F1 in a window asks for its help topic: true when the key was F1, which is then taken.
+bool TakeHelpKey(QKeyEvent* event);
 
 class DeviceWindow : public QWidget {
     Q_OBJECT
@@ -49,7 +49,6 @@ public:
     DeviceWindow(QWidget* parent, const QString& caption, int helpTopic, bool resizable);
 
     [[nodiscard]] int helpTopic() const { return helpTopic_; }
-    std::function<void(int topic)> onHelp; // F1 while the window is active
 
     // The device's model changed (a byte was written to its port): draw the change into the
     // window's picture and readouts. The repaint on the screen follows with update(), at once or at
@@ -63,6 +62,9 @@ public:
     // shrinks from its top left corner.
     virtual void setZoom(int percent) { zoom_ = percent; }
     [[nodiscard]] int zoom() const { return zoom_; }
+
+signals:
+    void helpRequested(int topic); // F1 while the window is active
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
