@@ -112,20 +112,20 @@ struct HelpViewer::Impl {
     QString current;
     int zoom = 100; // its text, buttons and sizes times the factor
 
-    bool Load();
-    bool LoadOrNote(); // a note in the viewer when the file cannot be read
-    const HelpTopic* Find(const QString& name) const;
-    void EnsureWindow();
-    void PlaceBesideOwner();
-    void Present();
-    bool Show(const QString& name);
-    QString Page(const QString& name);
-    QString NoteHtml(const QString& heading, const QString& text);
-    void ShowNote(const QString& heading, const QString& text);
-    void Follow(const QUrl& url);
+    bool load();
+    bool loadOrNote(); // a note in the viewer when the file cannot be read
+    const HelpTopic* find(const QString& name) const;
+    void ensureWindow();
+    void placeBesideOwner();
+    void present();
+    bool show(const QString& name);
+    QString page(const QString& name);
+    QString noteHtml(const QString& heading, const QString& text);
+    void showNote(const QString& heading, const QString& text);
+    void follow(const QUrl& url);
 };
 
-bool HelpViewer::Impl::Load() {
+bool HelpViewer::Impl::load() {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
         loaded = false;
@@ -148,12 +148,12 @@ bool HelpViewer::Impl::Load() {
     return true;
 }
 
-const HelpTopic* HelpViewer::Impl::Find(const QString& name) const {
+const HelpTopic* HelpViewer::Impl::find(const QString& name) const {
     const QByteArray utf8 = name.toUtf8();
     return FindHelpTopic(topics, std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
-void HelpViewer::Impl::EnsureWindow() {
+void HelpViewer::Impl::ensureWindow() {
     if (window) return;
     window = new QWidget(owner, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -171,7 +171,7 @@ void HelpViewer::Impl::EnsureWindow() {
     buttons->addWidget(forwardButton);
     buttons->addStretch();
     layout->addLayout(buttons);
-    browser = new TopicBrowser(window, [this](const QString& name) { return Page(name); });
+    browser = new TopicBrowser(window, [this](const QString& name) { return page(name); });
     browser->setOpenLinks(false);
     browser->document()->setDefaultStyleSheet(
         QStringLiteral("h1 { font-size: x-large; color: #1a3c78; }"
@@ -182,23 +182,23 @@ void HelpViewer::Impl::EnsureWindow() {
                        "td, th { padding: 2px 6px; }"
                        ".note { color: #7a1a1a; }"));
     layout->addWidget(browser);
-    QObject::connect(browser, &QTextBrowser::anchorClicked, window, [this](const QUrl& url) { Follow(url); });
+    QObject::connect(browser, &QTextBrowser::anchorClicked, window, [this](const QUrl& url) { follow(url); });
     QObject::connect(browser, &QTextBrowser::backwardAvailable, backButton, &QPushButton::setEnabled);
     QObject::connect(browser, &QTextBrowser::forwardAvailable, forwardButton, &QPushButton::setEnabled);
     QObject::connect(contents, &QPushButton::clicked, window, [this] {
-        if (Load()) Show(QStringLiteral("Contents001"));
+        if (load()) show(QStringLiteral("Contents001"));
     });
     QObject::connect(backButton, &QPushButton::clicked, window, [this] {
-        if (Load()) browser->backward();
+        if (load()) browser->backward();
     });
     QObject::connect(forwardButton, &QPushButton::clicked, window, [this] {
-        if (Load()) browser->forward();
+        if (load()) browser->forward();
     });
 }
 
 // Right of the main window, top edges level, or left of it when there is no room on its screen; where
 // neither side has room for the whole viewer, it is narrowed to the roomier side.
-void HelpViewer::Impl::PlaceBesideOwner() {
+void HelpViewer::Impl::placeBesideOwner() {
     if (!owner || !owner->screen()) return;
     // Until the viewer has been framed once, the main window's frame is the best guess of its own.
     const QSize share = FrameExtra(window).isNull() ? FrameExtra(owner) : FrameExtra(window);
@@ -211,8 +211,8 @@ void HelpViewer::Impl::PlaceBesideOwner() {
     window->move(at.left, at.top);
 }
 
-void HelpViewer::Impl::Present() {
-    if (!window->isVisible()) PlaceBesideOwner(); // a viewer already open stays where the user put it
+void HelpViewer::Impl::present() {
+    if (!window->isVisible()) placeBesideOwner(); // a viewer already open stays where the user put it
     window->show();
     window->raise();
     window->activateWindow();
@@ -220,12 +220,12 @@ void HelpViewer::Impl::Present() {
 
 // The page of a topic, for the browser: the topic with its links, or a note when the file no longer
 // has it. The window's title names the topic shown.
-QString HelpViewer::Impl::Page(const QString& name) {
-    const HelpTopic* topic = Find(name);
+QString HelpViewer::Impl::page(const QString& name) {
+    const HelpTopic* topic = find(name);
     if (!topic) {
         current.clear();
         window->setWindowTitle(QStringLiteral("Ferrule Help"));
-        return NoteHtml(QStringLiteral("Topic not found"),
+        return noteHtml(QStringLiteral("Topic not found"),
                         QStringLiteral("The help file <code>%1</code> has no topic <b>%2</b>.")
                             .arg(Escaped(QDir::toNativeSeparators(path)), Escaped(name)));
     }
@@ -237,10 +237,10 @@ QString HelpViewer::Impl::Page(const QString& name) {
 
 // Shows the topic as a new page of the history (the browser keeps no page twice in a row); a topic
 // the file lacks gives a note, which is no page of the history.
-bool HelpViewer::Impl::Show(const QString& name) {
-    const HelpTopic* topic = Find(name);
+bool HelpViewer::Impl::show(const QString& name) {
+    const HelpTopic* topic = find(name);
     if (!topic) {
-        ShowNote(QStringLiteral("Topic not found"),
+        showNote(QStringLiteral("Topic not found"),
                  QStringLiteral("The help file <code>%1</code> has no topic <b>%2</b>.")
                      .arg(Escaped(QDir::toNativeSeparators(path)), Escaped(name)));
         return false;
@@ -254,30 +254,30 @@ bool HelpViewer::Impl::Show(const QString& name) {
     return true;
 }
 
-QString HelpViewer::Impl::NoteHtml(const QString& heading, const QString& text) {
+QString HelpViewer::Impl::noteHtml(const QString& heading, const QString& text) {
     return QStringLiteral("<html><body><h1>%1</h1><p class=\"note\">%2</p>%3</body></html>")
         .arg(Escaped(heading), text,
-             loaded && Find(QStringLiteral("Contents001"))
+             loaded && find(QStringLiteral("Contents001"))
                  ? QStringLiteral("<p><a href=\"topic:Contents001\">Contents</a></p>")
                  : QString());
 }
 
-void HelpViewer::Impl::ShowNote(const QString& heading, const QString& text) {
+void HelpViewer::Impl::showNote(const QString& heading, const QString& text) {
     current.clear();
-    browser->setHtml(NoteHtml(heading, text));
+    browser->setHtml(noteHtml(heading, text));
     window->setWindowTitle(QStringLiteral("Ferrule Help"));
 }
 
-bool HelpViewer::Impl::LoadOrNote() {
-    if (Load()) return true;
-    ShowNote(QStringLiteral("Help is not available"), QStringLiteral("The help file <code>%1</code> could not be read.")
+bool HelpViewer::Impl::loadOrNote() {
+    if (load()) return true;
+    showNote(QStringLiteral("Help is not available"), QStringLiteral("The help file <code>%1</code> could not be read.")
                                                           .arg(Escaped(QDir::toNativeSeparators(path))));
     return false;
 }
 
-void HelpViewer::Impl::Follow(const QUrl& url) {
+void HelpViewer::Impl::follow(const QUrl& url) {
     if (url.scheme() == QLatin1String("topic")) {
-        if (LoadOrNote()) Show(url.path());
+        if (loadOrNote()) show(url.path());
     } else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
         QDesktopServices::openUrl(url);
     }
@@ -299,10 +299,10 @@ QString HelpViewer::helpFile() const { return d->path; }
 bool HelpViewer::showContents() { return jumpToContext(QStringLiteral("Contents001")); }
 
 bool HelpViewer::jumpToContext(const QString& context) {
-    d->EnsureWindow();
-    d->Present();
-    if (!d->LoadOrNote()) return false;
-    return d->Show(context);
+    d->ensureWindow();
+    d->present();
+    if (!d->loadOrNote()) return false;
+    return d->show(context);
 }
 
 bool HelpViewer::showTopicNumber(int number) { return jumpToContext(QString::number(number)); }

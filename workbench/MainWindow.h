@@ -47,75 +47,75 @@ class Zoom;
 
 enum class SaveOutcome { Written, Cancelled, Failed };
 
-// The main window's controls; their object names are the names given in comments where they differ.
+// The main window's controls; their object names are set where they are made.
 struct MainWindowUi {
-    QFrame* panelTop; // "PanelTop"
+    QFrame* panelTop;
     QFrame* bevel1;
     QFrame* bevel2;
-    std::array<QLabel*, 7> registerLines{};      // "LabelAL" .. "LabelSR", by register index
-    QLabel* flagsLabel;                          // "LabelSOZ"
-    QToolButton* fileOpenButton;                 // "GlyphFileOpen"
-    QToolButton* fileSaveButton;                 // "GlyphFileSave"
-    QToolButton* fileNewButton;                  // "GlyphFileNew"
-    std::array<QToolButton*, 6> deviceButtons{}; // by DeviceId: "GlyphShowVdu", "GlyphShowTlight", ...
-    QPushButton* editButton;                     // "ButtonEdit"
-    QPushButton* assembleButton;                 // "ButtonAssemble"
-    QPushButton* stepButton;                     // "ButtonStep"
-    QPushButton* runButton;                      // "ButtonRun"
-    QPushButton* slowButton;                     // "ButtonSlow"
-    QPushButton* fastButton;                     // "ButtonFast"
-    QPushButton* stopButton;                     // "ButtonStop"
-    QPushButton* continueButton;                 // "ButtonContinuous"
-    QPushButton* resetButton;                    // "ButtonReset"
-    QPushButton* showRamButton;                  // "ButtonShowRam"
-    QPushButton* ramHexButton;                   // "ButtonShowRamHex": only its Alt key reaches it
-    QPushButton* ramAsciiButton;                 // "ButtonShowRamASCII"
-    QPushButton* ramSourceButton;                // "ButtonShowRamSource"
-    QLabel* statusLine;                          // "LabelCurrInstr"
-    QTabWidget* notebook;                        // "TabbedNotebook"
-    SourceEditor* sourceEditor;                  // "memoSource", with its gutter
-    QPlainTextEdit* listView;                    // "MemoList"
-    QWidget* configurationPage;                  // "PageConfiguration"
-    QGroupBox* hardwareTimerBox;                 // "GroupBoxHWT"
-    QPushButton* intervalReduceButton;           // "ButtonIntervalReduce"
-    QPushButton* intervalIncreaseButton;         // "ButtonIntervalIncrease"
-    QCheckBox* oneWindowCheckBox;                // "CheckBoxCLO"
-    QCheckBox* printPauseCheckBox;               // "CheckBoxPrintPause"
-    QCheckBox* lineNumbersCheckBox;              // "CheckBoxLineNumbers"
-    QCheckBox* syntaxColouringCheckBox;          // "CheckBoxSyntaxColouring"
+    std::array<QLabel*, 7> registerLines{}; // by register index
+    QLabel* flagsLabel;
+    QToolButton* fileOpenButton;
+    QToolButton* fileSaveButton;
+    QToolButton* fileNewButton;
+    std::array<QToolButton*, 6> deviceButtons{}; // by DeviceId
+    QPushButton* editButton;
+    QPushButton* assembleButton;
+    QPushButton* stepButton;
+    QPushButton* runButton;
+    QPushButton* slowButton;
+    QPushButton* fastButton;
+    QPushButton* stopButton;
+    QPushButton* continueButton;
+    QPushButton* resetButton;
+    QPushButton* showRamButton;
+    QPushButton* ramHexButton; // only its Alt key reaches it
+    QPushButton* ramAsciiButton;
+    QPushButton* ramSourceButton;
+    QLabel* statusLine;
+    QTabWidget* notebook;
+    SourceEditor* sourceEditor; // with its gutter
+    QPlainTextEdit* listView;
+    QWidget* configurationPage;
+    QGroupBox* hardwareTimerBox;
+    QPushButton* intervalReduceButton;
+    QPushButton* intervalIncreaseButton;
+    QCheckBox* oneWindowCheckBox;
+    QCheckBox* printPauseCheckBox;
+    QCheckBox* lineNumbersCheckBox;
+    QCheckBox* syntaxColouringCheckBox;
     QMenu* fileMenu;
     QMenu* editMenu;
     QMenu* viewMenu;
     QMenu* labsMenu;
     QMenu* debugMenu;
     QMenu* helpMenu;
-    QAction* newAction;                      // "MenuFileNew"
-    QAction* openAction;                     // "MenuFileOpen"
-    QAction* saveAction;                     // "MenuFileSave"
-    QAction* saveAsAction;                   // "MenuFileSaveAs"
-    QAction* printSourceAction;              // "MenuFilePrintSource"
-    QAction* printListFileAction;            // "MenuFilePrintListFile"
-    QAction* printSetupAction;               // "MenuFilePrintSetup"
-    QAction* exitAction;                     // "MenuFileExit"
-    QAction* copyAction;                     // "MenuEditCopy"
-    QAction* cutAction;                      // "MenuEditCut"
-    QAction* pasteAction;                    // "MenuEditPaste"
-    QAction* findAction;                     // "MenuEditFind"
-    QAction* findNextAction;                 // "MenuEditFindNext"
-    QAction* goToLineAction;                 // "MenuEditGoToLine"
-    std::array<QAction*, 6> deviceActions{}; // by DeviceId: "MenuViewVDU", "MenuViewTrafficLights", ...
-    QAction* ramAction;                      // "MenuViewRam"
-    QAction* labOpenAction;                  // "MenuLabsOpen"
-    QAction* labCheckAction;                 // "MenuLabsCheck"
-    QAction* toggleBreakpointAction;         // "MenuDebugToggleBreakpoint"
-    QAction* runToCursorAction;              // "MenuDebugRunToCursor"
-    QAction* debugStepAction;                // "MenuDebugStep"
-    QAction* stepBackAction;                 // "MenuDebugStepBack"
-    QAction* clearBreakpointsAction;         // "MenuDebugClearAllBreakpoints"
-    QAction* helpContentsAction;             // "MenuHelpContents"
-    QAction* aboutAction;                    // "MenuHelpAbout"
-    QTimer* cpuClock;                        // "TimerCPU"
-    QTimer* statusClear;                     // "TimerStatusClear"
+    QAction* newAction;
+    QAction* openAction;
+    QAction* saveAction;
+    QAction* saveAsAction;
+    QAction* printSourceAction;
+    QAction* printListFileAction;
+    QAction* printSetupAction;
+    QAction* exitAction;
+    QAction* copyAction;
+    QAction* cutAction;
+    QAction* pasteAction;
+    QAction* findAction;
+    QAction* findNextAction;
+    QAction* goToLineAction;
+    std::array<QAction*, 6> deviceActions{}; // by DeviceId
+    QAction* ramAction;
+    QAction* labOpenAction;
+    QAction* labCheckAction;
+    QAction* toggleBreakpointAction;
+    QAction* runToCursorAction;
+    QAction* debugStepAction;
+    QAction* stepBackAction;
+    QAction* clearBreakpointsAction;
+    QAction* helpContentsAction;
+    QAction* aboutAction;
+    QTimer* cpuClock;
+    QTimer* statusClear;
 };
 
 class MainWindow : public QMainWindow {

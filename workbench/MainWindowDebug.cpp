@@ -83,10 +83,10 @@ void MainWindow::mapProgramToLines(bool assembled) {
     lineStarts_.clear();
     if (assembled) {
         SourcePositions positions;
-        positions.Build(editorText());
+        positions.build(editorText());
         const QTextDocument* doc = ui_.sourceEditor->document();
         const auto lineOf = [&](int savedPosition) {
-            return doc->findBlock(positions.ToEditor(savedPosition)).blockNumber();
+            return doc->findBlock(positions.toEditor(savedPosition)).blockNumber();
         };
         for (int a = 0; a < 256; ++a) {
             const SourceSpan span = runner_.machine().cellSpan(a);

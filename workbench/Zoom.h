@@ -37,9 +37,9 @@ public:
     void zoomOut();    // one step down, to 100% at least
     void actualSize(); // 100%
 
-    QAction* zoomInAction;     // "MenuViewZoomIn", disabled at 300%
-    QAction* zoomOutAction;    // "MenuViewZoomOut", disabled at 100%
-    QAction* actualSizeAction; // "MenuViewActualSize"
+    QAction* zoomInAction;  // disabled at 300%
+    QAction* zoomOutAction; // disabled at 100%
+    QAction* actualSizeAction;
 
 signals:
     // After the application font: the windows' layouts at the new percent.

@@ -117,7 +117,7 @@ void PictureWindow::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, picture_);
 }
 
-QLabel* PictureWindow::AddReadout(const QString& name, QPoint at, const QString& background) {
+QLabel* PictureWindow::addReadout(const QString& name, QPoint at, const QString& background) {
     auto* label = new QLabel(QStringLiteral("00000000"), this);
     label->setObjectName(name);
     place(label, QRect(at, QSize(64, 16)), CourierFont(13, true)); // eight digits within the label's 64 pixels

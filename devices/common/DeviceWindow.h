@@ -107,7 +107,7 @@ protected:
     [[nodiscard]] QPointF unzoomed(QPointF at) const;
     // The 8-bit readout of the last byte written: "00000000" in bold "Courier New" 13 pixels,
     // yellow, 64 by 16 pixels at the given place.
-    QLabel* AddReadout(const QString& name, QPoint at, const QString& background = QStringLiteral("transparent"));
+    QLabel* addReadout(const QString& name, QPoint at, const QString& background = QStringLiteral("transparent"));
     // A control over the picture, with its place and font in the layout.
     void place(QWidget* control, QRect at, const QFont& font);
     void layOut(); // the client size and every control's place and font

@@ -77,7 +77,7 @@ HeaterWindow::HeaterWindow(HeaterModel& model, QWidget* parent)
     setObjectName(QStringLiteral("formHeat"));
     setToolTip(QStringLiteral("CLICK THERMOMETER TO SET TEMPERATURE"));
 
-    readout = AddReadout(QStringLiteral("labelIO"), QPoint(59, 144), QStringLiteral("rgb(0,128,128)"));
+    readout = addReadout(QStringLiteral("labelIO"), QPoint(59, 144), QStringLiteral("rgb(0,128,128)"));
 
     heaterLamp = new QLabel(this);
     heaterLamp->setObjectName(QStringLiteral("labelOnOff"));

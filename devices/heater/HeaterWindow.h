@@ -33,9 +33,9 @@ public:
     void clickAt(int y);    // a press on the picture at height y sets the temperature
     void drawThermometer(); // the picture and the readout from the model, then a repaint
 
-    QLabel* readout;    // "labelIO": the bits written, with the thermostat's in bit 0
-    QLabel* heaterLamp; // "labelOnOff": "  ON" on red or "  OFF", empty before the first OUT 03
-    QTimer* timer;      // "Timer1": 1000 ms
+    QLabel* readout;    // the bits written, with the thermostat's in bit 0
+    QLabel* heaterLamp; // "  ON" on red or "  OFF", empty before the first OUT 03
+    QTimer* timer;      // 1000 ms
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -26,7 +26,7 @@ public:
     [[nodiscard]] static Qt::WindowFlags Flags(QWidget* parent);
 
     bool keyAccepted = false; // the key of this showing was taken; only now may the window close
-    QLabel* prompt;           // "Label1": " Waiting for keyboard input > "
+    QLabel* prompt;           // " Waiting for keyboard input > "
 
     // Shows the window modally and returns once a key has been taken: its character code, or
     // nullopt for Esc (and when the window closed without a key).

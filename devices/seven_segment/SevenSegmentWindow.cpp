@@ -38,7 +38,7 @@ void PaintInverter(QPainter& p, int tipX, int y) {
 SevenSegmentWindow::SevenSegmentWindow(const SevenSegmentModel& model, QWidget* parent)
     : ModelWindow(model, parent, QSize(199, 205), QColor(0, 128, 0), QSize(200, 200)) {
     setObjectName(QStringLiteral("formSevenSeg"));
-    readout = AddReadout(QStringLiteral("sevSegLabel"), QPoint(62, 184));
+    readout = addReadout(QStringLiteral("sevSegLabel"), QPoint(62, 184));
     renderPicture();
 }
 

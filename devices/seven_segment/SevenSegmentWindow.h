@@ -30,7 +30,7 @@ public:
     void modelChanged() override;
     void modelRestored() override;
 
-    QLabel* readout; // "sevSegLabel": the bits of the last byte
+    QLabel* readout; // the bits of the last byte
 };
 
 } // namespace ferrule

@@ -49,7 +49,7 @@ void PaintWire(QPainter& p, const QColor& colour, int bit, int routeY, int poleW
 TrafficLightsWindow::TrafficLightsWindow(const TrafficLightsModel& model, QWidget* parent)
     : ModelWindow(model, parent, QSize(200, 199), QColor(128, 128, 0), QSize(200, 200)) {
     setObjectName(QStringLiteral("formTlight"));
-    readout = AddReadout(QStringLiteral("tlightLabel"), QPoint(64, 176));
+    readout = addReadout(QStringLiteral("tlightLabel"), QPoint(64, 176));
     renderPicture();
 }
 

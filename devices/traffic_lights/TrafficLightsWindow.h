@@ -29,7 +29,7 @@ public:
     void modelChanged() override;
     void modelRestored() override;
 
-    QLabel* readout; // "tlightLabel": the bits of the last byte
+    QLabel* readout; // the bits of the last byte
 };
 
 } // namespace ferrule

@@ -57,9 +57,9 @@ private slots:
         QCOMPARE(FileBytes(QStringLiteral("x\u20ACy")), QByteArray("x?y"));
         QCOMPARE(SavedLength(QStringLiteral("ab\ncd\n")), 8);
         SourcePositions p;
-        p.Build(EditorText("ab\r\ncd\r\n\r\nef"));
+        p.build(EditorText("ab\r\ncd\r\n\r\nef"));
         const QList<std::pair<int, int>> cases{{0, 0}, {2, 2}, {4, 3}, {5, 4}, {8, 6}, {10, 7}, {12, 9}};
-        for (const auto& [file, editor] : cases) QCOMPARE(p.ToEditor(file), editor);
+        for (const auto& [file, editor] : cases) QCOMPARE(p.toEditor(file), editor);
     }
 
     void saveAsksForAName() {
