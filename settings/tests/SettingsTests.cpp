@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <vector>
 
@@ -127,6 +128,8 @@ struct ValueCase {
     int position;      // as read for MainWindow Top (default 0)
     unsigned interval; // as read for HW_Timer Interval (default 5000)
 };
+// Named by the value, so that the tests' names stay the same from build to build.
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
 
 class SettingsValueForms : public ::testing::TestWithParam<ValueCase> {};
 
@@ -151,6 +154,7 @@ struct CpuIntervalCase {
     const char* value;
     unsigned interval; // as read for CPU_Clock Interval (default 1000)
 };
+void PrintTo(const CpuIntervalCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
 
 class CpuIntervalRange : public ::testing::TestWithParam<CpuIntervalCase> {};
 
@@ -172,6 +176,7 @@ struct ZoomCase {
     const char* value;
     int percent; // as read for Zoom Percent (default 100)
 };
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
 
 class ZoomPercentRange : public ::testing::TestWithParam<ZoomCase> {};
 
