@@ -29,6 +29,7 @@
 #include "runner/Runner.h"
 #include "settings/Settings.h"
 #include "workbench/AboutBox.h"
+#include "workbench/Breakpoints.h"
 #include "workbench/Dialogs.h"
 #include "workbench/FindAndGoToLine.h"
 #include "workbench/Glyphs.h"
@@ -129,7 +130,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
         view_->sourceTextChanged();
         runner_.setSourceChanged(true);
     });
-    connect(ui_.sourceEditor, &SourceEditor::breakpointsChanged, this, &MainWindow::updateBreakTable);
+    breakpoints_ = std::make_unique<Breakpoints>(*ui_.sourceEditor);
+    connect(ui_.sourceEditor, &SourceEditor::breakpointsChanged, this, [this] { breakpoints_->marksChanged(); });
     finder_ = std::make_unique<FindAndGoToLine>(
         this, dialogs_, *ui_.sourceEditor, [this] { showSourceTab(); },
         [this](const QString& text) { showNotFound(text); });

@@ -35,6 +35,7 @@ class QToolButton;
 namespace ferrule {
 
 class AboutBox;
+class Breakpoints;
 class DeviceWindows;
 class Dialogs;
 class FindAndGoToLine;
@@ -261,9 +262,6 @@ private:
     void zoomOwnLayout(int percent); // this window's controls, fonts, pictures and size
     void notebookClicked();
     void executeStep(); // the instruction, its key when it reads one, and its displays
-    // After an assembly: the lines of the cells and instructions, and the marks moved onto code.
-    void mapProgramToLines(bool assembled);
-    void updateBreakTable();
     void startRunFrom(std::optional<int> target);
     // Before each instruction of a run: a breakpoint or the target of Run to cursor stops it.
     bool stopsBeforeNextInstruction();
@@ -310,15 +308,11 @@ private:
     bool lineNumbers_ = true;
     bool syntaxColouring_ = true;
 
-    // Debugging: the history of the steps, where each cell's source text lies in the editor (its
-    // line, -1 for none) and which cells a run stops in front of; the first instruction of each line
-    // with code, ascending by line.
+    // Debugging: the history of the steps, and the breakpoints with the lines of the program's cells.
     StepHistory history_;
-    std::array<int, 256> cellLine_{};
-    std::array<bool, 256> breakAt_{};
-    std::vector<std::pair<int, int>> lineStarts_; // (line, address)
-    std::optional<int> runStartIP_;               // the instruction a run starts from: it never stops there
-    std::optional<int> runTarget_;                // Run to cursor stops when IP reaches this address
+    std::unique_ptr<Breakpoints> breakpoints_;
+    std::optional<int> runStartIP_; // the instruction a run starts from: it never stops there
+    std::optional<int> runTarget_;  // Run to cursor stops when IP reaches this address
     // Shift+F8 closed the keyboard window: the step before is taken back once the window is gone.
     enum class StepBackAfterWait { No, AfterAStep, EndedARun };
     StepBackAfterWait stepBackAfterWait_ = StepBackAfterWait::No;

@@ -14,6 +14,7 @@
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
+#include "workbench/Breakpoints.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Help.h"
 #include "workbench/MachineView.h"
@@ -70,44 +71,7 @@ void MainWindow::toggleBreakpoint() { ui_.sourceEditor->toggleBreakpoint(ui_.sou
 
 void MainWindow::clearAllBreakpoints() { ui_.sourceEditor->clearBreakpoints(); }
 
-bool MainWindow::breaksAt(int address) const {
-    // A cell the program stored into since has no source text: nothing stops there.
-    return breakAt_[static_cast<size_t>(address & 0xFF)] && runner_.machine().cellSpan(address).length > 0;
-}
-
-// The editor's line of every cell's source text, and the first instruction of each line with code,
-// from the program just assembled (its positions count CR LF as two, as the saved file does). After
-// a successful assembly the marks on lines without code move to the next line with code.
-void MainWindow::mapProgramToLines(bool assembled) {
-    cellLine_.fill(-1);
-    lineStarts_.clear();
-    if (assembled) {
-        SourcePositions positions;
-        positions.build(editorText());
-        const QTextDocument* doc = ui_.sourceEditor->document();
-        const auto lineOf = [&](int savedPosition) {
-            return doc->findBlock(positions.toEditor(savedPosition)).blockNumber();
-        };
-        for (int a = 0; a < 256; ++a) {
-            const SourceSpan span = runner_.machine().cellSpan(a);
-            if (span.length > 0) cellLine_[static_cast<size_t>(a)] = lineOf(span.start);
-        }
-        for (const InstructionStart& start : runner_.assembler().instructionStarts()) {
-            const int line = lineOf(start.span.start);
-            if (lineStarts_.empty() || lineStarts_.back().first < line) lineStarts_.emplace_back(line, start.address);
-        }
-        std::vector<int> codeLines;
-        for (const auto& [line, address] : lineStarts_) codeLines.push_back(line);
-        ui_.sourceEditor->moveBreakpointsToCode(codeLines);
-    }
-    updateBreakTable();
-}
-
-// What the clock's tick reads before each instruction of a run: one flag per cell.
-void MainWindow::updateBreakTable() {
-    for (size_t a = 0; a < breakAt_.size(); ++a)
-        breakAt_[a] = cellLine_[a] >= 0 && ui_.sourceEditor->hasBreakpoint(cellLine_[a]);
-}
+bool MainWindow::breaksAt(int address) const { return breakpoints_->stopsAt(runner_, address); }
 
 // ---- Runs that stop -----------------------------------------------------------------------------------
 
@@ -134,7 +98,7 @@ bool MainWindow::stopsBeforeNextInstruction() {
     if (!breaksAt(ip)) return false;
     runTarget_.reset();
     runner_.stopRun();
-    const int line = cellLine_[static_cast<size_t>(ip)] + 1;
+    const int line = breakpoints_->lineOf(ip) + 1;
     runner_.showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,
                        StatusColour::Black);
     return true;
@@ -147,12 +111,12 @@ void MainWindow::runToCursor() {
     lockEditor();
     if (runner_.sourceChanged()) assemble();
     if (!runner_.hasProgram() || !runner_.machine().noError()) return;
-    const auto at = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), std::make_pair(caret, -1));
-    if (at == lineStarts_.end()) {
+    const std::optional<int> target = breakpoints_->firstInstructionFrom(caret);
+    if (!target) {
         view_->beep(); // no code at or below the caret: nothing to run to
         return;
     }
-    startRunFrom(at->second);
+    startRunFrom(target);
 }
 
 // ---- Step back ----------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "labs/SourceFile.h"
 #include "runner/Runner.h"
 #include "settings/Settings.h"
+#include "workbench/Breakpoints.h"
 #include "workbench/Dialogs.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
@@ -37,7 +38,7 @@ void MainWindow::assemble() {
             // Nothing of the previous program may run as if it were this source.
             runner_.clearProgram();
             runner_.resetRegisters();
-            mapProgramToLines(false);
+            breakpoints_->mapProgram(runner_, editorText(), false);
             showSourceTab();
             setEditorEditing();
             refreshMemoryViews();
@@ -53,7 +54,7 @@ void MainWindow::assemble() {
     showSourceTab();
     ui_.sourceEditor->setReadOnly(true); // during the assembly; the colour stays
     const bool assembled = runner_.assemble(bytes, static_cast<size_t>(SavedLength(text)));
-    mapProgramToLines(assembled);
+    breakpoints_->mapProgram(runner_, editorText(), assembled);
     ui_.sourceEditor->setFocus();
     ui_.sourceEditor->setReadOnly(false);
     locked_ = false;
