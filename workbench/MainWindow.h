@@ -4,7 +4,6 @@
 // printing and help. The machine's display is MachineView; the settings file's glue is
 // WindowSettings.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QStringList>
@@ -17,6 +16,7 @@
 
 #include "devices/common/ZoomLayout.h"
 #include "runner/StepHistory.h"
+#include "workbench/RunController.h"
 #include "workbench/SourceEditor.h" // the editor control is a SourceEditor
 
 class QAction;
@@ -311,19 +311,11 @@ private:
     // Debugging: the history of the steps, and the breakpoints with the lines of the program's cells.
     StepHistory history_;
     std::unique_ptr<Breakpoints> breakpoints_;
-    std::optional<int> runStartIP_; // the instruction a run starts from: it never stops there
-    std::optional<int> runTarget_;  // Run to cursor stops when IP reaches this address
     // Shift+F8 closed the keyboard window: the step before is taken back once the window is gone.
     enum class StepBackAfterWait { No, AfterAStep, EndedARun };
     StepBackAfterWait stepBackAfterWait_ = StepBackAfterWait::No;
 
-    // The pace of a continuous run: steps made since paceClock_ started at paceInterval_. A hold-up of
-    // up to one display frame (16 ms) is made up; a longer one starts the count afresh.
-    static constexpr qint64 kMaxStepsPerTick = 8;
-    QElapsedTimer paceClock_;
-    qint64 paceSteps_ = 0;
-    int paceInterval_ = 0;
-    bool paceRunning_ = false; // the machine ran after the last tick
+    RunController run_; // the pace and the stops of a continuous run
 };
 
 } // namespace ferrule

@@ -77,26 +77,19 @@ bool MainWindow::breaksAt(int address) const { return breakpoints_->stopsAt(runn
 
 void MainWindow::startRunFrom(std::optional<int> target) {
     if (!runner_.hasProgram() || !runner_.machine().noError()) return;
-    runStartIP_ = runner_.machine().ip();
-    runTarget_ = target;
+    run_.start(runner_.machine().ip(), target);
     lockEditor();
     runner_.machine().setRunning(true); // the first instruction executes at the next tick of the clock
 }
 
+// Both stops end the run as Stop does: the editor is writable again.
 bool MainWindow::stopsBeforeNextInstruction() {
     const int ip = runner_.machine().ip();
-    // The instruction the run starts from runs, breakpoint or not: Continue moves on.
-    const bool startsHere = runStartIP_ && *runStartIP_ == ip;
-    runStartIP_.reset();
-    if (startsHere) return false;
-    // Both stops end the run as Stop does: the editor is writable again.
-    if (runTarget_ && *runTarget_ == ip) {
-        runTarget_.reset();
-        runner_.stopRun();
-        return true;
+    switch (run_.stopBefore(ip, breaksAt(ip))) {
+    case RunController::Stop::None: return false;
+    case RunController::Stop::AtTarget: runner_.stopRun(); return true;
+    case RunController::Stop::AtBreakpoint: break;
     }
-    if (!breaksAt(ip)) return false;
-    runTarget_.reset();
     runner_.stopRun();
     const int line = breakpoints_->lineOf(ip) + 1;
     runner_.showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,

@@ -130,30 +130,16 @@ void MainWindow::cpuReset() {
 
 void MainWindow::clockTick() {
     if (runner_.machine().running()) {
-        // A tick comes late while a frame paints, and the clock drops the ticks it missed: the steps
-        // they owed are made up at this tick, a few at most, so that a run keeps the clock's pace.
-        // After a longer hold-up (a window moved, a box shown) the count starts afresh instead.
-        const int interval = qMax(1, ui_.cpuClock->interval());
-        if (!paceRunning_ || interval != paceInterval_) {
-            paceClock_.start();
-            paceSteps_ = 0;
-            paceInterval_ = interval;
-        }
-        const qint64 due = (paceClock_.elapsed() + interval / 2) / interval + 1;
-        qint64 owed = due - paceSteps_;
-        if (owed > kMaxStepsPerTick) {
-            paceClock_.start();
-            paceSteps_ = 0;
-            owed = 1;
-        }
+        const qint64 owed = run_.stepsOwed(ui_.cpuClock->interval());
         for (qint64 k = 0; k < owed && runner_.machine().running(); ++k) {
             if (stopsBeforeNextInstruction()) break;
             step();
-            ++paceSteps_;
+            run_.stepMade();
         }
     }
-    paceRunning_ = runner_.machine().running();
-    if (view_->framePending() && !paceRunning_) view_->flushFrame();
+    const bool running = runner_.machine().running();
+    run_.tickEnded(running);
+    if (view_->framePending() && !running) view_->flushFrame();
 }
 
 void MainWindow::setCpuInterval(int ms) {
