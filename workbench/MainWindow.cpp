@@ -132,6 +132,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
     });
     breakpoints_ = std::make_unique<Breakpoints>(*ui_.sourceEditor);
     connect(ui_.sourceEditor, &SourceEditor::breakpointsChanged, this, [this] { breakpoints_->marksChanged(); });
+    document_ = std::make_unique<SourceDocument>(this, dialogs_, *ui_.sourceEditor);
     finder_ = std::make_unique<FindAndGoToLine>(
         this, dialogs_, *ui_.sourceEditor, [this] { showSourceTab(); },
         [this](const QString& text) { showNotFound(text); });
@@ -163,7 +164,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
 
     // F9, Esc and F1 act whichever control of this window has the focus.
     qApp->installEventFilter(this);
-    setEditorLook(false);
+    document_->setLook(false);
 }
 
 MainWindow::~MainWindow() {

@@ -17,6 +17,7 @@
 #include "devices/common/ZoomLayout.h"
 #include "runner/StepHistory.h"
 #include "workbench/RunController.h"
+#include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h" // the editor control is a SourceEditor
 
 class QAction;
@@ -122,7 +123,7 @@ struct MainWindowUi {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kMaxSourceBytes = 1 << 20; // larger files are refused
+    static constexpr int kMaxSourceBytes = SourceDocument::kMaxSourceBytes; // larger files are refused
 
     // args are the program's command-line arguments (without the program name). The runner and the
     // hardware timer outlive the window; the window creates the device windows and owns them.
@@ -139,9 +140,9 @@ public:
     [[nodiscard]] DeviceWindows& deviceWindows() const { return *windows_; }
     [[nodiscard]] Zoom& zoom() const { return *zoom_; }
 
-    [[nodiscard]] QString currentFileName() const { return fileName_; }
-    [[nodiscard]] QString openDialogName() const { return openName_; }
-    [[nodiscard]] bool editorLocked() const { return locked_; }
+    [[nodiscard]] QString currentFileName() const { return document_->fileName(); }
+    [[nodiscard]] QString openDialogName() const { return document_->openName(); }
+    [[nodiscard]] bool editorLocked() const { return document_->locked(); }
     [[nodiscard]] QString editorText() const; // the source with '\n' between lines
     [[nodiscard]] QString statusText() const; // the status line's caption
     [[nodiscard]] QString helpFileName() const { return helpFileName_; }
@@ -255,8 +256,6 @@ private:
     void createConfiguration();
     void createEditorOptions();
     void showSourceTab();
-    void setEditorLook(bool locked);
-    void applyEditorBase(const QColor& base);
     void showHardwareTimerCaption();
     void panelResized();
     void zoomOwnLayout(int percent); // this window's controls, fonts, pictures and size
@@ -271,7 +270,6 @@ private:
     bool debugKey(QWidget* watched, const QKeyEvent& key);
     SaveOutcome saveSourceOutcome();
     SaveOutcome saveAsOutcome();
-    bool writeSourceFile(const QString& name);
     bool loadSourceFile(const QString& name); // with the error boxes; false leaves everything as it was
     void sourceLoaded(const QString& name);
     void showSaved(const QString& name);
@@ -288,6 +286,7 @@ private:
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<HelpViewer> help_;
     std::unique_ptr<FindAndGoToLine> finder_;
+    std::unique_ptr<SourceDocument> document_; // the file's names, its reading and writing, the lock
     AboutBox* aboutBox_ = nullptr;
     LabResultsWindow* labResults_ = nullptr;
     QString labFile_;
@@ -298,12 +297,9 @@ private:
     bool settingsTooLarge_ = false; // the settings file was too large to be read at start-up
     // The run's start: temporary settings files written before it are strays of earlier runs.
     std::filesystem::file_time_type startedAt_ = std::filesystem::file_time_type::clock::now();
-    QString fileName_ = QStringLiteral("Untitled"); // the name Save writes under
-    QString openName_ = QStringLiteral("Untitled"); // the name the open dialog proposes
     bool firstActivation_ = true;
     bool oneWindowAtATime_ = true;
     bool printPause_ = false;
-    bool locked_ = false;
     int hardwareTimerInterval_ = 5000; // ms; the hardware timer's interval
     bool lineNumbers_ = true;
     bool syntaxColouring_ = true;

@@ -75,7 +75,7 @@ void MainWindow::checkProgram() {
     source.bytes.assign(saved.constData(), static_cast<size_t>(qMin<qsizetype>(saved.size(), kReadBlock)));
     source.length = static_cast<size_t>(saved.size());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<CaseResult> results = CheckProgram(*lab, source, fileName_.toStdString());
+    const std::vector<CaseResult> results = CheckProgram(*lab, source, document_->fileName().toStdString());
     QApplication::restoreOverrideCursor();
     labResults_->showResults(*lab, results);
     labResults_->show();

@@ -31,9 +31,9 @@ void MainWindow::assemble() {
     std::string bytes;
     if (saveSourceOutcome() == SaveOutcome::Written) {
         // The assembler reads the file that has just been written.
-        const SourceRead read = ReadSourceFile(QFile::encodeName(fileName_).toStdString());
+        const SourceRead read = ReadSourceFile(QFile::encodeName(document_->fileName()).toStdString());
         if (!read.file) {
-            dialogs_.message(this, BoxKind::Error, fileName_ + QStringLiteral(" : File could not be read."),
+            dialogs_.message(this, BoxKind::Error, document_->fileName() + QStringLiteral(" : File could not be read."),
                              BoxButtons::Ok);
             // Nothing of the previous program may run as if it were this source.
             runner_.clearProgram();
@@ -56,8 +56,7 @@ void MainWindow::assemble() {
     const bool assembled = runner_.assemble(bytes, static_cast<size_t>(SavedLength(text)));
     breakpoints_->mapProgram(runner_, editorText(), assembled);
     ui_.sourceEditor->setFocus();
-    ui_.sourceEditor->setReadOnly(false);
-    locked_ = false;
+    document_->writableKeepingColour();
     view_->refreshListFile();
     refreshMemoryViews();
 }
