@@ -33,7 +33,7 @@
 #include "workbench/Dialogs.h"
 #include "workbench/FindAndGoToLine.h"
 #include "workbench/Glyphs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/WindowSettings.h"

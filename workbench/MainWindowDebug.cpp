@@ -16,7 +16,7 @@
 #include "runner/Runner.h"
 #include "workbench/Breakpoints.h"
 #include "workbench/Dialogs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceEditor.h"

@@ -13,7 +13,7 @@
 #include "labs/LabFile.h"
 #include "labs/Reports.h"
 #include "workbench/Dialogs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceText.h"

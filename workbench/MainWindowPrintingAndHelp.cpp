@@ -6,7 +6,7 @@
 
 #include "devices/windows/DeviceWindows.h"
 #include "workbench/Dialogs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
 #include "workbench/Printing.h"

@@ -14,7 +14,7 @@
 #include "settings/WindowPlacement.h"
 #include "workbench/AboutBox.h"
 #include "workbench/Glyphs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MainWindow.h"
 #include "workbench/WindowSettings.h"

@@ -13,7 +13,7 @@
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "machine/RegisterText.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
 
 using namespace ferrule;

@@ -2,7 +2,7 @@
 // context string and topic number, every link, every opcode mentioned in its instruction's topic)
 // and the help viewer.
 
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 
 #include "help/HelpFile.h"
 #include "machine/InstructionSet.h"

@@ -17,7 +17,7 @@
 #include "machine/RegisterText.h"
 #include "settings/Settings.h"
 #include "workbench/AboutBox.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
 
 #include <sys/stat.h>

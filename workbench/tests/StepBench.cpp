@@ -22,7 +22,7 @@
 #include "WorkbenchFixture.h"
 #include "devices/windows/DeviceWindows.h"
 #include "settings/Settings.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MachineView.h"
 #include "workbench/Zoom.h"

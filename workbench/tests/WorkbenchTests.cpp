@@ -13,7 +13,7 @@
 #include "devices/memory/MemoryWindow.h"
 #include "settings/Settings.h"
 #include "workbench/AboutBox.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
 
 using namespace ferrule;

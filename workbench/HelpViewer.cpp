@@ -2,7 +2,7 @@
 // over the topics of the ".HLP" file. The browser keeps the Back and Forward history itself: a topic
 // is the page at "topic:NAME", which TopicBrowser::loadResource renders from the file's topics.
 
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
