@@ -171,7 +171,7 @@ private:
     };
     StepResult execute(const Key* key);
     StepResult runJournalled(uint64_t count, uint64_t& executed);
-    StepResult executeInline(const Key* key, int16_t& ip);
+    StepResult executeStretch(const Key* key, uint64_t count, uint64_t& executed);
     // Byte k of the instruction at the held IP ip; the fetch has made sure it lies in RAM.
     [[nodiscard]] int16_t codeByte(int16_t ip, int k) const { return cells_[static_cast<size_t>((ip & 0xFF) + k)]; }
     void fault(const char* message);
