@@ -75,10 +75,12 @@ std::optional<SourceSpan> Assembler::currentTokenSpan() const {
     return t->span;
 }
 
-std::string Assembler::sourceTextOf(SourceSpan span) const {
+std::string Assembler::sourceTextOf(SourceSpan span) const { return std::string(sourceViewOf(span)); }
+
+std::string_view Assembler::sourceViewOf(SourceSpan span) const {
     const auto start = static_cast<size_t>(span.start < 0 ? 0 : span.start);
     if (start >= sourceText_.size() || span.length <= 0) return {};
-    return sourceText_.substr(start, static_cast<size_t>(span.length));
+    return std::string_view(sourceText_).substr(start, static_cast<size_t>(span.length));
 }
 
 } // namespace ferrule

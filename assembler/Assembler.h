@@ -110,6 +110,7 @@ public:
     [[nodiscard]] const std::vector<TokenEntry>& tokens() const { return tokens_; }
     [[nodiscard]] const std::string& sourceText() const { return sourceText_; } // the bytes last read
     [[nodiscard]] std::string sourceTextOf(SourceSpan span) const;
+    [[nodiscard]] std::string_view sourceViewOf(SourceSpan span) const; // the same, without a copy
     [[nodiscard]] int cursor() const { return cursor_; }
     void setCursor(int cursor) { cursor_ = cursor; }
     [[nodiscard]] Token* tokenAt(int i) const;

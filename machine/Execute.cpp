@@ -271,6 +271,7 @@ void Machine::writeRam(int address, int value) {
     if (journal_) [[unlikely]]
         journalStore(a);
     cells_[a] = static_cast<int16_t>(value);
+    cellsWritten_[a] = true;
     states_[a] = CellState::Written;
     spans_[a] = {};
     if (a >= kScreenStart) bus_->screenWritten();

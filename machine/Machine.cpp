@@ -85,6 +85,14 @@ void Machine::restore(const MachineJournal& journal) {
     fault_ = journal.fault;
 }
 
+std::bitset<256> Machine::takeWrittenCells() {
+    std::bitset<256> cells;
+    for (size_t a = 0; a < cellsWritten_.size(); ++a)
+        if (cellsWritten_[a]) cells.set(a);
+    cellsWritten_.fill(false);
+    return cells;
+}
+
 bool Machine::nextReadsKeyboard() const {
     const int at = ip();
     return noError_ && (cells_[static_cast<size_t>(at)] & 0xFF) == 0xF0 && at + 2 <= 0xFF &&

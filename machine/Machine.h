@@ -4,6 +4,7 @@
 // interface it owns, so the same machine runs in the workbench, the batch tool and the tests.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -136,6 +137,8 @@ public:
     [[nodiscard]] std::string cellText(int address) const; // source token, or the hex digits once written
     // The CPU's store: the value exactly as given, the source text gone; C0..FF shows the VDU.
     void writeRam(int address, int value);
+    // The cells the CPU stored into since the last call.
+    [[nodiscard]] std::bitset<256> takeWrittenCells();
     void loadProgram(const ProgramImage& image);
     void setCell(int address, const CellImage& cell); // one cell as a loader places it
     void clearRam();                                  // every cell empty
@@ -227,6 +230,7 @@ private:
     // A flag per register written since takeWrittenRegisters: plain stores, so that the writes of
     // one step never wait for those of the step before.
     std::array<bool, kRegisterCount> written_{};
+    std::array<bool, 256> cellsWritten_{};     // likewise a flag per cell stored into since takeWrittenCells
     StepResult result_ = StepResult::Executed; // of the step under way
     const char* fault_ = nullptr;
 };

@@ -152,8 +152,7 @@ bool MainWindow::stopsBeforeNextInstruction() {
     runner_->stopRun();
     lockEditor();
     const int line = cellLine_[static_cast<size_t>(ip)] + 1;
-    runner_->showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,
-                        StatusColour::Black);
+    runner_->showStatus(StatusKind::Breakpoint, "Breakpoint at line " + std::to_string(line) + ".");
     return true;
 }
 
@@ -184,7 +183,7 @@ void MainWindow::stepBack() {
     view_->setExecuting(false);
     if (!back.undone) {
         view_->beep();
-        runner_->showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);
+        runner_->showStatus(StatusKind::Plain, "No earlier step.");
         return;
     }
     lockEditor(); // as after a Step; the windows a forward step opened stay open

@@ -37,7 +37,7 @@ TEST(AssembleCommand, ShowsOnlyTheStagesLoadsTheProgramAndClearsSourceChanged) {
                                                " Make tokens.  Parse tokens.  Calculate jumps.",
                                                " Make tokens.  Parse tokens.  Calculate jumps.  Success."};
     EXPECT_EQ(c.display.statuses, expected);
-    EXPECT_EQ(c.display.backs.back(), StatusColour::Green);
+    EXPECT_EQ(c.display.kinds.back(), StatusKind::Stage);
     EXPECT_EQ(c.display.selections.back(), std::make_pair(0, 3)); // the first statement
     EXPECT_EQ(c.display.written, kAllRegisters);
     EXPECT_EQ(c.machine().reg(AL), 0);
@@ -75,7 +75,7 @@ TEST_P(FaultySource, IsAnErrorStopAndKeepsSourceChanged) {
     EXPECT_EQ(c.display.count("stopped"), p.reports);
     EXPECT_EQ(c.display.count("page"), p.reports);
     EXPECT_EQ(c.runner.statusText(), p.message);
-    EXPECT_EQ(c.display.backs.back(), StatusColour::Red);
+    EXPECT_EQ(c.display.kinds.back(), StatusKind::Error);
     EXPECT_TRUE(c.runner.sourceChanged());
     EXPECT_EQ(c.runner.step(), StepResult::Error);
     EXPECT_EQ(c.machine().reg(IP), 0);
@@ -123,7 +123,7 @@ TEST(AssembleCommand, NothingToAssembleKeepsTheListAndEmptiesRam) {
     EXPECT_FALSE(c.runner.assemble("", 0));
     EXPECT_EQ(c.runner.statusText(), "Nothing to assemble.");
     EXPECT_EQ(c.display.statuses.back(), " Nothing to assemble.");
-    EXPECT_EQ(c.display.backs.back(), StatusColour::Red);
+    EXPECT_EQ(c.display.kinds.back(), StatusKind::Error);
     EXPECT_EQ(c.runner.assembler().listFile(), list);
     EXPECT_FALSE(c.runner.hasProgram());
     EXPECT_TRUE(c.runner.assembler().tokens().empty());

@@ -23,16 +23,16 @@ TEST(Runner, StartsWithTheSourceChangedAndNoProgram) {
 
 TEST(StatusLine, ShortensPast76CharactersAndLeadsWithABlank) {
     const std::string s76(76, 'x');
-    EXPECT_EQ(Runner::StatusCaption(s76), " " + s76);
+    EXPECT_EQ(StatusCaption(s76), " " + s76);
     std::string s77;
     for (int i = 0; i < 77; ++i) s77 += static_cast<char>('A' + i % 26);
-    const std::string shown = Runner::StatusCaption(s77);
+    const std::string shown = StatusCaption(s77);
     EXPECT_EQ(shown, " " + s77.substr(0, 37) + " ... " + s77.substr(77 - 34));
     EXPECT_EQ(shown.size(), 77u);
-    EXPECT_EQ(Runner::StatusCaption(""), " ");
+    EXPECT_EQ(StatusCaption(""), " ");
     // The status text itself is kept cut to 255 characters.
     Runner r;
-    r.showStatus(std::string(300, 'y'), StatusColour::Red, StatusColour::Yellow);
+    r.showStatus(StatusKind::Error, std::string(300, 'y'));
     EXPECT_EQ(r.statusText(), std::string(255, 'y'));
 }
 
@@ -104,11 +104,12 @@ TEST(CurrentInstruction, SelectsTheNextInstructionAndNamesItOrTheHalt) {
     r.step();
     ASSERT_EQ(d.instructions.size(), 1u);
     EXPECT_EQ(d.instructions[0].first, (SourceSpan{10, 4}));
-    EXPECT_EQ(d.instructions[0].second, InstructionStatus::SourceText);
+    EXPECT_EQ(d.instructions[0].second, StatusKind::Instruction);
     EXPECT_EQ(r.sourceTextOf(d.instructions[0].first), "HALT");
+    EXPECT_EQ(r.statusText(), "HALT");
     r.step(); // HALT: IP stays on the 00 it showed last time
     ASSERT_EQ(d.instructions.size(), 2u);
-    EXPECT_EQ(d.instructions[1].second, InstructionStatus::Halted);
+    EXPECT_EQ(d.instructions[1].second, StatusKind::Halted);
     EXPECT_EQ(r.statusText(), "END  Program has halted.");
     EXPECT_EQ(r.lastShownIP(), 3);
 }
