@@ -41,6 +41,7 @@ void Assembler::clear() {
     instructionStarts_.clear();
     records_.clear();
     image_ = ProgramImage{};
+    sourceMap_.clear();
 }
 
 Token* Assembler::newToken() { return &records_.emplace_back(); }
@@ -63,9 +64,11 @@ void Assembler::buildImage() {
         const Token* t = placed_[a];
         if (t == nullptr) {
             image_[a] = CellImage{};
+            sourceMap_.set(static_cast<int>(a), {}, {});
             continue;
         }
-        image_[a] = {t->unresolved ? CellState::Unresolved : CellState::Assembled, t->value, t->span, t->text};
+        image_[a] = {t->unresolved ? CellState::Unresolved : CellState::Assembled, t->value};
+        sourceMap_.set(static_cast<int>(a), t->span, t->text);
     }
 }
 

@@ -18,7 +18,7 @@ void Load(Runner& r, const std::vector<int>& bytes) {
     ProgramImage image;
     for (size_t a = 0; a < image.size(); ++a) {
         const int b = a < bytes.size() ? bytes[a] : 0;
-        image[a] = {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b)), {0, 0}, ""};
+        image[a] = {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b))};
     }
     r.machine().loadProgram(image);
     r.machine().setNoError(true);

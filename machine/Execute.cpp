@@ -262,7 +262,7 @@ StepResult Machine::run(uint64_t count, uint64_t& executed) {
 // The cell as it stood before a store, for the journal; out of line, so that a store without a
 // journal costs no more than the pointer test.
 [[gnu::noinline, gnu::cold]] void Machine::journalStore(size_t a) {
-    journal_->cells.push_back({static_cast<uint8_t>(a), states_[a], cells_[a], spans_[a]});
+    journal_->cells.push_back({static_cast<uint8_t>(a), states_[a], cells_[a]});
 }
 
 // The CPU's store, defined beside the instructions that use it.
@@ -273,7 +273,6 @@ void Machine::writeRam(int address, int value) {
     cells_[a] = static_cast<int16_t>(value);
     cellsWritten_[a] = true;
     states_[a] = CellState::Written;
-    spans_[a] = {};
     if (a >= kScreenStart) bus_->screenWritten();
 }
 

@@ -31,17 +31,10 @@ std::string Machine::cellHex(int address) const {
     return HexByte(cells_[a]);
 }
 
-std::string Machine::cellText(int address) const {
-    const auto a = static_cast<size_t>(address & 0xFF);
-    return states_[a] == CellState::Written ? HexByte(cells_[a]) : texts_[a];
-}
-
 void Machine::setCell(int address, const CellImage& cell) {
     const auto a = static_cast<size_t>(address & 0xFF);
     states_[a] = cell.state;
     cells_[a] = cell.value;
-    spans_[a] = cell.span;
-    texts_[a] = cell.text;
 }
 
 void Machine::loadProgram(const ProgramImage& image) {
@@ -51,8 +44,6 @@ void Machine::loadProgram(const ProgramImage& image) {
 void Machine::clearRam() {
     cells_.fill(0);
     states_.fill(CellState::Empty);
-    spans_.fill({});
-    for (std::string& t : texts_) t.clear();
 }
 
 void Machine::fault(const char* message) {
@@ -76,7 +67,6 @@ void Machine::restore(const MachineJournal& journal) {
         const size_t a = it->address;
         cells_[a] = it->value;
         states_[a] = it->state;
-        spans_[a] = it->span;
     }
     reg_ = journal.registers;
     written_.fill(true); // every register line shows its value again

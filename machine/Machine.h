@@ -30,14 +30,6 @@ inline constexpr int16_t kFlagZ = 0x02;
 inline constexpr int kScreenStart = 0xC0;          // the VDU's memory, C0..FF
 inline constexpr int16_t kEmptyStack = 0xBF - 256; // SP after a reset, held as a signed byte
 
-// The source text a cell's byte came from: character positions in the saved source, where a line
-// break counts two. A cell without source text of its own has length 0.
-struct SourceSpan {
-    int start = 0;
-    int length = 0;
-    friend bool operator==(const SourceSpan&, const SourceSpan&) = default;
-};
-
 enum class CellState : uint8_t {
     Empty,      // no program has filled the cell; views draw nothing for it
     Assembled,  // holds a byte the assembler generated
@@ -45,12 +37,11 @@ enum class CellState : uint8_t {
     Written,    // the CPU stored into it; it no longer shows source text
 };
 
-// One cell as the assembler hands it to the machine.
+// One cell as the assembler hands it to the machine; where its byte came from in the source is the
+// assembler's SourceMap (machine/SourceMap.h).
 struct CellImage {
     CellState state = CellState::Empty;
     int16_t value = 0;
-    SourceSpan span;
-    std::string text; // the source token shown by the RAM source view
 };
 using ProgramImage = std::array<CellImage, 256>;
 
@@ -132,10 +123,8 @@ public:
     // ---- RAM ---------------------------------------------------------------------------------
     [[nodiscard]] int16_t readRam(int address) const { return cells_[static_cast<size_t>(address & 0xFF)]; }
     [[nodiscard]] CellState cellState(int address) const { return states_[static_cast<size_t>(address & 0xFF)]; }
-    [[nodiscard]] SourceSpan cellSpan(int address) const { return spans_[static_cast<size_t>(address & 0xFF)]; }
-    [[nodiscard]] std::string cellHex(int address) const;  // two digits, "??" for an unresolved jump
-    [[nodiscard]] std::string cellText(int address) const; // source token, or the hex digits once written
-    // The CPU's store: the value exactly as given, the source text gone; C0..FF shows the VDU.
+    [[nodiscard]] std::string cellHex(int address) const; // two digits, "??" for an unresolved jump
+    // The CPU's store: the value exactly as given, the cell Written; C0..FF shows the VDU.
     void writeRam(int address, int value);
     // The cells the CPU stored into since the last call.
     [[nodiscard]] std::bitset<256> takeWrittenCells();
@@ -223,8 +212,6 @@ private:
     std::array<int16_t, kRegisterCount> reg_{};
     std::array<int16_t, 256> cells_{};
     std::array<CellState, 256> states_{};
-    std::array<SourceSpan, 256> spans_{};
-    std::array<std::string, 256> texts_;
     bool running_ = false;
     bool noError_ = false;
     // A flag per register written since takeWrittenRegisters: plain stores, so that the writes of

@@ -107,8 +107,6 @@ void Runner::setRegister(int index, int raw, bool setFlags) {
     publishRegisters();
 }
 
-SourceSpan Runner::cellSpan(int address) const { return machine_.cellSpan(address); }
-
 void Runner::showCurrentInstruction() {
     instructionStale_ = false;
     const int at = machine_.ip();

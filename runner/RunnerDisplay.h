@@ -9,6 +9,7 @@
 
 #include "devices/DeviceModels.h"
 #include "machine/Machine.h"
+#include "machine/SourceMap.h"
 #include "runner/RunnerStatus.h"
 
 namespace ferrule {

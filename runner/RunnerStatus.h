@@ -10,6 +10,7 @@
 
 #include "devices/DeviceModels.h"
 #include "machine/Machine.h"
+#include "machine/SourceMap.h"
 
 namespace ferrule {
 

@@ -88,7 +88,7 @@ void MainWindow::clearAllBreakpoints() { ui_.sourceEditor->clearBreakpoints(); }
 
 bool MainWindow::breaksAt(int address) const {
     // A cell the program stored into since has no source text: nothing stops there.
-    return runner_ && breakAt_[static_cast<size_t>(address & 0xFF)] && runner_->machine().cellSpan(address).length > 0;
+    return runner_ && breakAt_[static_cast<size_t>(address & 0xFF)] && runner_->cellSpan(address).length > 0;
 }
 
 // The editor's line of every cell's source text, and the first instruction of each line with code,
@@ -105,7 +105,7 @@ void MainWindow::mapProgramToLines(bool assembled) {
             return doc->findBlock(positions.ToEditor(savedPosition)).blockNumber();
         };
         for (int a = 0; a < 256; ++a) {
-            const SourceSpan span = runner_->machine().cellSpan(a);
+            const SourceSpan span = runner_->cellSpan(a);
             if (span.length > 0) cellLine_[static_cast<size_t>(a)] = lineOf(span.start);
         }
         for (const InstructionStart& start : runner_->assembler().instructionStarts()) {

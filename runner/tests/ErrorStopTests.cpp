@@ -83,7 +83,8 @@ TEST(CpuFault, BeyondTheEndOfMemoryLeavesIpOnTheInstruction) {
     RecordingDisplay d;
     Runner r(&d);
     AssembleSource(r, "NOP" + kEnd);
-    r.machine().setCell(0xFF, {CellState::Assembled, -1, {0, 3}, "NOP"});
+    r.machine().setCell(0xFF, {CellState::Assembled, -1});
+    r.assembler().sourceMap().set(0xFF, {0, 3}, "NOP");
     r.setRegister(IP, -1, false);
     EXPECT_EQ(r.step(), StepResult::Error);
     EXPECT_EQ(r.assembler().listFile().back(), "; Can not execute code beyond the end of memory.");

@@ -79,7 +79,7 @@ State StateOf(const Runner& r, const HistoryDisplay& display) {
         const auto i = static_cast<size_t>(a);
         s.values[i] = m.readRam(a);
         s.states[i] = m.cellState(a);
-        s.spans[i] = m.cellSpan(a);
+        s.spans[i] = r.cellSpan(a);
     }
     s.noError = m.noError();
     s.fault = m.faultMessage();

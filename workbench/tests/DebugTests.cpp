@@ -162,7 +162,7 @@ private slots:
                 QVERIFY(editor()->isReadOnly());
                 QCOMPARE(BackgroundOf(f().ui().statusLine), QApplication::palette().color(QPalette::Button));
                 QCOMPARE(TextColourOf(f().ui().statusLine), QColor(0, 0, 0));
-                const SourceSpan span = b.m().cellSpan(b.m().ip());
+                const SourceSpan span = b.runner().cellSpan(b.m().ip());
                 QCOMPARE(f().view().selectedSourceText(), b.runner().sourceTextOf(span));
             }
         }
