@@ -149,12 +149,12 @@ static_assert(EveryGroupHasOneLength(), "the instructions of a group are all of 
 #endif
 
     // A handler: the whole instruction and the address after it must lie in RAM, checked before any
-    // operand is read, so IP never advances past FF. Then the group's work; a group that ends
-    // otherwise than Executed says so in result_.
+    // operand is read, so IP never advances past FF. Then the group's work, false when the
+    // instruction ended otherwise than Executed (result_ says how): the test folds into the group's
+    // own branches, so an instruction that goes on tests nothing more.
 #define FERRULE_HANDLER(name, ...)                                                                                     \
     Handle##name : if (ByteOf(ip) + GroupLength(ExecGroup::name) > 0xFF) goto BeyondMemory;                            \
-    __VA_ARGS__;                                                                                                       \
-    if (result_ != StepResult::Executed) goto Ended;                                                                   \
+    if (!(__VA_ARGS__)) goto Ended;                                                                                    \
     goto Next;
 
     const int16_t* const sr = &reg_[SR];
@@ -168,7 +168,7 @@ BeyondMemory:
     fault(kBeyondMemory);
     goto Ended;
 
-    FERRULE_HANDLER(Halt, running_ = false; result_ = StepResult::Halted) // IP stays: every later step halts again
+    FERRULE_HANDLER(Halt, halt())
     FERRULE_HANDLER(AddRegister, arithmetic<Alu::Add, true>(ip))
     FERRULE_HANDLER(SubtractRegister, arithmetic<Alu::Subtract, true>(ip))
     FERRULE_HANDLER(MultiplyRegister, arithmetic<Alu::Multiply, true>(ip))
@@ -199,27 +199,27 @@ BeyondMemory:
     FERRULE_HANDLER(JumpIfNotSign, jumpIf(ip, (*sr & kFlagS) == 0))
     FERRULE_HANDLER(JumpIfOverflow, jumpIf(ip, (*sr & kFlagO) != 0))
     FERRULE_HANDLER(JumpIfNotOverflow, jumpIf(ip, (*sr & kFlagO) == 0))
-    FERRULE_HANDLER(Call, reg_[IP] = ip; call(ip))
+    FERRULE_HANDLER(Call, (reg_[IP] = ip, call(ip)))
     FERRULE_HANDLER(Return, returnFromCall(ip))
-    FERRULE_HANDLER(SoftwareInterrupt, reg_[IP] = ip; softwareInterrupt(ip))
+    FERRULE_HANDLER(SoftwareInterrupt, (reg_[IP] = ip, softwareInterrupt(ip)))
     FERRULE_HANDLER(MoveNumber, moveNumber(ip))
     FERRULE_HANDLER(MoveFromAddress, moveFromAddress(ip))
-    FERRULE_HANDLER(MoveToAddress, reg_[IP] = ip; moveToAddress(ip))
+    FERRULE_HANDLER(MoveToAddress, (reg_[IP] = ip, moveToAddress(ip)))
     FERRULE_HANDLER(MoveFromRegisterAddress, moveFromRegisterAddress(ip))
-    FERRULE_HANDLER(MoveToRegisterAddress, reg_[IP] = ip; moveToRegisterAddress(ip))
+    FERRULE_HANDLER(MoveToRegisterAddress, (reg_[IP] = ip, moveToRegisterAddress(ip)))
     FERRULE_HANDLER(CompareRegister, compare(ip, true, false))
     FERRULE_HANDLER(CompareNumber, compare(ip, false, false))
     FERRULE_HANDLER(CompareAddress, compare(ip, false, true))
-    FERRULE_HANDLER(PushRegister, reg_[IP] = ip; pushRegister(ip))
+    FERRULE_HANDLER(PushRegister, (reg_[IP] = ip, pushRegister(ip)))
     FERRULE_HANDLER(PopRegister, popRegister(ip))
-    FERRULE_HANDLER(PushFlags, reg_[IP] = ip; pushFlags(ip))
+    FERRULE_HANDLER(PushFlags, (reg_[IP] = ip, pushFlags(ip)))
     FERRULE_HANDLER(PopFlags, popFlags(ip))
-    FERRULE_HANDLER(In, reg_[IP] = ip; in(key, ip))
-    FERRULE_HANDLER(Out, reg_[IP] = ip; out(ip))
-    FERRULE_HANDLER(SetInterrupts, setInterruptFlag(ip, true))
-    FERRULE_HANDLER(ClearInterrupts, setInterruptFlag(ip, false))
-    FERRULE_HANDLER(ClosePeripherals, reg_[IP] = ip; bus_->closePeripherals(); advanceIp(ip, 1))
-    FERRULE_HANDLER(NoOperation, advanceIp(ip, 1))
+    FERRULE_HANDLER(In, (reg_[IP] = ip, in(key, ip)))
+    FERRULE_HANDLER(Out, (reg_[IP] = ip, out(ip)))
+    FERRULE_HANDLER(SetInterrupts, (setInterruptFlag(ip, true), true))
+    FERRULE_HANDLER(ClearInterrupts, (setInterruptFlag(ip, false), true))
+    FERRULE_HANDLER(ClosePeripherals, (reg_[IP] = ip, bus_->closePeripherals(), advanceIp(ip, 1), true))
+    FERRULE_HANDLER(NoOperation, (advanceIp(ip, 1), true))
 
 Next:
     if (++done < count) FERRULE_DISPATCH();
@@ -282,6 +282,13 @@ void Machine::jumpUnsigned(int16_t& ip, int target) {
     written_[IP] = true;
 }
 
+// HALT or END: the run stops and IP stays, so every later step halts again.
+bool Machine::halt() {
+    running_ = false;
+    result_ = StepResult::Halted;
+    return false;
+}
+
 // Ends a run without a fault and without a stop of the editor (the snake at the edge, Esc).
 void Machine::endRun() {
     if (running_ && result_ == StepResult::Executed) result_ = StepResult::Stopped;
@@ -291,81 +298,86 @@ void Machine::endRun() {
 // ---- Arithmetic and logic ---------------------------------------------------------------------------
 
 template <Alu kOp, bool kRegisterForm>
-void Machine::arithmetic(int16_t& ip) {
+bool Machine::arithmetic(int16_t& ip) {
     const int d = codeByte(ip, 1);
     const int source = codeByte(ip, 2);
     // A bad register leaves IP on the instruction.
-    if (!IsValidRegister(d) || (kRegisterForm && !IsValidRegister(source))) {
-        fault(kInvalidRegister);
-        return;
-    }
+    if (!IsValidRegister(d) || (kRegisterForm && !IsValidRegister(source))) return fault(kInvalidRegister);
     const int x = reg_[static_cast<size_t>(ByteOf(d))];
     const int y = kRegisterForm ? reg_[static_cast<size_t>(ByteOf(source))] : source;
     if ((kOp == Alu::Divide || kOp == Alu::Modulo) && y == 0) {
         // Not an error stop: the program stays runnable and the next step meets the same division.
         running_ = false;
         result_ = StepResult::DivideByZero;
-        return;
+        return false;
     }
     setRegister(ByteOf(d), Apply<kOp>(x, y), true);
     advanceIp(ip, 3);
+    return true;
 }
 
 template <Unary kOp>
-void Machine::unary(int16_t& ip) {
+bool Machine::unary(int16_t& ip) {
     const int d = codeByte(ip, 1);
     if (!IsValidRegister(d)) {
         fault(kInvalidRegister);
         advanceIp(ip, 2);
-        return;
+        return false;
     }
     setRegister(ByteOf(d), Apply<kOp>(reg_[static_cast<size_t>(ByteOf(d))]), true);
     advanceIp(ip, 2);
+    return true;
 }
 
 // ---- Moves: flags never change ------------------------------------------------------------------------
 
-void Machine::moveNumber(int16_t& ip) { // MOV reg,number
+bool Machine::moveNumber(int16_t& ip) { // MOV reg,number
     const int r = codeByte(ip, 1);
     if (!IsValidRegister(r)) return fault(kInvalidRegister);
     setRegister(ByteOf(r), codeByte(ip, 2), false);
     advanceIp(ip, 3);
+    return true;
 }
 
-void Machine::moveFromAddress(int16_t& ip) { // MOV reg,[address]
+bool Machine::moveFromAddress(int16_t& ip) { // MOV reg,[address]
     const int r = codeByte(ip, 1);
     if (!IsValidRegister(r)) return fault(kInvalidRegister);
     setRegister(ByteOf(r), readRam(ByteOf(codeByte(ip, 2))), false);
     advanceIp(ip, 3);
+    return true;
 }
 
-void Machine::moveToAddress(int16_t& ip) { // MOV [address],reg: only the register byte is checked
+bool Machine::moveToAddress(int16_t& ip) { // MOV [address],reg: only the register byte is checked
     const int r = codeByte(ip, 2);
     if (!IsValidRegister(r)) return fault(kInvalidRegister);
     writeRam(ByteOf(codeByte(ip, 1)), reg_[static_cast<size_t>(ByteOf(r))]);
     advanceIp(ip, 3);
+    return true;
 }
 
-void Machine::moveFromRegisterAddress(int16_t& ip) { // MOV reg,[reg]
+bool Machine::moveFromRegisterAddress(int16_t& ip) { // MOV reg,[reg]
     const int r = codeByte(ip, 1), a = codeByte(ip, 2);
     if (!IsValidRegister(r) || !IsValidRegister(a)) return fault(kInvalidRegister);
     setRegister(ByteOf(r), readRam(ByteOf(reg_[static_cast<size_t>(ByteOf(a))])), false);
     advanceIp(ip, 3);
+    return true;
 }
 
-void Machine::moveToRegisterAddress(int16_t& ip) { // MOV [reg],reg
+bool Machine::moveToRegisterAddress(int16_t& ip) { // MOV [reg],reg
     const int a = codeByte(ip, 1), r = codeByte(ip, 2);
     if (!IsValidRegister(a) || !IsValidRegister(r)) return fault(kInvalidRegister);
     writeRam(ByteOf(reg_[static_cast<size_t>(ByteOf(a))]), reg_[static_cast<size_t>(ByteOf(r))]);
     advanceIp(ip, 3);
+    return true;
 }
 
 // ---- Compares: SR only, through the register setter without flags --------------------------------------
 
-void Machine::compare(int16_t& ip, bool withRegister, bool withAddress) {
+bool Machine::compare(int16_t& ip, bool withRegister, bool withAddress) {
     const int r = codeByte(ip, 1);
     const int second = codeByte(ip, 2);
-    if (!IsValidRegister(r) || (withRegister && !IsValidRegister(second))) {
+    const bool valid = IsValidRegister(r) && (!withRegister || IsValidRegister(second));
+    if (!valid) {
         fault(kInvalidRegister);
     } else {
         const int a = reg_[static_cast<size_t>(ByteOf(r))];
@@ -380,44 +392,41 @@ void Machine::compare(int16_t& ip, bool withRegister, bool withAddress) {
         setRegister(SR, flags, false);
     }
     advanceIp(ip, 3); // also past a bad register
+    return valid;
 }
 
 // ---- Jumps --------------------------------------------------------------------------------------------
 
-void Machine::jumpIf(int16_t& ip, bool taken) {
+bool Machine::jumpIf(int16_t& ip, bool taken) {
     if (!taken) {
         advanceIp(ip, 2);
-        return;
+        return true;
     }
     // The displacement counts from the jump's own opcode byte.
     const int d = codeByte(ip, 1);
     const int target = ByteOf(ip) + d;
-    if (target < 0 || target > 0xFF) {
-        fault(kJumpBeyondMemory);
-        return;
-    }
+    if (target < 0 || target > 0xFF) return fault(kJumpBeyondMemory);
     advanceIp(ip, d);
+    return true;
 }
 
 // ---- The stack: it grows downward from BF; SP addresses the next free cell ----------------------
 
-void Machine::decreaseSp() {
-    if (ByteOf(reg_[SP]) > 0x00)
-        setRegister(SP, reg_[SP] - 1, false);
-    else
-        fault(kStackOverflow); // SP stays at 00
+bool Machine::decreaseSp() {
+    if (ByteOf(reg_[SP]) == 0x00) return fault(kStackOverflow); // SP stays at 00
+    setRegister(SP, reg_[SP] - 1, false);
+    return true;
 }
 
-void Machine::push(int value) {
+bool Machine::push(int value) {
     // The value lands in the cell even when the stack is full.
     writeRam(ByteOf(reg_[SP]), value);
-    decreaseSp();
+    return decreaseSp();
 }
 
 bool Machine::popAllowed() {
     if (ByteOf(reg_[SP]) < 0xBF) return true;
-    fault(kStackUnderflow);
-    return false;
+    return fault(kStackUnderflow);
 }
 
 int16_t Machine::pop() {
@@ -425,58 +434,62 @@ int16_t Machine::pop() {
     return readRam(ByteOf(reg_[SP]));
 }
 
-void Machine::pushRegister(int16_t& ip) {
+bool Machine::pushRegister(int16_t& ip) {
     const int r = codeByte(ip, 1);
-    if (IsValidRegister(r))
-        push(reg_[static_cast<size_t>(ByteOf(r))]);
-    else
-        fault(kInvalidRegister);
+    const bool ok = IsValidRegister(r) ? push(reg_[static_cast<size_t>(ByteOf(r))]) : fault(kInvalidRegister);
     advanceIp(ip, 2); // also after a fault
+    return ok;
 }
 
-void Machine::popRegister(int16_t& ip) {
-    if (popAllowed()) {
+bool Machine::popRegister(int16_t& ip) {
+    bool ok = popAllowed();
+    if (ok) {
         const int16_t value = pop();
         const int r = codeByte(ip, 1);
         if (IsValidRegister(r))
             setRegister(ByteOf(r), value, false);
         else
-            fault(kInvalidRegister); // SP has already moved up
+            ok = fault(kInvalidRegister); // SP has already moved up
     }
     advanceIp(ip, 2);
+    return ok;
 }
 
-void Machine::pushFlags(int16_t& ip) {
-    push(reg_[SR]);
+bool Machine::pushFlags(int16_t& ip) {
+    const bool ok = push(reg_[SR]);
     advanceIp(ip, 1);
+    return ok;
 }
 
-void Machine::popFlags(int16_t& ip) {
+bool Machine::popFlags(int16_t& ip) {
     // The whole byte becomes SR, bits outside I, S, O and Z included.
-    if (popAllowed()) setRegister(SR, pop(), false);
+    const bool ok = popAllowed();
+    if (ok) setRegister(SR, pop(), false);
     advanceIp(ip, 1);
+    return ok;
 }
 
 // ---- Calls and interrupts through vector cells ------------------------------------------------------
 
-void Machine::call(int16_t& ip) {
+bool Machine::call(int16_t& ip) {
     writeRam(ByteOf(reg_[SP]), ip + 2);
     jumpUnsigned(ip, codeByte(ip, 1));
-    decreaseSp(); // the jump has already happened when the stack is full
+    return decreaseSp(); // the jump has already happened when the stack is full
 }
 
-void Machine::returnFromCall(int16_t& ip) {
+bool Machine::returnFromCall(int16_t& ip) {
     if (!popAllowed()) {
         advanceIp(ip, 1);
-        return;
+        return false;
     }
     jumpUnsigned(ip, pop());
+    return true;
 }
 
-void Machine::softwareInterrupt(int16_t& ip) {
+bool Machine::softwareInterrupt(int16_t& ip) {
     writeRam(ByteOf(reg_[SP]), ip + 2);
     jumpUnsigned(ip, ByteOf(readRam(ByteOf(codeByte(ip, 1)))));
-    decreaseSp();
+    return decreaseSp();
 }
 
 void Machine::setInterruptFlag(int16_t& ip, bool on) {
@@ -506,13 +519,13 @@ int Machine::portOrFault(int16_t ip) {
     return -1;
 }
 
-void Machine::in(const Key* key, int16_t& ip) {
+bool Machine::in(const Key* key, int16_t& ip) {
     const int port = portOrFault(ip);
     if (port == 0x00) {
         // The keyboard. Nothing happens until a key is given: the caller waits for one and steps again.
         if (key == nullptr) {
             result_ = StepResult::WaitsForKey;
-            return;
+            return false;
         }
         if (key->code)
             setRegister(AL, *key->code, false);
@@ -523,13 +536,15 @@ void Machine::in(const Key* key, int16_t& ip) {
         if (value >= 0) setRegister(AL, value, false);
     }
     advanceIp(ip, 2); // also after a port fault
+    return result_ == StepResult::Executed;
 }
 
-void Machine::out(int16_t& ip) {
+bool Machine::out(int16_t& ip) {
     const int port = portOrFault(ip);
     // At the field's edge the snake ends the run after this instruction.
     if (port >= 0 && !bus_->writePort(port, static_cast<uint8_t>(ByteOf(reg_[AL])))) endRun();
     advanceIp(ip, 2);
+    return result_ == StepResult::Executed;
 }
 
 } // namespace ferrule

@@ -46,11 +46,12 @@ void Machine::clearRam() {
     states_.fill(CellState::Empty);
 }
 
-void Machine::fault(const char* message) {
+bool Machine::fault(const char* message) {
     noError_ = false;
     running_ = false;
     fault_ = message;
     result_ = StepResult::Error;
+    return false;
 }
 
 void Machine::openJournal() {

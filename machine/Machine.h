@@ -166,7 +166,8 @@ private:
     StepResult executeStretch(const Key* key, uint64_t count, uint64_t& executed);
     // Byte k of the instruction at the held IP ip; the fetch has made sure it lies in RAM.
     [[nodiscard]] int16_t codeByte(int16_t ip, int k) const { return cells_[static_cast<size_t>((ip & 0xFF) + k)]; }
-    void fault(const char* message);
+    bool fault(const char* message); // false, for the groups to return
+    bool halt();
     void endRun();
     void openJournal(); // the state at the start of a step, and no stores yet
     void journalStore(size_t address);
@@ -178,32 +179,33 @@ private:
     void jumpUnsigned(int16_t& ip, int target); // IP := target, held as 0..255
 
     // Instruction groups; each runs only after the fetch has checked that the whole instruction lies
-    // in RAM. A group that ends otherwise than Executed says so in result_.
+    // in RAM. A group returns false when the instruction ended otherwise than Executed, and says how
+    // in result_.
     template <Alu kOp, bool kRegisterForm>
-    void arithmetic(int16_t& ip);
+    bool arithmetic(int16_t& ip);
     template <Unary kOp>
-    void unary(int16_t& ip);
-    void moveNumber(int16_t& ip);
-    void moveFromAddress(int16_t& ip);
-    void moveToAddress(int16_t& ip);
-    void moveFromRegisterAddress(int16_t& ip);
-    void moveToRegisterAddress(int16_t& ip);
-    void compare(int16_t& ip, bool withRegister, bool withAddress);
-    void jumpIf(int16_t& ip, bool taken);
-    void decreaseSp();
-    void push(int value);
+    bool unary(int16_t& ip);
+    bool moveNumber(int16_t& ip);
+    bool moveFromAddress(int16_t& ip);
+    bool moveToAddress(int16_t& ip);
+    bool moveFromRegisterAddress(int16_t& ip);
+    bool moveToRegisterAddress(int16_t& ip);
+    bool compare(int16_t& ip, bool withRegister, bool withAddress);
+    bool jumpIf(int16_t& ip, bool taken);
+    bool decreaseSp();
+    bool push(int value);
     bool popAllowed();
     int16_t pop();
-    void pushRegister(int16_t& ip);
-    void popRegister(int16_t& ip);
-    void pushFlags(int16_t& ip);
-    void popFlags(int16_t& ip);
-    void call(int16_t& ip);
-    void returnFromCall(int16_t& ip);
-    void softwareInterrupt(int16_t& ip);
+    bool pushRegister(int16_t& ip);
+    bool popRegister(int16_t& ip);
+    bool pushFlags(int16_t& ip);
+    bool popFlags(int16_t& ip);
+    bool call(int16_t& ip);
+    bool returnFromCall(int16_t& ip);
+    bool softwareInterrupt(int16_t& ip);
     void setInterruptFlag(int16_t& ip, bool on);
-    void in(const Key* key, int16_t& ip);
-    void out(int16_t& ip);
+    bool in(const Key* key, int16_t& ip);
+    bool out(int16_t& ip);
     int portOrFault(int16_t ip);
 
     MachineBus idleBus_; // answers for a machine without devices
