@@ -142,10 +142,12 @@ static_assert(EveryGroupHasOneLength(), "the instructions of a group are all of 
     case ExecGroup::name:                                                                                              \
         goto Handle##name;
 #define FERRULE_DISPATCH()                                                                                             \
-    switch (kOpcodeByByte[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)].group) {                                       \
-        FERRULE_EXEC_GROUPS(FERRULE_GROUP_CASE)                                                                        \
-    }                                                                                                                  \
-    goto HandleUnnamed
+    do {                                                                                                               \
+        switch (kOpcodeByByte[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)].group) {                                   \
+            FERRULE_EXEC_GROUPS(FERRULE_GROUP_CASE)                                                                    \
+        }                                                                                                              \
+        goto HandleUnnamed;                                                                                            \
+    } while (false)
 #endif
 
     // A handler: the whole instruction and the address after it must lie in RAM, checked before any
