@@ -49,6 +49,7 @@ struct UndoCase {
 };
 
 std::string UndoCaseName(const ::testing::TestParamInfo<UndoCase>& param) { return param.param.name; }
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
 
 class Journal : public ::testing::TestWithParam<UndoCase> {};
 
