@@ -66,7 +66,7 @@ StepResult Runner::finishStep(StepResult result) {
     case StepResult::Stopped: break;
     }
     publishRegisters();
-    showCurrentInstruction();
+    showInstruction(result == StepResult::Halted);
     return result;
 }
 
@@ -107,14 +107,20 @@ void Runner::setRegister(int index, int raw, bool setFlags) {
     publishRegisters();
 }
 
-void Runner::showCurrentInstruction() {
+void Runner::showCurrentInstruction() { showInstruction(false); }
+
+void Runner::showInstruction(bool haltRan) {
+    // Steps without a display showed nothing: the IP shown last is then the one the step under way
+    // started from, which only a HALT leaves as it was.
+    const bool stale = instructionStale_;
     instructionStale_ = false;
     const int at = machine_.ip();
     const SourceSpan span = cellSpan(at);
     if (span.length <= 0) return; // a filler cell or one the CPU wrote: the selection stays
     const bool named = machine_.noError();
     // A 00 at the IP shown last time: the HALT or END has run and IP stayed on it.
-    const bool halted = named && machine_.readRam(at) == 0 && machine_.reg(IP) == lastShownIP_;
+    const bool stayed = stale ? haltRan : machine_.reg(IP) == lastShownIP_;
+    const bool halted = named && machine_.readRam(at) == 0 && stayed;
     lastShownIP_ = machine_.reg(IP);
     if (halted) {
         setStatus(StatusKind::Halted, "END  Program has halted.", span);
@@ -132,8 +138,10 @@ void Runner::showCurrentInstruction() {
 // have set it (a HALT always ends its step through the runner's finish, so this is never Halted).
 void Runner::refreshInstructionStatus() const {
     instructionStale_ = false;
+    changes_.status = true;
     const SourceSpan span = cellSpan(machine_.ip());
     if (span.length <= 0) return;
+    lastShownIP_ = machine_.reg(IP); // as a display would have shown it
     status_.span = span;
     if (!machine_.noError()) return;
     status_.kind = StatusKind::Instruction;

@@ -144,6 +144,7 @@ private:
     [[nodiscard]] StepRecord openRecord() const;
     void keepRecord(StepRecord&& record);
     void setStatus(StatusKind kind, std::string_view text, std::optional<SourceSpan> span);
+    void showInstruction(bool haltRan); // haltRan: the step just finished was a HALT
     void refreshInstructionStatus() const;
     void cpuFault();
     void errorStop(const std::string& message, const std::optional<SourceSpan>& token);
@@ -171,7 +172,7 @@ private:
     Assembler assembler_;
     DeviceBank devices_;
     bool sourceChanged_ = true;
-    int16_t lastShownIP_ = 0;
+    mutable int16_t lastShownIP_ = 0; // status() brings it up to date as it builds the status
     std::optional<PortOutput> lastOutput_;
     std::vector<PortOutput>* outputLog_ = nullptr;
     StepHistory* history_ = nullptr;
@@ -182,7 +183,7 @@ private:
     mutable RunnerStatus status_;
     mutable bool instructionStale_ = false;
     uint8_t highlights_ = 0;
-    RunnerChanges changes_;
+    mutable RunnerChanges changes_;
 };
 
 } // namespace ferrule

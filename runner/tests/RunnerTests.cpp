@@ -193,3 +193,69 @@ TEST(Run, WithoutADisplayAStretchEndsAsTheStepsDo) {
 }
 
 } // namespace
+
+namespace {
+
+// Without any display, what each step did is read from the runner: the status line as a value,
+// the highlighted registers and what changed since last asked.
+TEST(RunnerValues, AStepWithoutADisplayIsReadAsValues) {
+    Runner r;
+    AssembleSource(r, "MOV AL,41\r\nMOV [C0],AL\r\nOUT 01\r\nHALT\r\nEND");
+    EXPECT_EQ(r.status().kind, StatusKind::Stage);
+    (void)r.takeChanges();
+
+    ASSERT_EQ(r.step(), StepResult::Executed); // MOV AL,41
+    EXPECT_EQ(r.status().kind, StatusKind::Instruction);
+    EXPECT_EQ(r.statusText(), "MOV [C0],AL");
+    ASSERT_TRUE(r.status().span);
+    EXPECT_EQ(*r.status().span, r.cellSpan(r.machine().ip()));
+    EXPECT_EQ(r.highlights(), 0); // kept up to date only with a display or a history
+    RunnerChanges changes = r.takeChanges();
+    EXPECT_EQ(changes.registers, (1 << AL) | (1 << IP));
+    EXPECT_TRUE(changes.cells.none());
+    EXPECT_TRUE(changes.status);
+    EXPECT_EQ(r.takeChanges(), RunnerChanges{}); // asked again: nothing new
+
+    ASSERT_EQ(r.step(), StepResult::Executed); // MOV [C0],AL
+    ASSERT_EQ(r.step(), StepResult::Executed); // OUT 01
+    changes = r.takeChanges();
+    EXPECT_EQ(changes.registers, 1 << IP);
+    EXPECT_EQ(changes.cells.count(), 1u);
+    EXPECT_TRUE(changes.cells.test(0xC0));
+    EXPECT_EQ(changes.devices.count(), 1u);
+    EXPECT_TRUE(changes.devices.test(static_cast<size_t>(DeviceId::TrafficLights)));
+    EXPECT_EQ(r.statusText(), "HALT");
+
+    ASSERT_EQ(r.step(), StepResult::Halted);
+    EXPECT_EQ(r.status().kind, StatusKind::Halted);
+    EXPECT_EQ(r.statusText(), "END  Program has halted.");
+}
+
+// An error stop: the message stays on the status line, its span moves to the instruction at IP.
+TEST(RunnerValues, AnErrorStopKeepsItsMessageAndPointsAtTheInstruction) {
+    Runner r;
+    AssembleSource(r, "POP AL\r\nEND");
+    ASSERT_EQ(r.step(), StepResult::Error);
+    EXPECT_EQ(r.status().kind, StatusKind::Error);
+    EXPECT_EQ(r.statusText(), "Stack underflow.");
+    EXPECT_EQ(r.machine().ip(), 2); // past the POP, on the END
+    ASSERT_TRUE(r.status().span);
+    EXPECT_EQ(*r.status().span, (SourceSpan{8, 3}));
+    EXPECT_EQ(r.statusCaption(), " Stack underflow.");
+}
+
+// With a display the highlights follow each step: the registers it wrote, and none after a step
+// that wrote nothing (a division by zero).
+TEST(RunnerValues, HighlightsAreTheRegistersOfTheLastStep) {
+    RecordingDisplay d;
+    Runner r(&d);
+    AssembleSource(r, "MOV BL,0\r\nDIV AL,BL\r\nEND");
+    (void)r.step();
+    EXPECT_EQ(r.highlights(), (1 << BL) | (1 << IP));
+    EXPECT_EQ(r.step(), StepResult::DivideByZero);
+    EXPECT_EQ(r.highlights(), 0);
+    r.setRegister(CL, 7, false); // set by hand: it stands out too
+    EXPECT_EQ(r.highlights(), 1 << CL);
+}
+
+} // namespace
