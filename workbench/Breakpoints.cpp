@@ -21,7 +21,7 @@ void Breakpoints::mapProgram(const Runner& runner, const QString& editorText, bo
             return doc->findBlock(positions.toEditor(savedPosition)).blockNumber();
         };
         for (int a = 0; a < 256; ++a) {
-            const SourceSpan span = runner.machine().cellSpan(a);
+            const SourceSpan span = runner.cellSpan(a);
             if (span.length > 0) cellLine_[static_cast<size_t>(a)] = lineOf(span.start);
         }
         for (const InstructionStart& start : runner.assembler().instructionStarts()) {
@@ -41,7 +41,7 @@ void Breakpoints::marksChanged() {
 }
 
 bool Breakpoints::stopsAt(const Runner& runner, int address) const {
-    return breakAt_[static_cast<size_t>(address & 0xFF)] && runner.machine().cellSpan(address).length > 0;
+    return breakAt_[static_cast<size_t>(address & 0xFF)] && runner.cellSpan(address).length > 0;
 }
 
 std::optional<int> Breakpoints::firstInstructionFrom(int line) const {

@@ -145,8 +145,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
 
     // The device windows in the start-up order: the keyboard window, the About box, the RAM window
     // and the windows of the devices.
-    windows_ = std::make_unique<DeviceWindows>(DeviceContext{runner_.devices(), runner_.machine()}, this,
-                                               [this] { createAboutBox(); });
+    windows_ = std::make_unique<DeviceWindows>(
+        DeviceContext{runner_.devices(), runner_.machine(), &runner_.sourceMap()}, this, [this] { createAboutBox(); });
     view_->attach(runner_, *windows_);
     runner_.setHistory(&history_);
     settings_ = std::make_unique<WindowSettings>(*this, *windows_);
@@ -425,7 +425,7 @@ void MainWindow::goToLine() { finder_->goToLine(); }
 // A beep alone is easily missed: the status line says what was looked for.
 void MainWindow::showNotFound(const QString& text) {
     view_->beep();
-    runner_.showStatus("Not found: " + text.toStdString(), StatusColour::ButtonFace, StatusColour::Black);
+    runner_.showStatus(StatusKind::Plain, "Not found: " + text.toStdString());
 }
 
 bool MainWindow::event(QEvent* e) {

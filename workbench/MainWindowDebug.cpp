@@ -92,8 +92,7 @@ bool MainWindow::stopsBeforeNextInstruction() {
     }
     runner_.stopRun();
     const int line = breakpoints_->lineOf(ip) + 1;
-    runner_.showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,
-                       StatusColour::Black);
+    runner_.showStatus(StatusKind::Breakpoint, "Breakpoint at line " + std::to_string(line) + ".");
     return true;
 }
 
@@ -127,7 +126,7 @@ void MainWindow::takeStepBack(bool afterARun) {
     view_->setExecuting(false);
     if (!back.undone) {
         view_->beep();
-        runner_.showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);
+        runner_.showStatus(StatusKind::Plain, "No earlier step.");
         return;
     }
     // As after a Step the editor stays locked, unless the step back ended a run: then it stays

@@ -43,7 +43,7 @@ void MainWindow::sourceLoaded(const QString& name) {
 
 void MainWindow::showSaved(const QString& name) {
     ui_.sourceEditor->document()->setModified(false);
-    runner_.showStatus(("Saved " + name).toLatin1().toStdString(), StatusColour::Green, StatusColour::Yellow);
+    runner_.showStatus(StatusKind::Stage, ("Saved " + name).toLatin1().toStdString());
 }
 
 SaveOutcome MainWindow::saveAsOutcome() {

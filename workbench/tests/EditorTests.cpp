@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(b.status(), QStringLiteral(" Not found: XOR"));
         QCOMPARE(editor()->textCursor().selectionStart(), 0);
         QCOMPARE(b.selected(), QStringLiteral("MOV"));
-        b.runner().showStatus("", StatusColour::ButtonFace, StatusColour::Black);
+        b.runner().showStatus(StatusKind::Plain, "");
         QTest::keyClick(editor(), Qt::Key_F3); // and again for Find Next
         QCOMPARE(b.form().view().beeps(), beeps + 2);
         QCOMPARE(b.status(), QStringLiteral(" Not found: XOR"));
