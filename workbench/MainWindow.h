@@ -207,32 +207,11 @@ public:
     void setLabFile(const QString& path) { labFile_ = path; }
     [[nodiscard]] LabResultsWindow* labResults() const { return labResults_; }
 
-    // ---- Run control -------------------------------------------------------------------------
-    void startRun();
+    // ---- Run control, settings ---------------------------------------------------------------
     void refreshMemoryViews();
-    void lockEditor();       // read-only, button face
-    void setEditorEditing(); // writable, window colour
-
-    // ---- Files -------------------------------------------------------------------------------
-    bool openSourceFile();
-    bool saveSource();
-    bool saveSourceAs() { return saveAsOutcome() == SaveOutcome::Written; }
-    void loadCommandLineFile();
-    bool closeQuery(); // true when the window may close
-    void closeProgram();
-
-    // ---- Settings ----------------------------------------------------------------------------
-    void loadSettings();
     void saveSettings();
     void setCpuInterval(int ms);
     void setHardwareInterval(int ms);
-
-    // ---- Zoom --------------------------------------------------------------------------------
-    // Every window of the program at a zoom percent: this window's layout, the device windows, the
-    // About box, the help viewer and the lab results; each grows from its top left corner and stays
-    // on its screen.
-    void applyZoom(int percent);
-    [[nodiscard]] std::vector<QWidget*> zoomedWindows() const;
 
 signals:
     void formClosed();
@@ -243,6 +222,22 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void startRun();
+    void lockEditor();       // read-only, button face
+    void setEditorEditing(); // writable, window colour
+    bool openSourceFile();
+    bool saveSource();
+    bool saveSourceAs() { return saveAsOutcome() == SaveOutcome::Written; }
+    void loadCommandLineFile();
+    bool closeQuery(); // true when the window may close
+    void closeProgram();
+    void loadSettings();
+    // Every window of the program at a zoom percent: this window's layout, the device windows, the
+    // About box, the help viewer and the lab results; each grows from its top left corner and stays
+    // on its screen.
+    void applyZoom(int percent);
+    [[nodiscard]] std::vector<QWidget*> zoomedWindows() const;
+
     void createAboutBox();
     void createPanelTop();
     void createRegisterLines();
