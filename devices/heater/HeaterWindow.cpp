@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include "devices/common/TerminalStrip.h"
 #include "devices/heater/HeaterGeometry.h"
 
 namespace ferrule {
@@ -71,14 +72,12 @@ void PaintThermostat(QPainter& p) {
 } // namespace
 
 HeaterWindow::HeaterWindow(HeaterModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(kWidth, kHeight), kTeal, QSize(kWidth, kHeight),
-                    kHelpTopic),
-      model_(model) {
+    : ModelWindow(model, parent, QSize(kWidth, kHeight), kTeal, QSize(kWidth, kHeight)) {
     setObjectName(QStringLiteral("formHeat"));
     setToolTip(QStringLiteral("CLICK THERMOMETER TO SET TEMPERATURE"));
 
     readout =
-        AddReadout(QStringLiteral("labelIO"), QPoint(kReadout.left, kReadout.top), QStringLiteral("rgb(0,128,128)"));
+        addReadout(QStringLiteral("labelIO"), QPoint(kReadout.left, kReadout.top), QStringLiteral("rgb(0,128,128)"));
 
     heaterLamp = new QLabel(this);
     heaterLamp->setObjectName(QStringLiteral("labelOnOff"));

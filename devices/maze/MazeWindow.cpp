@@ -20,9 +20,8 @@ QPen WidePen(const QColor& c) { return QPen(c, 4, Qt::SolidLine, Qt::RoundCap, Q
 } // namespace
 
 MazeWindow::MazeWindow(const MazeModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(maze::kWidth, maze::kHeight), kLime,
-                    QSize(maze::kWidth, maze::kHeight), kHelpTopic),
-      model_(model), resetsDrawn_(model.resetCount()) {
+    : ModelWindow(model, parent, QSize(maze::kWidth, maze::kHeight), kLime, QSize(maze::kWidth, maze::kHeight)),
+      resetsDrawn_(model.resetCount()) {
     setObjectName(QStringLiteral("formMaze"));
     renderPicture();
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "devices/common/TerminalStrip.h"
 #include "devices/seven_segment/SevenSegmentGeometry.h"
 
 namespace ferrule {
@@ -39,11 +40,9 @@ void PaintInverter(QPainter& p, int tipX, int y) {
 } // namespace
 
 SevenSegmentWindow::SevenSegmentWindow(const SevenSegmentModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(kWidth, kHeight), ToQColor(kBoard), QSize(200, 200),
-                    kHelpTopic),
-      model_(model) {
+    : ModelWindow(model, parent, QSize(kWidth, kHeight), ToQColor(kBoard), QSize(200, 200)) {
     setObjectName(QStringLiteral("formSevenSeg"));
-    readout = AddReadout(QStringLiteral("sevSegLabel"), QPoint(kReadout.x, kReadout.y));
+    readout = addReadout(QStringLiteral("sevSegLabel"), QPoint(kReadout.x, kReadout.y));
     renderPicture();
 }
 

@@ -38,9 +38,7 @@ QPointF StepperWindow::PointAt(double degrees, double radius) {
 int StepperWindow::BitX(int k) { return stepper::BitX(k); }
 
 StepperWindow::StepperWindow(const StepperModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(kWidth, kHeight), Qt::black, QSize(kWidth, kHeight),
-                    kHelpTopic),
-      model_(model) {
+    : ModelWindow(model, parent, QSize(kWidth, kHeight), Qt::black, QSize(kWidth, kHeight)) {
     setObjectName(QStringLiteral("formStep"));
     renderPicture();
 }

@@ -4,7 +4,7 @@
 
 #include <QPointF>
 
-#include "devices/common/DeviceWindow.h"
+#include "devices/common/ModelWindow.h"
 #include "devices/stepper/StepperGeometry.h"
 #include "devices/stepper/StepperModel.h"
 
@@ -12,7 +12,7 @@ class QPainter;
 
 namespace ferrule {
 
-class StepperWindow : public PictureWindow {
+class StepperWindow : public ModelWindow<StepperWindow, const StepperModel> {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "Stepper Motor - Port 5";
@@ -41,12 +41,6 @@ public:
     // step erases only the rotor it replaces, so every step is drawn, however late the repaint.
     void modelChanged() override;
     void modelRestored() override;
-
-protected:
-    void paintPicture(QPainter& p) override { paint(p, model_); }
-
-private:
-    const StepperModel& model_;
 };
 
 } // namespace ferrule

@@ -20,6 +20,7 @@
 #include "devices/seven_segment/SevenSegmentGeometry.h"
 #include "devices/stepper/StepperGeometry.h"
 #include "devices/traffic_lights/TrafficLightsGeometry.h"
+#include "help/HelpFile.h"
 #include "labs/LabCheck.h"
 #include "labs/LabFile.h"
 #include "labs/Reports.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr size_t kReadBlock = 32768;        // the block the Assemble command reads of the saved source
 constexpr size_t kMaxSourceBytes = 1 << 20; // larger files are refused by the editor
 constexpr int kStatusTicks = 10;            // a message is cleared 9 to 10 seconds after it was shown
-const std::string kHalted = "END  Program has halted.";
 
 // The editor's text (line feeds only, one character per byte) as Save writes it: CR LF breaks.
 std::string SavedBytes(const std::string& editorText) {
@@ -91,15 +91,22 @@ private:
     int length_ = 0;
 };
 
-const char* ColourName(StatusColour c) {
-    switch (c) {
-    case StatusColour::Red: return "red";
-    case StatusColour::Green: return "green";
-    case StatusColour::Yellow: return "yellow";
-    case StatusColour::Black: return "black";
-    case StatusColour::ButtonFace: break;
+// The status line's background and text colours for each kind of status, as the desktop's.
+std::pair<const char*, const char*> ColoursOf(StatusKind kind) {
+    switch (kind) {
+    case StatusKind::Stage: return {"green", "yellow"};
+    case StatusKind::Error: return {"red", "yellow"};
+    case StatusKind::Halted: return {"yellow", "red"};
+    case StatusKind::Plain:
+    case StatusKind::Instruction:
+    case StatusKind::Breakpoint: break;
     }
-    return "buttonface";
+    return {"buttonface", "black"};
+}
+
+// The statuses that select their span along with their text.
+bool SelectsItsSpan(const RunnerStatus& s) {
+    return s.span && (s.kind == StatusKind::Instruction || s.kind == StatusKind::Halted);
 }
 
 val RgbValue(Rgb c) {
@@ -110,12 +117,11 @@ val RgbValue(Rgb c) {
 
 } // namespace
 
-// What the runner tells a display, kept as values for the page to read.
+// What the runner pushes to a display beyond its values, kept for the page to take: the selection,
+// the boxes, the windows to show, the beeps; and the status line's clock.
 class WebDisplay : public RunnerDisplay {
 public:
-    uint8_t highlights = 0;
-    std::string caption;
-    StatusColour back = StatusColour::ButtonFace, fore = StatusColour::Black;
+    uint8_t highlights = 0; // the register lines shown highlighted: those the last step wrote
     int statusTicks = 0;
     std::optional<SourceSpan> selection;
     std::vector<std::string> messages; // modal boxes to show, oldest first
@@ -124,23 +130,13 @@ public:
     int beeps = 0;
     bool listChangedFlag = true;
     bool* editorLocked = nullptr; // the session's: a run that ends through a stop unlocks the editor
-    std::array<bool, kDeviceCount> changed{};
     const Runner* runner = nullptr;
+    std::string fileName = "untitled.asm";
 
     void registersWritten(uint8_t mask) override { highlights = static_cast<uint8_t>(highlights | mask); }
-    void showStatus(const std::string& c, StatusColour b, StatusColour f) override {
-        caption = c;
-        back = b;
-        fore = f;
+    void showStatus(const RunnerStatus& status) override {
         statusTicks = kStatusTicks;
-    }
-    void showCurrentInstruction(SourceSpan span, InstructionStatus status) override {
-        selection = span;
-        if (status == InstructionStatus::Halted)
-            showStatus(Runner::StatusCaption(kHalted), StatusColour::Yellow, StatusColour::Red);
-        else if (status == InstructionStatus::SourceText && runner)
-            showStatus(Runner::StatusCaption(runner->sourceTextOf(span)), StatusColour::ButtonFace,
-                       StatusColour::Black);
+        if (SelectsItsSpan(status)) selection = status.span;
     }
     void selectSource(SourceSpan span) override { selection = span; }
     void runStopped() override {
@@ -148,32 +144,17 @@ public:
     }
     void showDevice(DeviceId id) override { shownDevices.push_back(static_cast<int>(id)); }
     void closeDevices() override { devicesClosed = true; }
-    void deviceChanged(DeviceId id) override { changed[static_cast<size_t>(id)] = true; }
-    void deviceRestored(DeviceId id) override { changed[static_cast<size_t>(id)] = true; }
     void divideByZero() override { messages.emplace_back("Divide by zero error."); }
     void beep() override { ++beeps; }
     void blockReadError() override { messages.push_back(BlockReadMessage(fileName)); }
     void listChanged() override { listChangedFlag = true; }
-    [[nodiscard]] DisplayState displayState() const override {
-        DisplayState s;
-        s.statusCaption = caption;
-        s.statusBack = back;
-        s.statusFore = fore;
-        s.highlights = highlights;
-        if (selection) {
-            s.selectionAnchor = selection->start;
-            s.selectionPosition = selection->start + selection->length;
-        }
-        return s;
+    void stepTakenBack() override {
+        if (runner == nullptr) return;
+        const RunnerStatus& status = runner->status();
+        if (status.span) selection = status.span;
+        statusTicks = kStatusTicks;
+        highlights = runner->highlights();
     }
-    void restoreDisplayState(const DisplayState& s) override {
-        caption = s.statusCaption;
-        back = s.statusBack;
-        fore = s.statusFore;
-        highlights = s.highlights;
-        selection = SourceSpan{s.selectionAnchor, s.selectionPosition - s.selectionAnchor};
-    }
-    std::string fileName = "untitled.asm";
 };
 
 class WebSession {
@@ -196,10 +177,7 @@ public:
     }
     [[nodiscard]] bool sourceChanged() const { return runner_.sourceChanged(); }
     [[nodiscard]] bool editorLocked() const { return locked_; }
-    void edit() {
-        runner_.stopRun();
-        locked_ = false;
-    }
+    void edit() { runner_.stopRun(); }
 
     bool assemble(const std::string& text) {
         text_ = text;
@@ -264,7 +242,6 @@ public:
     void stop() {
         if (waitingForKey_) giveKey(-1);
         runner_.stopRun();
-        locked_ = false;
     }
     void cpuReset() {
         if (waitingForKey_) return;
@@ -273,19 +250,22 @@ public:
         runner_.showCurrentInstruction();
     }
     void stepBack() {
+        bool endsARun = runner_.machine().running();
         if (waitingForKey_) {
             // No key, and the IN does not execute; a run ends, and the step before is taken back.
             waitingForKey_ = false;
-            runner_.stopRun();
+            endsARun = wasRunning_;
         }
-        if (runner_.machine().running()) runner_.stopRun();
+        if (endsARun || runner_.machine().running()) runner_.stopRun(); // a run stops, then steps back once
         const StepBack back = runner_.stepBack();
         if (!back.undone) {
             display_.beep();
-            runner_.showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);
+            runner_.showStatus(StatusKind::Plain, "No earlier step.");
             return;
         }
-        locked_ = true;
+        // As after a Step the editor stays locked, unless the step back ended a run: then it stays
+        // writable, as after Stop.
+        if (!endsARun) locked_ = true;
     }
     [[nodiscard]] bool running() const { return runner_.machine().running(); }
     // A tick of the CPU clock owing count steps; stops before a breakpoint or the run's target.
@@ -303,7 +283,7 @@ public:
     // One second of the status line's clock: a message goes 9 to 10 seconds after it was shown.
     void statusClearTick() {
         if (display_.statusTicks <= 0) return;
-        if (--display_.statusTicks == 0) runner_.showStatus("", StatusColour::ButtonFace, StatusColour::Black);
+        if (--display_.statusTicks == 0) runner_.showStatus(StatusKind::Plain, "");
     }
 
     // ---- Breakpoints ---------------------------------------------------------------------------
@@ -320,11 +300,17 @@ public:
         return lines;
     }
     [[nodiscard]] int highlights() const { return display_.highlights; }
+    // The status line: its caption (leading blank, shortened to 76 characters), its colours by its
+    // kind, and the kind's name.
     [[nodiscard]] val status() const {
+        static const char* const kKinds[] = {"plain", "stage", "error", "halted", "instruction", "breakpoint"};
+        const RunnerStatus& status = runner_.status();
+        const auto [back, fore] = ColoursOf(status.kind);
         val v = val::object();
-        v.set("caption", display_.caption);
-        v.set("back", std::string(ColourName(display_.back)));
-        v.set("fore", std::string(ColourName(display_.fore)));
+        v.set("caption", StatusCaption(status.text));
+        v.set("back", std::string(back));
+        v.set("fore", std::string(fore));
+        v.set("kind", std::string(kKinds[static_cast<size_t>(status.kind)]));
         return v;
     }
     // The selection in the editor's positions, or null.
@@ -350,7 +336,7 @@ public:
         const Machine& m = runner_.machine();
         for (int a = 0; a < 256; ++a) {
             val c = val::array();
-            c.call<void>("push", m.cellHex(a), m.cellText(a), static_cast<int>(m.cellState(a)));
+            c.call<void>("push", m.cellHex(a), runner_.cellText(a), static_cast<int>(m.cellState(a)));
             cells.call<void>("push", c);
         }
         return cells;
@@ -378,10 +364,7 @@ public:
     }
     [[nodiscard]] val devices() const;
     // The heater's picture was clicked at height y: the temperature follows.
-    void heaterClick(int y) {
-        runner_.devices().heater.setFromClick(y);
-        display_.changed[static_cast<size_t>(DeviceId::Heater)] = true;
-    }
+    void heaterClick(int y) { runner_.devices().heater.setFromClick(y); }
     void heaterTick() { runner_.devices().heater.tick(); }
 
 private:
@@ -394,7 +377,7 @@ private:
                 return positions_.lineOf(positions_.toEditor(savedPosition));
             };
             for (int a = 0; a < 256; ++a) {
-                const SourceSpan span = runner_.machine().cellSpan(a);
+                const SourceSpan span = runner_.cellSpan(a);
                 if (span.length > 0) cellLine_[static_cast<size_t>(a)] = lineOf(span.start);
             }
             for (const InstructionStart& start : runner_.assembler().instructionStarts()) {
@@ -417,7 +400,7 @@ private:
     }
     [[nodiscard]] bool breaksAt(int address) const {
         // A cell the program stored into since has no source text: nothing stops there.
-        return breakAt_[static_cast<size_t>(address & 0xFF)] && runner_.machine().cellSpan(address).length > 0;
+        return breakAt_[static_cast<size_t>(address & 0xFF)] && runner_.cellSpan(address).length > 0;
     }
     void startRunFrom(std::optional<int> target) {
         if (!runner_.hasProgram() || !runner_.machine().noError()) return;
@@ -432,19 +415,17 @@ private:
         const bool startsHere = runStartIP_ && *runStartIP_ == at;
         runStartIP_.reset();
         if (startsHere) return false;
+        // Both stops end the run as Stop does: the editor is writable again.
         if (runTarget_ && *runTarget_ == at) {
             runTarget_.reset();
             runner_.stopRun();
-            locked_ = true;
             return true;
         }
         if (!breaksAt(at)) return false;
         runTarget_.reset();
         runner_.stopRun();
-        locked_ = true;
         const int line = cellLine_[static_cast<size_t>(at)] + 1;
-        runner_.showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,
-                           StatusColour::Black);
+        runner_.showStatus(StatusKind::Breakpoint, "Breakpoint at line " + std::to_string(line) + ".");
         return true;
     }
 
@@ -840,6 +821,30 @@ val Geometry() {
     return g;
 }
 
+// The help file's topics, read by the desktop's reader: names, title and body of each.
+val HelpTopics(const std::string& helpFileText) {
+    val topics = val::array();
+    for (const HelpTopic& t : ParseHelpText(helpFileText)) {
+        val topic = val::object();
+        topic.set("names", val::array(t.names));
+        topic.set("title", t.title);
+        topic.set("body", t.body);
+        topics.call<void>("push", topic);
+    }
+    return topics;
+}
+
+// The topic F1 opens for a selection of the source: its first 255 characters without the blanks
+// and TABs at its ends, looked up in the keyword table ("Default" for any other text).
+std::string ContextTopic(const std::string& selected) {
+    std::string s = selected.substr(0, 255);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.back())) s.pop_back();
+    size_t start = 0;
+    while (start < s.size() && blank(s[start])) ++start;
+    return std::string(KeywordTopicOf(std::string_view(s).substr(start)));
+}
+
 // A stretch of steps for the speed figure: the program assembled, then count steps through the
 // runner without a display, as the batch run does. Returns the steps taken.
 double BenchSteps(const std::string& editorText, double count) {
@@ -898,4 +903,6 @@ EMSCRIPTEN_BINDINGS(ferrule) {
     function("checkLab", &CheckLab);
     function("benchSteps", &BenchSteps);
     function("geometry", &Geometry);
+    function("helpTopics", &HelpTopics);
+    function("contextTopic", &ContextTopic);
 }

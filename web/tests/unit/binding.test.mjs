@@ -25,12 +25,12 @@ test("assemble and step: register lines, highlights, status line, selection", ()
   s.step();
   assert.equal(lines(s)[0], "AL 10000100 84 -124");
   assert.equal(s.highlights(), (1 << 0) | (1 << 4)); // AL and IP
-  assert.deepEqual(s.status(), { caption: " MOV BL,07", back: "buttonface", fore: "black" });
+  assert.deepEqual(s.status(), { caption: " MOV BL,07", back: "buttonface", fore: "black", kind: "instruction" });
   assert.deepEqual(s.selection(), { from: 12, to: 21 }); // "MOV BL,07" in the editor's positions
   assert.equal(s.editorLocked(), true);
   s.step();
   s.step();
-  assert.deepEqual(s.status(), { caption: " END  Program has halted.", back: "yellow", fore: "red" });
+  assert.deepEqual(s.status(), { caption: " END  Program has halted.", back: "yellow", fore: "red", kind: "halted" });
   assert.equal(s.editorLocked(), false); // a run that halts goes back to editing
   s.delete();
 });
@@ -43,7 +43,7 @@ test("a run stops at a breakpoint with its line, and step back takes one step", 
   assert.equal(s.running(), true);
   while (s.running()) s.tick(8);
   assert.deepEqual(s.status().caption, " Breakpoint at line 5.");
-  assert.equal(s.editorLocked(), true);
+  assert.equal(s.editorLocked(), false); // the stop ends the run as Stop does
   assert.equal(lines(s)[0], "AL 00000101 05 +005");
   s.stepBack();
   assert.equal(lines(s)[4].slice(0, 2), "IP");
