@@ -40,6 +40,8 @@ await build({
   logLevel: "warning",
 });
 for (const f of ["index.html", "ferrule.css"]) fs.copyFileSync(path.join(root, "web", "static", f), path.join(outDir, f));
+// The desktop's help file, read in the page by the same reader.
+fs.copyFileSync(path.join(root, "workbench", "help", "ferrule.HLP"), path.join(outDir, "ferrule.HLP"));
 for (const f of ["ferrule-core.mjs", "ferrule-core.wasm"]) fs.copyFileSync(path.join(coreDir, f), path.join(outDir, f));
 let total = 0;
 for (const f of fs.readdirSync(outDir)) total += fs.statSync(path.join(outDir, f)).size;

@@ -38,6 +38,18 @@ export function geometry() {
   return geometryTables;
 }
 
+// The help file's topics (its bytes as 8-bit text in; names, titles and bodies as UTF-8 text out).
+export function helpTopics(helpFileBytes) {
+  const utf8 = new TextDecoder("utf-8");
+  const text = (s) => utf8.decode(Uint8Array.from(s, (c) => c.charCodeAt(0)));
+  return core.helpTopics(helpFileBytes).map((t) => ({ names: t.names.map(text), title: text(t.title), body: text(t.body) }));
+}
+
+// The topic F1 opens for a selection of the source.
+export function contextTopic(selected) {
+  return core.contextTopic(selected);
+}
+
 export function benchSteps(text, count) {
   return core.benchSteps(text, count);
 }

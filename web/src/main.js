@@ -1,6 +1,9 @@
 // The page: wires the controls to the core's session and draws the values it hands out. Every text
 // of the machine (register lines, status line, list file, RAM, lab results) comes from the core.
-import { loadCore, newSession, openSourceBytes, saveSourceBytes, checkLab, toArray, intVector, benchSteps } from "./core.js";
+import {
+  loadCore, newSession, openSourceBytes, saveSourceBytes, checkLab, toArray, intVector, benchSteps, helpTopics, contextTopic,
+} from "./core.js";
+import { indexTopics, renderTopic } from "./help.js";
 import { createEditor } from "./editor.js";
 import { bytesToLatin1, latin1ToBytes, editorText, keyCode, keepText, keptText, pageStorage, stepsOwed, slower, faster } from "./files.js";
 import { prepare } from "./devices/canvas.js";
@@ -333,6 +336,49 @@ function checkProgram() {
   else showLab(result);
 }
 
+// ---- Help -----------------------------------------------------------------------------------------
+
+let help = null; // { byName } once the help file is read
+
+async function loadHelp() {
+  try {
+    const response = await fetch("ferrule.HLP");
+    if (!response.ok) throw new Error(String(response.status));
+    const topics = helpTopics(bytesToLatin1(new Uint8Array(await response.arrayBuffer())));
+    help = { byName: indexTopics(topics) };
+  } catch {
+    help = { byName: new Map() };
+  }
+}
+
+// Shows the topic that answers to the name (a context string or a topic number).
+function showHelp(name) {
+  $("HelpPanel").hidden = false;
+  const topic = help && help.byName.get(String(name).toUpperCase());
+  if (!topic) {
+    $("HelpCaption").textContent = "Help";
+    $("HelpText").textContent = help && help.byName.size ? "No help topic " + name + "." : "The help file could not be read.";
+    return;
+  }
+  renderTopic($("HelpText"), $("HelpCaption"), topic, help.byName, showHelp);
+  $("HelpPanel").scrollIntoView({ block: "nearest" });
+}
+
+// F1: the topic of what has the focus, as on the desktop: a selection in the source by the keyword
+// table, a device's or the keyboard input's own topic, otherwise the contents.
+function helpForFocus() {
+  const focus = document.activeElement;
+  const panel = focus && focus.closest && focus.closest(".peripheral");
+  if (editor.view.hasFocus) {
+    const sel = editor.view.state.selection.main;
+    showHelp(sel.empty ? "Contents001" : contextTopic(editorText(editor.view.state.sliceDoc(sel.from, sel.to))));
+  } else if (panel && panel.dataset.helpTopic) {
+    showHelp(panel.dataset.helpTopic);
+  } else {
+    showHelp("Contents001");
+  }
+}
+
 // ---- Set-up ------------------------------------------------------------------------------------------
 
 function showTab(name) {
@@ -348,9 +394,11 @@ function buildPeripherals() {
     const section = document.createElement("section");
     section.className = "peripheral";
     section.hidden = true;
+    section.dataset.helpTopic = String(device.helpTopic);
     const heading = document.createElement("h2");
     heading.textContent = device.caption;
     const canvas = document.createElement("canvas");
+    canvas.tabIndex = 0; // it takes the focus, so F1 opens its topic
     canvas.setAttribute("role", "img");
     canvas.setAttribute("aria-label", device.caption);
     const description = document.createElement("p");
@@ -405,6 +453,8 @@ function bindControls() {
   click("MenuFileNew", () => loadText("untitled.asm", ""));
   click("MenuFileSave", saveFile);
   click("MenuLabsCheck", checkProgram);
+  click("MenuHelpContents", () => showHelp("Contents001"));
+  click("ButtonHelpClose", () => ($("HelpPanel").hidden = true));
   click("ButtonLabCheck", checkProgram);
   click("TabSource", () => showTab("Source"));
   click("TabList", () => showTab("List"));
@@ -464,6 +514,9 @@ function bindControls() {
     if (f && !e.ctrlKey && !e.altKey) {
       e.preventDefault();
       f();
+    } else if (e.key === "F1") {
+      e.preventDefault();
+      helpForFocus();
     } else if (e.key === "Escape" && session.running()) {
       commands.stop();
     }
@@ -495,6 +548,7 @@ function fillExamples() {
 
 async function start() {
   await loadCore();
+  await loadHelp();
   session = newSession();
   const kept = keptText(pageStorage(window), kStorageKey);
   editor = createEditor($("memoSource"), {

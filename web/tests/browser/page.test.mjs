@@ -166,6 +166,30 @@ test("the student's workbench in a real browser", async (t) => {
       assert.equal(await text(page, "LabCaption"), "Lab: Count to ten"); // the lab that was open stays
     });
 
+    await t.test("help: F1 on a selected word opens its topic from the help file; a device's own topic; links", async () => {
+      await page.evaluate(() => {
+        const { editor } = window.ferrule;
+        editor.focus();
+        const line = editor.view.state.doc.line(3); // "\tMOV BL,00"
+        editor.select(line.from + 1, line.from + 4);
+      });
+      await page.keyboard.press("F1");
+      await page.waitForSelector("#HelpPanel:not([hidden])");
+      assert.equal(await text(page, "HelpCaption"), "MOV: move data");
+      assert.match(await text(page, "HelpText"), /MOV copies a value into a register/);
+      await page.focus('canvas[aria-label="Traffic Lights on Port One"]');
+      await page.keyboard.press("F1");
+      assert.equal(await text(page, "HelpCaption"), "Traffic lights (port 01)");
+      await page.evaluate(() => document.getElementById("MenuHelpContents").click());
+      assert.equal(await text(page, "HelpCaption"), "Contents");
+      // [[CPU]] is a link named by the CPU topic's title, and leads there.
+      const link = await page.$("#HelpText a[href='#help-CPU']");
+      const title = await page.$eval("#HelpText a[href='#help-CPU']", (a) => a.textContent);
+      await link.click();
+      assert.equal(await text(page, "HelpCaption"), title);
+      assert.equal(await page.$$eval("#HelpText script, #HelpText [onclick]", (es) => es.length), 0);
+    });
+
     await t.test("a reload finds the text kept", async () => {
       await page.reload({ waitUntil: "load" });
       await page.waitForSelector("body[data-ready=true]");
