@@ -137,17 +137,12 @@ static_assert(EveryGroupHasOneLength(), "the instructions of a group are all of 
         return t;
     }(kGroupLabels);
 #define FERRULE_DISPATCH() goto* kHandlers[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)]
+#define FERRULE_HANDLER_ENTRY(name) Handle##name:
 #else
-#define FERRULE_GROUP_CASE(name)                                                                                       \
-    case ExecGroup::name:                                                                                              \
-        goto Handle##name;
-#define FERRULE_DISPATCH()                                                                                             \
-    do {                                                                                                               \
-        switch (kOpcodeByByte[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)].group) {                                   \
-            FERRULE_EXEC_GROUPS(FERRULE_GROUP_CASE)                                                                    \
-        }                                                                                                              \
-        goto HandleUnnamed;                                                                                            \
-    } while (false)
+// One switch that every instruction comes back to, with the handlers as its cases: a loop with a
+// single head, which WebAssembly's structured control flow runs without a dispatcher of its own.
+#define FERRULE_DISPATCH() goto Dispatch
+#define FERRULE_HANDLER_ENTRY(name) case ExecGroup::name:
 #endif
 
     // A handler: the whole instruction and the address after it must lie in RAM, checked before any
@@ -155,21 +150,19 @@ static_assert(EveryGroupHasOneLength(), "the instructions of a group are all of 
     // instruction ended otherwise than Executed (result_ says how): the test folds into the group's
     // own branches, so an instruction that goes on tests nothing more.
 #define FERRULE_HANDLER(name, ...)                                                                                     \
-    Handle##name : if (ByteOf(ip) + GroupLength(ExecGroup::name) > 0xFF) goto BeyondMemory;                            \
+    FERRULE_HANDLER_ENTRY(name) if (ByteOf(ip) + GroupLength(ExecGroup::name) > 0xFF) goto BeyondMemory;               \
     if (!(__VA_ARGS__)) goto Ended;                                                                                    \
     goto Next;
 
     const int16_t* const sr = &reg_[SR];
     FERRULE_DISPATCH();
-
-    // An illegal opcode: no row names the byte.
-HandleUnnamed:
-    fault(kIllegalOpcode);
-    goto Ended;
-BeyondMemory:
-    fault(kBeyondMemory);
-    goto Ended;
-
+    // The handlers are written once, as the switch's cases or as labels of their own.
+    // clang-format off
+#if !FERRULE_COMPUTED_GOTO
+Dispatch:
+    switch (kOpcodeByByte[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)].group) {
+    case ExecGroup::Unnamed: goto HandleUnnamed;
+#endif
     FERRULE_HANDLER(Halt, halt())
     FERRULE_HANDLER(AddRegister, arithmetic<Alu::Add, true>(ip))
     FERRULE_HANDLER(SubtractRegister, arithmetic<Alu::Subtract, true>(ip))
@@ -222,6 +215,18 @@ BeyondMemory:
     FERRULE_HANDLER(ClearInterrupts, (setInterruptFlag(ip, false), true))
     FERRULE_HANDLER(ClosePeripherals, (reg_[IP] = ip, bus_->closePeripherals(), advanceIp(ip, 1), true))
     FERRULE_HANDLER(NoOperation, (advanceIp(ip, 1), true))
+#if !FERRULE_COMPUTED_GOTO
+    }
+#endif
+    // clang-format on
+
+    // An illegal opcode: no row names the byte.
+HandleUnnamed:
+    fault(kIllegalOpcode);
+    goto Ended;
+BeyondMemory:
+    fault(kBeyondMemory);
+    goto Ended;
 
 Next:
     if (++done < count) FERRULE_DISPATCH();
@@ -235,8 +240,8 @@ Ended:
     return result_;
 
 #undef FERRULE_HANDLER
+#undef FERRULE_HANDLER_ENTRY
 #undef FERRULE_DISPATCH
-#undef FERRULE_GROUP_CASE
 }
 
 StepResult Machine::execute(const Key* key) {

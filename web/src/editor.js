@@ -140,7 +140,12 @@ export function createEditor(parent, { text, onEdit, onMarks, keys }) {
     },
     select(from, to) {
       const len = view.state.doc.length;
-      view.dispatch({ selection: { anchor: Math.min(from, len), head: Math.min(to, len) }, scrollIntoView: true });
+      const anchor = Math.min(from, len), head = Math.min(to, len);
+      const sel = view.state.selection.main;
+      if (sel.anchor === anchor && sel.head === head) return;
+      // Scrolled to only when it lies outside the lines on the screen: scrolling measures the layout.
+      const seen = view.visibleRanges.some((r) => anchor >= r.from && head <= r.to);
+      view.dispatch({ selection: { anchor, head }, scrollIntoView: !seen });
     },
     setLocked(locked) {
       view.dispatch({ effects: readOnly.reconfigure(EditorState.readOnly.of(locked)) });

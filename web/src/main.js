@@ -121,7 +121,20 @@ function drawDevices(force = false) {
     const key = JSON.stringify(state) + window.devicePixelRatio;
     if (!force && shown.devices[p.id] === key) continue;
     shown.devices[p.id] = key;
-    p.device.draw(prepare(p.canvas, p.device.width, p.device.height), state);
+    const ctx = prepare(p.canvas, p.device.width, p.device.height);
+    if (p.device.scene) {
+      // The part of the picture that no state changes, drawn once at this pixel ratio.
+      const ratio = window.devicePixelRatio || 1;
+      if (!p.scene || p.sceneRatio !== ratio) {
+        p.scene = document.createElement("canvas");
+        p.device.scene(prepare(p.scene, p.device.width, p.device.height));
+        p.sceneRatio = ratio;
+      }
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(p.scene, 0, 0);
+      ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    }
+    p.device.draw(ctx, state);
     p.description.textContent = p.device.describe(state);
   }
 }

@@ -29,7 +29,8 @@ export const heater = {
   helpTopic: 5,
   width: 200,
   height: 200,
-  draw(ctx, s) {
+  // The picture without the heater's state: drawn once, then under every frame.
+  scene(ctx) {
     const g = geometry().heater;
     ctx.fillStyle = rgb(g.room);
     ctx.fillRect(0, 0, 200, 200);
@@ -51,18 +52,6 @@ export const heater = {
     ctx.fillStyle = "#fff";
     ctx.font = sans(11);
     label(ctx, "Heater", g.heaterName, "center");
-    // The lamp: "ON" in yellow on red while it heats, "OFF" once written and off.
-    if (s.onOff) {
-      const [l, t, w, h] = g.lamp;
-      if (s.on) {
-        ctx.fillStyle = "rgb(255,0,0)";
-        ctx.fillRect(l, t, w, h);
-      }
-      ctx.fillStyle = s.on ? "rgb(255,255,0)" : "#000";
-      ctx.font = sans(12);
-      ctx.textBaseline = "middle";
-      ctx.fillText(s.onOff, l, t + h / 2);
-    }
     // The thermometer's tube, its bulb and scale.
     ctx.fillStyle = "#fff";
     ctx.strokeStyle = rgb(g.tubeEdge);
@@ -107,6 +96,21 @@ export const heater = {
     ctx.fillStyle = "#fff";
     label(ctx, "MSB", g.msbLabel, "right");
     label(ctx, "LSB", g.lsbLabel, "left");
+  },
+  draw(ctx, s) {
+    const g = geometry().heater;
+    // The lamp: "ON" in yellow on red while it heats, "OFF" once written and off.
+    if (s.onOff) {
+      const [l, t, w, h] = g.lamp;
+      if (s.on) {
+        ctx.fillStyle = "rgb(255,0,0)";
+        ctx.fillRect(l, t, w, h);
+      }
+      ctx.fillStyle = s.on ? "rgb(255,255,0)" : "#000";
+      ctx.font = sans(12);
+      ctx.textBaseline = "middle";
+      ctx.fillText(s.onOff, l, t + h / 2);
+    }
     if (s.drawn) {
       // The column and the temperature's text, once the model has drawn its thermometer.
       ctx.fillStyle = "#fff";

@@ -27,7 +27,8 @@ export const maze = {
   helpTopic: 6,
   width: 200,
   height: 271,
-  draw(ctx, s) {
+  // The field, its walls and the legend: drawn once, then under every frame.
+  scene(ctx) {
     const g = geometry().maze;
     const lime = rgb([0, 255, 0]);
     ctx.fillStyle = lime;
@@ -41,6 +42,12 @@ export const maze = {
     for (const [x, y, t] of g.legend) text(ctx, x, y, t, lime);
     ctx.strokeStyle = rgb([128, 128, 0]);
     for (const w of g.walls) polyline(ctx, w);
+    ctx.lineCap = "butt";
+    ctx.lineJoin = "miter";
+  },
+  draw(ctx, s) {
+    const g = geometry().maze;
+    const lime = rgb([0, 255, 0]);
     ctx.lineCap = "butt";
     ctx.lineJoin = "miter";
     ctx.lineWidth = 1;

@@ -18,7 +18,8 @@ export const sevenSegment = {
   helpTopic: 2,
   width: 199,
   height: 205,
-  draw(ctx, s) {
+  // The board without the segments' state: drawn once, then under every frame.
+  scene(ctx) {
     const g = geometry().sevenSegment;
     ctx.fillStyle = rgb(g.board);
     ctx.fillRect(0, 0, 199, 205);
@@ -60,6 +61,19 @@ export const sevenSegment = {
       ctx.fill();
       ctx.stroke();
     }
+    ctx.fillStyle = "rgb(220,175,60)";
+    ctx.strokeStyle = "rgb(120,90,20)";
+    for (const x of g.terminals) {
+      ctx.fillRect(x - 2, g.terminalY - 2, 4, 4);
+      ctx.strokeRect(x - 1.5, g.terminalY - 1.5, 4, 4);
+    }
+    ctx.fillStyle = "#fff";
+    ctx.font = "bold 9px 'Liberation Sans', Arial, sans-serif";
+    label(ctx, "MSB", g.msbLabel, "right");
+    label(ctx, "LSB", g.lsbLabel, "left");
+  },
+  draw(ctx, s) {
+    const g = geometry().sevenSegment;
     s.displays.forEach((lit, display) => {
       g.displays[display].forEach((lines, k) => {
         ctx.strokeStyle = !s.drawn ? rgb(g.unlitOutline) : lit[k] ? rgb(g.lit) : "#000";
@@ -71,16 +85,6 @@ export const sevenSegment = {
         ctx.stroke();
       });
     });
-    ctx.fillStyle = "rgb(220,175,60)";
-    ctx.strokeStyle = "rgb(120,90,20)";
-    for (const x of g.terminals) {
-      ctx.fillRect(x - 2, g.terminalY - 2, 4, 4);
-      ctx.strokeRect(x - 1.5, g.terminalY - 1.5, 4, 4);
-    }
-    ctx.fillStyle = "#fff";
-    ctx.font = "bold 9px 'Liberation Sans', Arial, sans-serif";
-    label(ctx, "MSB", g.msbLabel, "right");
-    label(ctx, "LSB", g.lsbLabel, "left");
     ctx.fillStyle = rgb(g.lit);
     ctx.font = "bold 13px 'Liberation Mono', 'Courier New', monospace";
     ctx.textBaseline = "top";

@@ -18,12 +18,16 @@ export const stepper = {
   helpTopic: 7,
   width: 200,
   height: 218,
+  // The stator on black: drawn once, then under every frame.
+  scene(ctx) {
+    const g = geometry().stepper;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, 200, 218);
+    disc(ctx, g.centre[0], g.centre[1], g.statorRadius, rgb(g.stator));
+  },
   draw(ctx, s) {
     const g = geometry().stepper;
     const [cx, cy] = g.centre;
-    ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, 200, 218);
-    disc(ctx, cx, cy, g.statorRadius, rgb(g.stator));
     const byte = s.written ? s.lastByte : 0;
     for (const [x, y, mask] of g.coils) disc(ctx, x, y, g.coilRadius, rgb(byte & mask ? g.coilOn : g.coilOff));
     ctx.strokeStyle = rgb(g.rotor);

@@ -28,7 +28,8 @@ export const trafficLights = {
   helpTopic: 3,
   width: 200,
   height: 199,
-  draw(ctx, s) {
+  // The picture without the lamps' state: drawn once, then under every frame.
+  scene(ctx) {
     const g = geometry().trafficLights;
     const sky = ctx.createLinearGradient(0, 0, 0, g.groundTop);
     sky.addColorStop(0, rgb(g.skyTop));
@@ -70,7 +71,6 @@ export const trafficLights = {
       }
       ctx.lineWidth = 1;
     }
-    s.lamps.forEach((l, i) => lamp(ctx, g.lampBoxes[i], s.written ? rgb(l.colour) : rgb(g.darkLamp)));
     ctx.fillStyle = "rgb(220,175,60)";
     ctx.strokeStyle = "rgb(120,90,20)";
     for (const x of g.terminals) {
@@ -84,6 +84,10 @@ export const trafficLights = {
     ctx.fillText("MSB", 62, g.terminalY);
     ctx.textAlign = "left";
     ctx.fillText("LSB", 131, g.terminalY);
+  },
+  draw(ctx, s) {
+    const g = geometry().trafficLights;
+    s.lamps.forEach((l, i) => lamp(ctx, g.lampBoxes[i], s.written ? rgb(l.colour) : rgb(g.darkLamp)));
     readout(ctx, s.readout, 64, 176);
   },
   describe(s) {
