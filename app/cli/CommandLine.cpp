@@ -51,7 +51,7 @@ const char* const kHelp =
     "  --csv FILE           write a gradebook: a row per source with its score, a column per case\n"
     "  --gradescope FILE    write Gradescope's results.json\n"
     "  --student            reports to hand to the student: a hidden case's name and verdict only\n"
-    "  -j N                 check N sources at once (1..4096, default: the number of processors)\n"
+    "  -j N, --jobs N       check N sources at once (1..4096, default: the number of processors)\n"
     "\n"
     "Options of every command:\n"
     "  -h, --help           print this help and exit\n"
