@@ -16,6 +16,7 @@
 #include "workbench/Help.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MainWindow.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/SourceText.h"
 
 namespace ferrule {
@@ -48,6 +49,8 @@ void MainWindow::createLabMenu() {
 
     labResults_ = new LabResultsWindow(this);
     labResults_->onHelp = [this] { help_->HelpJump(QStringLiteral("Labs")); };
+    // Results found for another text no longer hold once the program is edited.
+    connect(ui_.sourceEditor, &SourceEditor::sourceEdited, labResults_, &LabResultsWindow::markOutOfDate);
 }
 
 void MainWindow::openLabFile() {
