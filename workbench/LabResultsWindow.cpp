@@ -41,6 +41,7 @@ LabResultsWindow::LabResultsWindow(QWidget* owner) : QWidget(owner, Qt::Window) 
     table_->horizontalHeader()->setSectionResizeMode(DifferenceColumn, QHeaderView::Stretch);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setWordWrap(false);
     rowHeight_ = table_->verticalHeader()->defaultSectionSize();
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) { showDetail(row); });
