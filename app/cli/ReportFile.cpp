@@ -32,10 +32,30 @@ extern "C" void RemovePendingAndStop(int signal) {
     std::raise(signal);
 }
 
+constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// The stop signals held back while a temporary file is made and remembered, so that none can
+// stop the tool between the two and leave the file behind.
+class HeldSignals {
+public:
+    HeldSignals() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int s : kStopSignals) sigaddset(&stops, s);
+        sigprocmask(SIG_BLOCK, &stops, &before_);
+    }
+    ~HeldSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
 bool Remember(const std::string& name) {
     if (!gHandlerSet) {
         gHandlerSet = 1;
-        for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, RemovePendingAndStop);
+        for (int s : kStopSignals) std::signal(s, RemovePendingAndStop);
     }
     for (auto& slot : gPending)
         if (slot[0] == '\0' && name.size() < slot.size()) {
@@ -110,6 +130,7 @@ bool ReportFile::prepare() {
     fs::path folder = fs::path(target_).parent_path();
     if (folder.empty()) folder = ".";
     std::string name = (folder / ("." + fs::path(target_).filename().string() + ".XXXXXX")).string();
+    const HeldSignals held;
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0) {
         CannotWrite(path_, errno);

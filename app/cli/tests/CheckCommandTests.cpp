@@ -1,7 +1,9 @@
 // ferrule-cli check run as a process: the lines, the summary and the exit status, options among the
 // sources, the JUnit and JSON files, and every kind of bad input.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -302,6 +304,41 @@ registers = { AL = 0x80 }
     EXPECT_EQ(student.out, "FAIL  class/off.asm  doubles 5: AL is 06, expected 0A. Hint: Add AL to itself.\n"
                            "FAIL  class/off.asm  doubles 40\nSCORE  class/off.asm  0/5\n"
                            "1 source, 2 cases: 0 passed, 2 failed, 0/5 points\n");
+}
+
+// An interrupted check (Ctrl+C while the cases run) leaves the earlier report as it was and removes
+// its temporary file.
+TEST_F(CheckCommand, AnInterruptedCheckLeavesTheEarlierReport) {
+    std::string lab = "steps = 10000000\n";
+    for (int i = 0; i < 200; ++i) lab += "[[case]]\nname = \"c" + std::to_string(i) + "\"\n";
+    write("slow.toml", lab);
+    write("forever.asm", "X:\tJMP X\r\n\tEND\r\n");
+    write("report.json", "earlier json");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(FERRULE_CLI, FERRULE_CLI, "check", "slow.toml", "forever.asm", "--json", "report.json", "-j1",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto temporaryFiles = [this] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            n += e.path().filename().string().rfind(".report.json.", 0) == 0;
+        return n;
+    };
+    for (int wait = 0; wait < 500 && temporaryFiles() == 0; ++wait) ::usleep(10000);
+    EXPECT_EQ(temporaryFiles(), 1); // the check is under way
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_EQ(ReadFile(dir_ / "report.json"), "earlier json");
+    EXPECT_EQ(temporaryFiles(), 0);
 }
 
 // The labs shipped with the examples: each correct solution passes every case, each wrong one fails.
