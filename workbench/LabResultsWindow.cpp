@@ -86,6 +86,7 @@ void LabResultsWindow::fill(const Lab& lab, const std::vector<CaseResult>* resul
     outOfDate_ = false;
     notice_->hide();
     summary_->setEnabled(true);
+    detail_->setEnabled(true);
     table_->setColumnHidden(PointsColumn, !lab.scored);
     table_->setRowCount(static_cast<int>(lab.cases.size()));
     for (size_t i = 0; i < lab.cases.size(); ++i) {
@@ -144,6 +145,7 @@ void LabResultsWindow::markOutOfDate() {
         for (int column = 0; column < kColumnCount; ++column)
             if (QTableWidgetItem* item = table_->item(row, column)) item->setForeground(kOutOfDateColour);
     summary_->setEnabled(false);
+    detail_->setEnabled(false);
     notice_->show();
 }
 
