@@ -152,6 +152,7 @@ TEST_F(CheckCommand, BadArgumentsAndBadLabFilesExitTwoBeforeAnyCase) {
         {{"lab.toml", "class", "--junit"}, "ferrule-cli: option '--junit' needs a value\n" + hint},
         {{"lab.toml", "class", "--junit="}, "ferrule-cli: --junit needs a file name\n" + hint},
         {{"lab.toml", "class", "-j", "x"}, "ferrule-cli: -j must be 1..4096, not 'x'\n" + hint},
+        {{"lab.toml", "class", "-j"}, "ferrule-cli: option '-j' needs a value\n" + hint},
         {{"lab.toml", "class", "-j4097"}, "ferrule-cli: -j must be 1..4096, not '4097'\n" + hint},
         {{"lab.toml", "class", "--verbose"}, "ferrule-cli: unknown option '--verbose'\n" + hint},
         {{"lab.toml", "class", "--student=yes"}, "ferrule-cli: option '--student' takes no value\n" + hint},
