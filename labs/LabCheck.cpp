@@ -154,20 +154,6 @@ int LineOf(std::string_view bytes, int at) {
     return line;
 }
 
-// Keeps the token an error stop selects: the selection that follows the turn to the source page.
-class FaultPlace : public RunnerDisplay {
-public:
-    void showSourcePage() override { stopping_ = true; }
-    void selectSource(SourceSpan span) override {
-        if (stopping_) token = span;
-        stopping_ = false;
-    }
-    std::optional<SourceSpan> token;
-
-private:
-    bool stopping_ = false;
-};
-
 } // namespace
 
 size_t SourceCheck::passed() const {
@@ -211,12 +197,10 @@ void ApplyGiven(Machine& machine, const MachineValues& given) {
             machine.writeRam(entry.at + static_cast<int>(k), entry.bytes[k]);
 }
 
-std::optional<std::string> AssemblyFault(const SourceFile& source) {
-    FaultPlace place;
-    Runner probe(&place);
-    if (probe.assemble(source.bytes, source.length)) return std::nullopt;
-    if (!place.token) return probe.statusText();
-    return "line " + std::to_string(LineOf(source.bytes, place.token->start)) + ": " + probe.statusText();
+std::string AssemblyFault(const Runner& runner, const SourceFile& source) {
+    const RunnerStatus& status = runner.status();
+    if (!status.span) return status.text;
+    return "line " + std::to_string(LineOf(source.bytes, status.span->start)) + ": " + status.text;
 }
 
 CaseResult CheckCase(const LabCase& labCase, const SourceFile& source) {
@@ -225,7 +209,7 @@ CaseResult CheckCase(const LabCase& labCase, const SourceFile& source) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     Runner runner;
-    if (!runner.assemble(source.bytes, source.length)) return {false, runner.statusText(), true, took()};
+    if (!runner.assemble(source.bytes, source.length)) return {false, AssemblyFault(runner, source), true, took()};
     ApplyGiven(runner.machine(), labCase.given);
     std::vector<PortOutput> outputs;
     runner.setOutputLog(&outputs);
@@ -243,8 +227,9 @@ std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, c
         return results;
     }
     // A source that does not assemble fails every case with the assembler's message and its line.
-    if (auto fault = AssemblyFault(source)) {
-        results.assign(lab.cases.size(), CaseResult{false, std::move(*fault), true, 0});
+    Runner probe;
+    if (!probe.assemble(source.bytes, source.length)) {
+        results.assign(lab.cases.size(), CaseResult{false, AssemblyFault(probe, source), true, 0});
         return results;
     }
     for (const LabCase& c : lab.cases) results.push_back(CheckCase(c, source));

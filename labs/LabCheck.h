@@ -39,10 +39,10 @@ struct SourceCheck {
 // Sets what a case gives before the first step: the registers, then the flags (bits of SR), then RAM.
 void ApplyGiven(Machine& machine, const MachineValues& given);
 
-// The assembler's message for a source that does not assemble, after "line N: " with the line of
-// the token it stopped at (the message alone when it stopped at none, as for an empty source);
-// nullopt when it assembles.
-[[nodiscard]] std::optional<std::string> AssemblyFault(const SourceFile& source);
+// The message of a source that did not assemble on the runner: "line N: " with the line of the
+// token the assembler stopped at, then the assembler's message (the message alone when it stopped at
+// no token, as for an empty source).
+[[nodiscard]] std::string AssemblyFault(const Runner& runner, const SourceFile& source);
 
 // Assembles the source and runs one case.
 [[nodiscard]] CaseResult CheckCase(const LabCase& labCase, const SourceFile& source);

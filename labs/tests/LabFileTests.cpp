@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "LabFixture.h"
+#include "machine/tests/TestNames.h"
 
 using namespace ferrule;
 
@@ -104,6 +105,10 @@ struct FaultCase {
     int line, column;
     const char* reason; // the reason holds this text
 };
+
+void PrintTo(const FaultCase& f, std::ostream* os) {
+    *os << f.line << "_" << f.column << "_" << ferrule::testing::PlainName(f.reason);
+}
 
 class LabFileFaults : public ::testing::TestWithParam<FaultCase> {};
 
