@@ -37,10 +37,11 @@ public:
     [[nodiscard]] QLabel* detail() const { return detail_; }
     [[nodiscard]] QLabel* notice() const { return notice_; }
 
-    std::function<void()> onHelp; // F1
-
     // The window's size and its rows' height at a zoom percent (its text follows the application's font).
     void setZoom(int percent);
+
+signals:
+    void helpRequested(); // F1
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -13,7 +13,7 @@
 #include "labs/LabFile.h"
 #include "labs/Reports.h"
 #include "workbench/Dialogs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceEditor.h"
@@ -48,7 +48,7 @@ void MainWindow::createLabMenu() {
     connect(ui_.labCheckAction, &QAction::triggered, this, &MainWindow::checkProgram);
 
     labResults_ = new LabResultsWindow(this);
-    labResults_->onHelp = [this] { help_->HelpJump(QStringLiteral("Labs")); };
+    connect(labResults_, &LabResultsWindow::helpRequested, this, [this] { help_->helpJump(QStringLiteral("Labs")); });
     // Results found for another text no longer hold once the program is edited.
     connect(ui_.sourceEditor, &SourceEditor::sourceEdited, labResults_, &LabResultsWindow::markOutOfDate);
 }
@@ -78,7 +78,7 @@ void MainWindow::checkProgram() {
     source.bytes.assign(saved.constData(), static_cast<size_t>(qMin<qsizetype>(saved.size(), kReadBlock)));
     source.length = static_cast<size_t>(saved.size());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<CaseResult> results = CheckProgram(*lab, source, fileName_.toStdString());
+    const std::vector<CaseResult> results = CheckProgram(*lab, source, document_->fileName().toStdString());
     QApplication::restoreOverrideCursor();
     labResults_->showResults(*lab, results);
     labResults_->show();
