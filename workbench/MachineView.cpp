@@ -11,23 +11,13 @@
 #include "machine/RegisterText.h"
 #include "runner/Runner.h"
 #include "workbench/Dialogs.h"
+#include "workbench/Theme.h"
 
 namespace ferrule {
 
 namespace {
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
-
-QColor ColourOf(StatusColour c) {
-    switch (c) {
-    case StatusColour::Red: return {255, 0, 0};
-    case StatusColour::Green: return {0, 128, 0};
-    case StatusColour::Yellow: return {255, 255, 0};
-    case StatusColour::Black: return {0, 0, 0};
-    case StatusColour::ButtonFace: break;
-    }
-    return ButtonFace();
-}
 
 // Texts of the machine and the source are 8-bit: one character per byte.
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
@@ -127,7 +117,9 @@ void MachineView::flushFrame() {
 void MachineView::setRegisterBackground(int index, bool highlight) {
     QLabel* label = widgets_.registerLines[static_cast<size_t>(index)];
     QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, highlight ? QColor(255, 255, 0) : ButtonFace());
+    const auto [back, text] = RegisterHighlight(CurrentTheme());
+    pal.setColor(QPalette::Window, highlight ? back : ButtonFace());
+    pal.setColor(QPalette::WindowText, highlight ? text : QApplication::palette().color(QPalette::WindowText));
     label->setPalette(pal);
     highlighted_[static_cast<size_t>(index)] = highlight;
 }
@@ -179,6 +171,14 @@ void MachineView::resetRegisterHighlights() {
         if (highlighted_[static_cast<size_t>(i)]) setRegisterBackground(i, false);
 }
 
+void MachineView::themeChanged() {
+    // A line never highlighted still takes its colours from the application's palette.
+    for (int i = 0; i < 7; ++i)
+        if (widgets_.registerLines[static_cast<size_t>(i)]->testAttribute(Qt::WA_SetPalette))
+            setRegisterBackground(i, highlighted_[static_cast<size_t>(i)]);
+    applyStatus(shownCaption_, shownBack_, shownFore_);
+}
+
 // ---- Status line ------------------------------------------------------------------------------------
 
 void MachineView::showStatus(const std::string& caption, StatusColour back, StatusColour fore) {
@@ -196,7 +196,7 @@ void MachineView::showStatus(const std::string& caption, StatusColour back, Stat
 void MachineView::applyStatus(const std::string& caption, StatusColour back, StatusColour fore) {
     QLabel* line = widgets_.statusLine;
     bool changed = false;
-    const QColor b = ColourOf(back), f = ColourOf(fore);
+    const auto [b, f] = StatusColours(CurrentTheme(), back, fore);
     QPalette pal = line->palette();
     if (pal.color(QPalette::Window) != b || pal.color(QPalette::WindowText) != f) {
         pal.setColor(QPalette::Window, b);

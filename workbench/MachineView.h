@@ -59,6 +59,7 @@ public:
     // showed before (the highlights included) is what the history keeps of the step.
     void beginStep();
     void endStep() { stepOpen_ = false; }
+    void themeChanged();       // the status line and the register lines in the current theme's colours
     void refreshMemoryViews(); // the VDU and RAM windows from the machine (at the frame during a run)
     void refreshListFile();    // the list view from the assembler's list file, when it changed
     void sourceTextChanged();  // the editor's text changed: its source positions are built anew

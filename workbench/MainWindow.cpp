@@ -33,6 +33,7 @@
 #include "workbench/MachineView.h"
 #include "workbench/Settings.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/ThemeChoice.h"
 #include "workbench/WindowSettings.h"
 #include "workbench/Zoom.h"
 
@@ -111,6 +112,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     createMenu();
     zoom_ = std::make_unique<Zoom>(ui_.viewMenu);
     zoom_->onChange = [this](int percent) { applyZoom(percent); };
+    theme_ = std::make_unique<ThemeChoice>(ui_.viewMenu, ui_.configurationPage);
+    layout_.place(theme_->box, {8, 172, 345, 45});
+    theme_->onChange = [this](Theme theme) { applyTheme(theme); };
 
     ui_.cpuClock = new QTimer(this);
     ui_.cpuClock->setObjectName(QStringLiteral("TimerCPU"));

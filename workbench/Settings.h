@@ -34,6 +34,8 @@ struct SettingsValues {
     // Zoom Percent: the zoom of every window. Sizes above are kept at 100% (a window's size shown
     // divided by the zoom), so that a file written at one zoom reads the same at another.
     int zoomPercent = 100;
+    // Look Theme: "Classic", "Dark" or "HighContrast"; any other name reads as Classic.
+    std::string theme = "Classic";
 };
 
 // The zoom's range and step, in percent.

@@ -11,6 +11,7 @@
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "workbench/MainWindow.h"
+#include "workbench/ThemeChoice.h"
 #include "workbench/WindowPlacement.h"
 #include "workbench/Zoom.h"
 
@@ -125,6 +126,7 @@ void WindowSettings::load(const std::string& path) {
     main_.setLineNumbers(s.lineNumbers);
     main_.setSyntaxColouring(s.syntaxColouring);
     main_.setLabFile(QFile::decodeName(s.lastLabFile.c_str()));
+    main_.themeChoice().setTheme(ThemeFromKey(s.theme));
 }
 
 SettingsValues WindowSettings::current() const {
@@ -146,6 +148,7 @@ SettingsValues WindowSettings::current() const {
     s.lineNumbers = main_.lineNumbers();
     s.syntaxColouring = main_.syntaxColouring();
     s.lastLabFile = QFile::encodeName(main_.labFile()).toStdString();
+    s.theme = ThemeKey(main_.themeChoice().theme());
     return s;
 }
 

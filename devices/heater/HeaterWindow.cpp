@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "devices/common/AccessibleDescription.h"
+#include "devices/common/AccessibleWindow.h"
 
 namespace ferrule {
 

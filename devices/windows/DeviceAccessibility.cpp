@@ -1,6 +1,6 @@
 #include "devices/windows/DeviceAccessibility.h"
 
-#include "devices/common/AccessibleDescription.h"
+#include "devices/common/AccessibleWindow.h"
 #include "devices/common/DeviceWindow.h"
 #include "devices/heater/HeaterDescription.h"
 #include "devices/maze/MazeDescription.h"

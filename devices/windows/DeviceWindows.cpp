@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "devices/common/AccessibleDescription.h"
+#include "devices/common/AccessibleWindow.h"
 #include "devices/common/DeviceWindow.h"
 #include "devices/heater/HeaterWindow.h"
 #include "devices/keyboard/KeyboardWindow.h"

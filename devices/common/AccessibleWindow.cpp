@@ -1,4 +1,4 @@
-#include "devices/common/AccessibleDescription.h"
+#include "devices/common/AccessibleWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
