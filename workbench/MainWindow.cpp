@@ -112,6 +112,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     createMenu();
     zoom_ = std::make_unique<Zoom>(ui_.viewMenu);
     zoom_->onChange = [this](int percent) { applyZoom(percent); };
+    zoom_->largestPercent = [this] { return largestFittingZoom(); };
     theme_ = std::make_unique<ThemeChoice>(ui_.viewMenu, ui_.configurationPage);
     layout_.place(theme_->box, {8, 172, 345, 45});
     theme_->onChange = [this](Theme theme) { applyTheme(theme); };

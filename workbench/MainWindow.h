@@ -236,6 +236,8 @@ public:
     // on its screen.
     void applyZoom(int percent);
     [[nodiscard]] std::vector<QWidget*> zoomedWindows() const;
+    // The largest zoom step at which this window fits the available part of its screen.
+    [[nodiscard]] int largestFittingZoom() const;
 
     // The application's palette and this window's own colours in a theme (MainWindowTheme.cpp).
     void applyTheme(Theme theme);

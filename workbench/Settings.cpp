@@ -63,11 +63,11 @@ unsigned ReadInterval(const CSimpleIniA& ini, const char* section, const char* k
     return static_cast<unsigned>(static_cast<unsigned long long>(v) & 0xFFFFu);
 }
 
-// The zoom in percent: the whole number as written, without 16-bit wrapping.
+// The zoom in percent: the whole number as written, without 16-bit wrapping, at its nearest step.
 int ReadZoom(const CSimpleIniA& ini) {
     long long v = 0;
-    if (!ParseWholeNumber(ini.GetValue("Zoom", "Percent", nullptr), v) || !IsZoomPercent(v)) return kMinZoomPercent;
-    return static_cast<int>(v);
+    if (!ParseWholeNumber(ini.GetValue("Zoom", "Percent", nullptr), v)) return kMinZoomPercent;
+    return SnapZoomPercent(v);
 }
 
 bool ReadFlag(const CSimpleIniA& ini, const char* section, const char* key, bool def) {

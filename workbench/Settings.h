@@ -42,9 +42,15 @@ struct SettingsValues {
 inline constexpr int kMinZoomPercent = 100;
 inline constexpr int kMaxZoomPercent = 300;
 inline constexpr int kZoomStepPercent = 25;
-// 100 to 300 in steps of 25; anything else in the file reads as 100.
+// 100 to 300 in steps of 25.
 [[nodiscard]] constexpr bool IsZoomPercent(long long percent) {
     return percent >= kMinZoomPercent && percent <= kMaxZoomPercent && percent % kZoomStepPercent == 0;
+}
+// A percent written by hand: the nearest step, within 100..300 (137 gives 125, 350 gives 300).
+[[nodiscard]] constexpr int SnapZoomPercent(long long percent) {
+    if (percent <= kMinZoomPercent) return kMinZoomPercent;
+    if (percent >= kMaxZoomPercent) return kMaxZoomPercent;
+    return static_cast<int>((percent + kZoomStepPercent / 2) / kZoomStepPercent * kZoomStepPercent);
 }
 
 struct OuterSize {

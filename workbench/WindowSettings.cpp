@@ -105,7 +105,11 @@ void WindowSettings::load(const std::string& path) {
     const std::vector<WindowPlace> screens = AvailableScreens();
     const QSize frameGuess = FrameExtra(&main_);
 
-    // Every window's layout at the zoom first; the sizes read are then shown times the zoom.
+    // Every window's layout at the zoom first; the sizes read are then shown times the zoom. The
+    // zoom goes as far as the main window at its size read fits its screen.
+    if (main_.zoom().percent() == kMinZoomPercent && s.mainWindow.width > frameGuess.width() &&
+        s.mainWindow.height > frameGuess.height())
+        main_.resize(QSize(s.mainWindow.width, s.mainWindow.height) - frameGuess);
     main_.zoom().setPercent(s.zoomPercent);
     const int zoom = main_.zoom().percent();
     ApplyPlace(&main_, ZoomedSize(s.mainWindow, zoom), true, screens, frameGuess);

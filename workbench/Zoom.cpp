@@ -55,7 +55,9 @@ Zoom::~Zoom() {
 }
 
 void Zoom::setPercent(int percent) {
-    if (!IsZoomPercent(percent) || percent == percent_) return;
+    if (!IsZoomPercent(percent)) return;
+    percent = std::min(percent, std::max(limit(), kMinZoomPercent));
+    if (percent == percent_) return updateActions();
     percent_ = percent;
     updateActions();
     applyApplicationFont();
@@ -64,13 +66,17 @@ void Zoom::setPercent(int percent) {
 
 void Zoom::zoomIn() { setPercent(std::min(percent_ + kZoomStepPercent, kMaxZoomPercent)); }
 
+int Zoom::limit() const { return largestPercent ? std::min(largestPercent(), kMaxZoomPercent) : kMaxZoomPercent; }
+
 void Zoom::zoomOut() { setPercent(std::max(percent_ - kZoomStepPercent, kMinZoomPercent)); }
 
 void Zoom::actualSize() { setPercent(kMinZoomPercent); }
 
 void Zoom::updateActions() {
-    zoomInAction->setEnabled(percent_ < kMaxZoomPercent);
+    zoomInAction->setEnabled(percent_ < limit());
     zoomOutAction->setEnabled(percent_ > kMinZoomPercent);
+    actualSizeAction->setText(percent_ == kMinZoomPercent ? QStringLiteral("&Actual Size")
+                                                          : QStringLiteral("&Actual Size (%1%)").arg(percent_));
 }
 
 void Zoom::applyApplicationFont() {

@@ -174,7 +174,8 @@ struct ZoomCase {
 
 class ZoomPercentRange : public ::testing::TestWithParam<ZoomCase> {};
 
-// 100 to 300 in steps of 25; anything else reads as 100, also a number whose low 16 bits would be 300.
+// 100 to 300 in steps of 25; a number between steps reads as the nearest one, one outside the range as
+// its end (also a number whose low 16 bits would be 300); what is no whole number reads as 100.
 TEST_P(ZoomPercentRange, StepsOf25From100To300) {
     const ZoomCase c = GetParam();
     EXPECT_EQ(ReadSettingsText(std::string("[zoom]\npercent=") + c.value + "\n", Defaults()).zoomPercent, c.percent)
@@ -184,8 +185,10 @@ TEST_P(ZoomPercentRange, StepsOf25From100To300) {
 INSTANTIATE_TEST_SUITE_P(Values, ZoomPercentRange,
                          ::testing::Values(ZoomCase{"100", 100}, ZoomCase{"125", 125}, ZoomCase{"275", 275},
                                            ZoomCase{"300", 300}, ZoomCase{"90", 100}, ZoomCase{"75", 100},
-                                           ZoomCase{"130", 100}, ZoomCase{"325", 100}, ZoomCase{"0", 100},
-                                           ZoomCase{"-200", 100}, ZoomCase{"65836", 100}, ZoomCase{"2e2", 100},
+                                           ZoomCase{"130", 125}, ZoomCase{"137", 125}, ZoomCase{"138", 150},
+                                           ZoomCase{"112", 100}, ZoomCase{"113", 125}, ZoomCase{"299", 300},
+                                           ZoomCase{"325", 300}, ZoomCase{"350", 300}, ZoomCase{"0", 100},
+                                           ZoomCase{"-200", 100}, ZoomCase{"65836", 300}, ZoomCase{"2e2", 100},
                                            ZoomCase{"", 100}));
 
 // The editor's two looks, each 1 or 0, both on by default; like every flag, any number but 0 is on.
