@@ -8,6 +8,7 @@
 
 #include "devices/common/ZoomLayout.h"
 #include "workbench/Settings.h"
+#include "workbench/ZoomStyle.h"
 
 namespace ferrule {
 
@@ -50,6 +51,7 @@ Zoom::~Zoom() {
     // The application's fonts go back to what they were before the first zoom.
     if (fonts100_ && percent_ != kMinZoomPercent) {
         percent_ = kMinZoomPercent;
+        ZoomStyle::Apply(percent_);
         applyApplicationFont();
     }
 }
@@ -60,6 +62,7 @@ void Zoom::setPercent(int percent) {
     if (percent == percent_) return updateActions();
     percent_ = percent;
     updateActions();
+    ZoomStyle::Apply(percent_);
     applyApplicationFont();
     if (onChange) onChange(percent_);
 }

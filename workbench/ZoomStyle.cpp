@@ -1,0 +1,88 @@
+#include "workbench/ZoomStyle.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include "devices/common/ZoomLayout.h"
+#include "workbench/Settings.h"
+
+namespace ferrule {
+
+namespace {
+
+bool Zooms(QStyle::PixelMetric m) {
+    switch (m) {
+    case QStyle::PM_IndicatorWidth:
+    case QStyle::PM_IndicatorHeight:
+    case QStyle::PM_ExclusiveIndicatorWidth:
+    case QStyle::PM_ExclusiveIndicatorHeight:
+    case QStyle::PM_CheckBoxLabelSpacing:
+    case QStyle::PM_RadioButtonLabelSpacing:
+    case QStyle::PM_ScrollBarExtent:
+    case QStyle::PM_ScrollBarSliderMin:
+    case QStyle::PM_ButtonMargin:
+    case QStyle::PM_ButtonIconSize:
+    case QStyle::PM_SmallIconSize:
+    case QStyle::PM_LargeIconSize:
+    case QStyle::PM_ToolBarIconSize:
+    case QStyle::PM_TabBarIconSize:
+    case QStyle::PM_MessageBoxIconSize:
+    case QStyle::PM_ListViewIconSize:
+    case QStyle::PM_MenuHMargin:
+    case QStyle::PM_MenuVMargin:
+    case QStyle::PM_MenuBarHMargin:
+    case QStyle::PM_MenuBarVMargin:
+    case QStyle::PM_MenuBarItemSpacing:
+    case QStyle::PM_MenuScrollerHeight:
+    case QStyle::PM_SubMenuOverlap:
+    case QStyle::PM_LayoutLeftMargin:
+    case QStyle::PM_LayoutTopMargin:
+    case QStyle::PM_LayoutRightMargin:
+    case QStyle::PM_LayoutBottomMargin:
+    case QStyle::PM_LayoutHorizontalSpacing:
+    case QStyle::PM_LayoutVerticalSpacing:
+    case QStyle::PM_TabBarTabHSpace:
+    case QStyle::PM_TabBarTabVSpace:
+    case QStyle::PM_TabBarScrollButtonWidth:
+    case QStyle::PM_HeaderMargin:
+    case QStyle::PM_SliderThickness:
+    case QStyle::PM_SliderLength:
+    case QStyle::PM_ToolTipLabelFrameWidth: return true;
+    default: return false;
+    }
+}
+
+QPointer<ZoomStyle> gStyle;
+
+} // namespace
+
+ZoomStyle::ZoomStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {}
+
+void ZoomStyle::Apply(int percent) {
+    if (!gStyle) {
+        if (percent == kMinZoomPercent) return;
+        // Setting a style may reset the application's palette to the style's own: it is kept.
+        const QPalette palette = QApplication::palette();
+        auto* style = new ZoomStyle(QApplication::style()->name());
+        style->percent_ = percent;
+        gStyle = style;
+        QApplication::setStyle(style);
+        if (QApplication::palette() != palette) QApplication::setPalette(palette);
+        return;
+    }
+    if (gStyle->percent_ == percent) return;
+    gStyle->percent_ = percent;
+    // Widgets take their sizes from the style anew.
+    QEvent change(QEvent::StyleChange);
+    for (QWidget* w : QApplication::allWidgets()) {
+        QCoreApplication::sendEvent(w, &change);
+        w->updateGeometry();
+    }
+}
+
+int ZoomStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    return percent_ == kMinZoomPercent || !Zooms(metric) ? base : ZoomedEdge(base, percent_);
+}
+
+} // namespace ferrule
