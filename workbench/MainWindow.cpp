@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -114,7 +115,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     zoom_->onChange = [this](int percent) { applyZoom(percent); };
     zoom_->largestPercent = [this] { return largestFittingZoom(); };
     theme_ = std::make_unique<ThemeChoice>(ui_.viewMenu, ui_.configurationPage);
-    layout_.place(theme_->box, {8, 172, 345, 45});
+    layout_.place(theme_->box, {8, 172, 345, 57});
+    const QRect themeButtons[3] = {{16, 24, 95, 21}, {111, 24, 80, 21}, {191, 24, 150, 21}};
+    for (size_t i = 0; i < theme_->buttons.size(); ++i) layout_.place(theme_->buttons[i], themeButtons[i]);
     theme_->onChange = [this](Theme theme) { applyTheme(theme); };
 
     ui_.cpuClock = new QTimer(this);

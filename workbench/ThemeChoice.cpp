@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QRadioButton>
 
@@ -16,7 +15,6 @@ ThemeChoice::ThemeChoice(QMenu* viewMenu, QWidget* configurationPage) {
     auto* group = new QActionGroup(menu);
     box = new QGroupBox(QStringLiteral("Colours"), configurationPage);
     box->setObjectName(QStringLiteral("GroupBoxColours"));
-    auto* row = new QHBoxLayout(box);
     for (Theme t : kThemes) {
         const auto i = static_cast<size_t>(t);
         const QString key = QString::fromLatin1(ThemeKey(t));
@@ -28,7 +26,6 @@ ThemeChoice::ThemeChoice(QMenu* viewMenu, QWidget* configurationPage) {
         connect(a, &QAction::triggered, this, [this, t] { setTheme(t); });
         auto* b = new QRadioButton(QString::fromLatin1(ThemeCaption(t)), box);
         b->setObjectName(QStringLiteral("RadioButton") + key);
-        row->addWidget(b);
         buttons[i] = b;
         connect(b, &QRadioButton::clicked, this, [this, t] { setTheme(t); });
     }

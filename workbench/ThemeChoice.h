@@ -20,7 +20,8 @@ namespace ferrule {
 class ThemeChoice : public QObject {
     Q_OBJECT
 public:
-    // The submenu goes at the end of viewMenu; the box is made on the page, where the caller places it.
+    // The submenu goes at the end of viewMenu; the box and its buttons are made on the page, where
+    // the caller places them.
     ThemeChoice(QMenu* viewMenu, QWidget* configurationPage);
 
     [[nodiscard]] Theme theme() const { return theme_; }

@@ -80,6 +80,21 @@ void ZoomStyle::Apply(int percent) {
     }
 }
 
+QRect ZoomStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                                const QWidget* widget) const {
+    const QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
+    if (control != CC_SpinBox || percent_ == kMinZoomPercent) return r;
+    const QRect up = QProxyStyle::subControlRect(control, option, SC_SpinBoxUp, widget);
+    if (up.isEmpty()) return r; // no arrows
+    const int extra = ZoomedEdge(up.width(), percent_) - up.width();
+    QRect zoomed = r;
+    if (sub == SC_SpinBoxUp || sub == SC_SpinBoxDown)
+        zoomed.setLeft(r.left() - extra);
+    else if (sub == SC_SpinBoxEditField)
+        zoomed.setRight(r.right() - extra);
+    return zoomed;
+}
+
 int ZoomStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     const int base = QProxyStyle::pixelMetric(metric, option, widget);
     return percent_ == kMinZoomPercent || !Zooms(metric) ? base : ZoomedEdge(base, percent_);

@@ -4,7 +4,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include "WorkbenchFixture.h"
 #include "devices/common/ZoomLayout.h"
@@ -92,7 +94,19 @@ private slots:
         // Indicators and scroll bars grew with the text.
         const int indicator = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
         const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const auto arrowWidth = [] {
+            QSpinBox box;
+            box.resize(box.sizeHint());
+            QStyleOptionSpinBox option;
+            option.initFrom(&box);
+            option.rect = box.rect();
+            option.subControls = QStyle::SC_All;
+            option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+            return box.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box).width();
+        };
+        const int arrow = arrowWidth();
         zoom().actualSize();
+        QVERIFY2(arrow >= ZoomedEdge(arrowWidth(), expected) - 1, qPrintable(QString::number(arrow)));
         QCOMPARE(indicator, ZoomedEdge(QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth), expected));
         QCOMPARE(scrollBar, ZoomedEdge(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), expected));
         zoom().setPercent(expected);
