@@ -5,6 +5,9 @@
 #include <QAccessibleInterface>
 #include <QTimer>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "WorkbenchFixture.h"
 #include "devices/common/DeviceWindow.h"
 #include "devices/heater/HeaterWindow.h"
@@ -71,9 +74,14 @@ QString DescriptionOf(QWidget* w) {
 
 class AccessibilityTests : public QObject {
     Q_OBJECT
+    QTemporaryDir dir_; // the settings file of each run, apart from the other runs'
     Bench b;
 
 private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir::setCurrent(dir_.path()));
+    }
     void cleanup() { b.stop(); }
 
     void everyControlOfEveryWindowIsNamed() {

@@ -8,6 +8,9 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "WorkbenchFixture.h"
 #include "devices/common/ZoomLayout.h"
 #include "devices/keyboard/KeyboardWindow.h"
@@ -46,10 +49,15 @@ QStringList CutItems(QMenu* menu) {
 
 class ScreenFitTests : public QObject {
     Q_OBJECT
+    QTemporaryDir dir_; // the settings file of each run, apart from the other runs'
     Bench b;
     Zoom& zoom() const { return b.form().zoom(); }
 
 private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir::setCurrent(dir_.path()));
+    }
     void cleanup() { b.stop(); }
 
     void savedAt300EveryWindowOpenNothingCutOrOffTheScreen_data() {

@@ -7,6 +7,9 @@
 #include <QMenuBar>
 #include <QRadioButton>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "WorkbenchFixture.h"
 #include "workbench/MachineView.h"
 #include "workbench/SourceEditor.h"
@@ -68,9 +71,14 @@ QList<Pair> TextPairs(Theme theme, bool syntaxOnly) {
 
 class ThemeTests : public QObject {
     Q_OBJECT
+    QTemporaryDir dir_; // the settings file of each run, apart from the other runs'
     Bench b;
 
 private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir::setCurrent(dir_.path()));
+    }
     void cleanup() {
         b.stop();
         SetTheme(Theme::Classic);
