@@ -186,6 +186,15 @@ std::pair<QColor, QColor> StatusColours(Theme theme, StatusColour back, StatusCo
     return {colour(back, true), colour(fore, false)};
 }
 
+std::pair<QColor, QColor> VerdictColours(Theme theme) {
+    switch (theme) {
+    case Theme::Dark: return {QColor(110, 210, 110), QColor(255, 130, 130)};
+    case Theme::HighContrast: return {QColor(0, 255, 0), QColor(255, 160, 160)};
+    case Theme::Classic: break;
+    }
+    return {QColor(0, 128, 0), QColor(255, 0, 0)};
+}
+
 double ContrastRatio(const QColor& a, const QColor& b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);

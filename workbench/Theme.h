@@ -42,6 +42,9 @@ void SetTheme(Theme theme);
 // The status line's background and text for the runner's pair of colours.
 [[nodiscard]] std::pair<QColor, QColor> StatusColours(Theme theme, StatusColour back, StatusColour fore);
 
+// The lab results' verdicts: the colour of PASS and of FAIL on the table's background.
+[[nodiscard]] std::pair<QColor, QColor> VerdictColours(Theme theme);
+
 // The WCAG contrast ratio of two colours, 1 to 21.
 [[nodiscard]] double ContrastRatio(const QColor& a, const QColor& b);
 

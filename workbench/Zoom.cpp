@@ -42,6 +42,8 @@ Zoom::Zoom(QMenu* viewMenu) {
     connect(zoomInAction, &QAction::triggered, this, &Zoom::zoomIn);
     connect(zoomOutAction, &QAction::triggered, this, &Zoom::zoomOut);
     connect(actualSizeAction, &QAction::triggered, this, &Zoom::actualSize);
+    // The main window may have been resized or moved to another screen since: Zoom In as it stands now.
+    connect(viewMenu, &QMenu::aboutToShow, this, &Zoom::updateActions);
     updateActions();
     qApp->installEventFilter(this);
 }

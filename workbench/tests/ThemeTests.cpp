@@ -53,6 +53,8 @@ QList<Pair> TextPairs(Theme theme, bool syntaxOnly) {
         pairs.append({"register line", c(QPalette::WindowText), c(QPalette::Button)});
     }
     pairs.append({"gutter", GutterTextColour(theme), p.color(QPalette::Active, QPalette::Window)});
+    pairs.append({"lab verdict PASS", VerdictColours(theme).first, p.color(QPalette::Active, QPalette::Base)});
+    pairs.append({"lab verdict FAIL", VerdictColours(theme).second, p.color(QPalette::Active, QPalette::Base)});
     const auto [hiBack, hiText] = RegisterHighlight(theme);
     pairs.append({"highlighted register", hiText, hiBack});
     // The status line's pairs, as the runner and the main window ask for them.
