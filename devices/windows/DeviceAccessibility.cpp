@@ -61,10 +61,11 @@ QString DescribeMemory(const Machine& machine, MemoryView view) {
 void DescribeWindows(DeviceWindows& windows, const DeviceContext& context) {
     for (const DeviceWindowRow& row : kDeviceWindows)
         if (QWidget* w = windows.window(row.id))
-            SetAccessibleDescriber(w, [id = row.id, context] { return DescribeDevice(id, context); });
+            SetAccessibleDescriber(
+                w, [id = row.id, context] { return DescribeDevice(id, context); }, row.id == DeviceId::Vdu);
     if (MemoryWindow* memory = windows.memory())
         SetAccessibleDescriber(
-            memory, [memory, &machine = context.machine] { return DescribeMemory(machine, memory->view()); });
+            memory, [memory, &machine = context.machine] { return DescribeMemory(machine, memory->view()); }, true);
 }
 
 } // namespace ferrule

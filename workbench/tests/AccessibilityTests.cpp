@@ -149,6 +149,14 @@ private slots:
         // The RAM window reads as its grid: the program's first bytes at 00.
         QVERIFY2(DescriptionOf(b.wb->windows.memory()).startsWith(QStringLiteral("00: D0 00 84")),
                  qPrintable(DescriptionOf(b.wb->windows.memory()).left(60)));
+        // The RAM window and the VDU offer their characters as text too.
+        QAccessibleInterface* ram = QAccessible::queryAccessibleInterface(b.wb->windows.memory());
+        QVERIFY(ram->textInterface());
+        QCOMPARE(ram->textInterface()->text(0, 12), QStringLiteral("00: D0 00 84"));
+        QAccessibleInterface* vdu = QAccessible::queryAccessibleInterface(b.wb->windows.window(DeviceId::Vdu));
+        QVERIFY(vdu->textInterface());
+        QCOMPARE(vdu->textInterface()->characterCount(), 4 * 16 + 3); // four rows of 16, three line breaks
+        QVERIFY(!QAccessible::queryAccessibleInterface(lights)->textInterface());
         // Step back takes the lights' words back with their picture.
         QTest::keyClick(b.source(), Qt::Key_F8, Qt::ShiftModifier);
         QTest::keyClick(b.source(), Qt::Key_F8, Qt::ShiftModifier);
