@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
-#include <tuple>
 
 #include "devices/windows/DeviceWindows.h"
 #include "machine/RegisterText.h"
@@ -19,10 +18,13 @@ namespace {
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
 
+// The statuses that select their span along with their text.
+bool SelectsItsSpan(const RunnerStatus& s) {
+    return s.span && (s.kind == StatusKind::Instruction || s.kind == StatusKind::Halted);
+}
+
 // Texts of the machine and the source are 8-bit: one character per byte.
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
-const std::string kHalted = "END  Program has halted.";
 
 } // namespace
 
@@ -95,12 +97,10 @@ void MachineView::flushFrame() {
     framePending_ = false;
     applyRegisterLines(pendingLines_, pendingHighlights_);
     pendingLines_ = 0;
-    if (pendingStatus_ == PendingStatus::Caption) applyStatus(pendingCaption_, pendingBack_, pendingFore_);
     if (pendingSelection_) applySelection(*pendingSelection_);
     // The status text of a current instruction is built now, once a frame, from its selection.
-    if (pendingStatus_ == PendingStatus::Instruction)
-        applyInstructionStatus(pendingInstruction_, pendingInstructionStatus_);
-    pendingStatus_ = PendingStatus::None;
+    if (pendingStatus_) applyStatus(*pendingStatus_);
+    pendingStatus_.reset();
     pendingSelection_.reset();
     if (windows_) {
         if (pendingMemory_) windows_->refreshMemoryViews();
@@ -135,7 +135,6 @@ void MachineView::applyRegisterLines(uint8_t lines, uint8_t highlights) {
 }
 
 void MachineView::registersWritten(uint8_t mask) {
-    stepOpen_ = false; // the step has written: what is shown from now on is the step's
     if (deferToFrame()) {
         pendingLines_ = static_cast<uint8_t>(pendingLines_ | mask);
         pendingHighlights_ = static_cast<uint8_t>(pendingHighlights_ | mask);
@@ -145,20 +144,6 @@ void MachineView::registersWritten(uint8_t mask) {
     for (size_t i = 0; i < 7; ++i)
         if (highlighted_[i]) highlights = static_cast<uint8_t>(highlights | (1u << i));
     applyRegisterLines(mask, highlights);
-}
-
-void MachineView::beginStep() {
-    highlightsAtStep_ = shownHighlights();
-    stepOpen_ = true;
-    resetRegisterHighlights();
-}
-
-uint8_t MachineView::shownHighlights() const {
-    if (framePending_) return pendingHighlights_;
-    uint8_t mask = 0;
-    for (size_t i = 0; i < 7; ++i)
-        if (highlighted_[i]) mask = static_cast<uint8_t>(mask | (1u << i));
-    return mask;
 }
 
 void MachineView::resetRegisterHighlights() {
@@ -176,27 +161,38 @@ void MachineView::themeChanged() {
     for (int i = 0; i < 7; ++i)
         if (widgets_.registerLines[static_cast<size_t>(i)]->testAttribute(Qt::WA_SetPalette))
             setRegisterBackground(i, highlighted_[static_cast<size_t>(i)]);
-    applyStatus(shownCaption_, shownBack_, shownFore_);
+    QLabel* line = widgets_.statusLine;
+    const auto [back, fore] = StatusColours(CurrentTheme(), shownKind_);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::WindowText, fore);
+    line->setPalette(pal);
 }
 
 // ---- Status line ------------------------------------------------------------------------------------
 
-void MachineView::showStatus(const std::string& caption, StatusColour back, StatusColour fore) {
+void MachineView::showStatus(const RunnerStatus& status) {
     statusTicks_ = kStatusTicks;
     if (deferToFrame()) {
-        pendingStatus_ = PendingStatus::Caption;
-        pendingCaption_ = caption;
-        pendingBack_ = back;
-        pendingFore_ = fore;
+        if (SelectsItsSpan(status)) pendingSelection_ = status.span;
+        pendingStatus_ = status;
         return;
     }
-    applyStatus(caption, back, fore);
+    if (SelectsItsSpan(status)) applySelection(*status.span);
+    applyStatus(status);
 }
 
-void MachineView::applyStatus(const std::string& caption, StatusColour back, StatusColour fore) {
+void MachineView::applyStatus(const RunnerStatus& status) {
+    const auto [back, fore] = StatusColours(CurrentTheme(), status.kind);
+    shownKind_ = status.kind;
+    // The instruction's text as the editor selects it, as the saved file holds it.
+    applyCaption(StatusCaption(status.kind == StatusKind::Instruction ? selectedSourceText() : status.text), back,
+                 fore);
+}
+
+void MachineView::applyCaption(const std::string& caption, QColor b, QColor f) {
     QLabel* line = widgets_.statusLine;
     bool changed = false;
-    const auto [b, f] = StatusColours(CurrentTheme(), back, fore);
     QPalette pal = line->palette();
     if (pal.color(QPalette::Window) != b || pal.color(QPalette::WindowText) != f) {
         pal.setColor(QPalette::Window, b);
@@ -204,9 +200,6 @@ void MachineView::applyStatus(const std::string& caption, StatusColour back, Sta
         line->setPalette(pal);
         changed = true;
     }
-    shownCaption_ = caption;
-    shownBack_ = back;
-    shownFore_ = fore;
     const QString text = Latin1(caption);
     if (line->text() != text) {
         line->setText(text);
@@ -218,37 +211,12 @@ void MachineView::applyStatus(const std::string& caption, StatusColour back, Sta
     if (changed && line->isVisible() && !executing_ && !flushing_) line->repaint();
 }
 
-void MachineView::applyInstructionStatus(SourceSpan span, InstructionStatus status) {
-    if (status == InstructionStatus::Halted) {
-        applyStatus(Runner::StatusCaption(kHalted), StatusColour::Yellow, StatusColour::Red);
-    } else if (status == InstructionStatus::SourceText) {
-        // The instruction's text as the editor selects it, as the saved file holds it.
-        (void)span;
-        applyStatus(Runner::StatusCaption(selectedSourceText()), StatusColour::ButtonFace, StatusColour::Black);
-    }
-}
-
 QString MachineView::statusText() const { return widgets_.statusLine->text(); }
 
 void MachineView::statusClearTick() {
     if (statusTicks_ <= 0) return;
     --statusTicks_;
-    if (statusTicks_ == 0 && runner_) runner_->showStatus("", StatusColour::ButtonFace, StatusColour::Black);
-}
-
-void MachineView::showCurrentInstruction(SourceSpan span, InstructionStatus status) {
-    if (status != InstructionStatus::None) statusTicks_ = kStatusTicks;
-    if (deferToFrame()) {
-        pendingSelection_ = span;
-        if (status != InstructionStatus::None) {
-            pendingStatus_ = PendingStatus::Instruction;
-            pendingInstruction_ = span;
-            pendingInstructionStatus_ = status;
-        }
-        return;
-    }
-    applySelection(span);
-    applyInstructionStatus(span, status);
+    if (statusTicks_ == 0 && runner_) runner_->showStatus(StatusKind::Plain, "");
 }
 
 // ---- Source selection -------------------------------------------------------------------------------
@@ -370,47 +338,14 @@ void MachineView::listChanged() {
 
 // ---- The history -------------------------------------------------------------------------------------
 
-DisplayState MachineView::displayState() const {
-    DisplayState s;
-    if (pendingStatus_ == PendingStatus::Caption) {
-        s.statusCaption = pendingCaption_;
-        s.statusBack = pendingBack_;
-        s.statusFore = pendingFore_;
-    } else if (pendingStatus_ == PendingStatus::Instruction) {
-        // Built from the selection when it is shown again, as the frame would have built it.
-        s.instruction = true;
-        s.instructionStatus = pendingInstructionStatus_;
-    } else {
-        s.statusCaption = shownCaption_;
-        s.statusBack = shownBack_;
-        s.statusFore = shownFore_;
-    }
-    if (pendingSelection_) {
-        std::tie(s.selectionAnchor, s.selectionPosition) = editorRange(*pendingSelection_);
-    } else {
-        const QTextCursor c = widgets_.sourceEditor->textCursor();
-        s.selectionAnchor = c.anchor();
-        s.selectionPosition = c.position();
-    }
-    s.highlights = stepOpen_ ? highlightsAtStep_ : shownHighlights();
-    return s;
-}
-
-void MachineView::restoreDisplayState(const DisplayState& s) {
+void MachineView::stepTakenBack() {
     flushFrame();
-    QPlainTextEdit* editor = widgets_.sourceEditor;
-    const int last = editor->document()->characterCount() - 1;
-    QTextCursor c = editor->textCursor();
-    c.setPosition(qBound(0, s.selectionAnchor, last));
-    c.setPosition(qBound(0, s.selectionPosition, last), QTextCursor::KeepAnchor);
-    editor->setTextCursor(c);
-    editor->ensureCursorVisible();
-    if (s.instruction)
-        applyInstructionStatus({}, s.instructionStatus);
-    else
-        applyStatus(s.statusCaption, s.statusBack, s.statusFore);
+    if (runner_ == nullptr) return;
+    const RunnerStatus& status = runner_->status();
+    if (status.span) applySelection(*status.span);
+    applyStatus(status);
     statusTicks_ = kStatusTicks;
-    applyRegisterLines(0x7F, s.highlights);
+    applyRegisterLines(0x7F, runner_->highlights());
 }
 
 void MachineView::deviceRestored(DeviceId id) {

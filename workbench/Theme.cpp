@@ -78,17 +78,6 @@ double Luminance(const QColor& c) {
     return 0.2126 * Linear(c.red()) + 0.7152 * Linear(c.green()) + 0.0722 * Linear(c.blue());
 }
 
-QColor ClassicStatus(StatusColour c) {
-    switch (c) {
-    case StatusColour::Red: return {255, 0, 0};
-    case StatusColour::Green: return {0, 128, 0};
-    case StatusColour::Yellow: return {255, 255, 0};
-    case StatusColour::Black: return {0, 0, 0};
-    case StatusColour::ButtonFace: break;
-    }
-    return ClassicPalette().color(QPalette::Active, QPalette::Button);
-}
-
 } // namespace
 
 const char* ThemeKey(Theme theme) {
@@ -168,22 +157,26 @@ std::pair<QColor, QColor> RegisterHighlight(Theme theme) {
     return {QColor(255, 255, 0), QColor(0, 0, 0)};
 }
 
-std::pair<QColor, QColor> StatusColours(Theme theme, StatusColour back, StatusColour fore) {
-    if (theme == Theme::Classic) return {ClassicStatus(back), ClassicStatus(fore)};
-    const bool high = theme == Theme::HighContrast;
-    const Colours& c = high ? HighContrastColours() : DarkColours();
-    // Red and green darkened as backgrounds and as text, so that yellow reads on them and they on yellow.
-    const auto colour = [&](StatusColour s, bool background) -> QColor {
-        switch (s) {
-        case StatusColour::Red: return high ? QColor(130, 0, 0) : background ? QColor(170, 0, 0) : QColor(160, 0, 0);
-        case StatusColour::Green: return high ? QColor(0, 90, 0) : QColor(0, 100, 0);
-        case StatusColour::Yellow: return {255, 255, 0};
-        case StatusColour::Black: return background ? QColor(0, 0, 0) : c.buttonText;
-        case StatusColour::ButtonFace: break;
-        }
-        return background ? c.button : c.buttonText;
-    };
-    return {colour(back, true), colour(fore, false)};
+std::pair<QColor, QColor> StatusColours(Theme theme, StatusKind kind) {
+    const QColor yellow(255, 255, 0);
+    // Red and green darkened in Dark and High contrast, so that yellow reads on them and red on yellow.
+    const QColor red = theme == Theme::Dark           ? QColor(170, 0, 0)
+                       : theme == Theme::HighContrast ? QColor(130, 0, 0)
+                                                      : QColor(255, 0, 0);
+    const QColor green = theme == Theme::Dark           ? QColor(0, 100, 0)
+                         : theme == Theme::HighContrast ? QColor(0, 90, 0)
+                                                        : QColor(0, 128, 0);
+    switch (kind) {
+    case StatusKind::Stage: return {green, yellow};
+    case StatusKind::Error: return {red, yellow};
+    case StatusKind::Halted: return {yellow, theme == Theme::Dark ? QColor(160, 0, 0) : red};
+    case StatusKind::Plain:
+    case StatusKind::Instruction:
+    case StatusKind::Breakpoint: break;
+    }
+    if (theme == Theme::Classic) return {ClassicPalette().color(QPalette::Active, QPalette::Button), QColor(0, 0, 0)};
+    const Colours& c = theme == Theme::HighContrast ? HighContrastColours() : DarkColours();
+    return {c.button, c.buttonText};
 }
 
 std::pair<QColor, QColor> VerdictColours(Theme theme) {

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "assembler/Assembler.h"
-#include "runner/RunnerDisplay.h"
+#include "runner/RunnerStatus.h"
 
 namespace ferrule {
 
@@ -39,8 +39,8 @@ void SetTheme(Theme theme);
 [[nodiscard]] QColor GutterTextColour(Theme theme);
 // A register line written by the step: background and text.
 [[nodiscard]] std::pair<QColor, QColor> RegisterHighlight(Theme theme);
-// The status line's background and text for the runner's pair of colours.
-[[nodiscard]] std::pair<QColor, QColor> StatusColours(Theme theme, StatusColour back, StatusColour fore);
+// The status line's background and text for a kind of status.
+[[nodiscard]] std::pair<QColor, QColor> StatusColours(Theme theme, StatusKind kind);
 
 // The lab results' verdicts: the colour of PASS and of FAIL on the table's background.
 [[nodiscard]] std::pair<QColor, QColor> VerdictColours(Theme theme);

@@ -45,13 +45,14 @@ QString DescribeDevice(DeviceId id, const DeviceContext& context) {
     return {};
 }
 
-QString DescribeMemory(const Machine& machine, MemoryView view) {
+QString DescribeMemory(const Machine& machine, const SourceMap* sourceMap, MemoryView view) {
     QString text;
     for (int row = 0; row < 16; ++row) {
         if (row > 0) text += QLatin1Char('\n');
         text += QStringLiteral("%1:").arg(16 * row, 2, 16, QLatin1Char('0')).toUpper();
         for (int col = 0; col < 16; ++col) {
-            const QString cell = QString::fromLatin1(MemoryWindow::CellText(machine, 16 * row + col, view)).trimmed();
+            const QString cell =
+                QString::fromLatin1(MemoryWindow::CellText(machine, sourceMap, 16 * row + col, view)).trimmed();
             text += QLatin1Char(' ') + (cell.isEmpty() ? QStringLiteral("-") : cell);
         }
     }
@@ -65,7 +66,8 @@ void DescribeWindows(DeviceWindows& windows, const DeviceContext& context) {
                 w, [id = row.id, context] { return DescribeDevice(id, context); }, row.id == DeviceId::Vdu);
     if (MemoryWindow* memory = windows.memory())
         SetAccessibleDescriber(
-            memory, [memory, &machine = context.machine] { return DescribeMemory(machine, memory->view()); }, true);
+            memory, [memory, context] { return DescribeMemory(context.machine, context.sourceMap, memory->view()); },
+            true);
 }
 
 } // namespace ferrule

@@ -11,7 +11,7 @@ namespace ferrule {
 // The device's state in words: the devices' own descriptions, the VDU's four rows of characters.
 [[nodiscard]] QString DescribeDevice(DeviceId id, const DeviceContext& context);
 // The RAM window's grid in its view: sixteen rows, "00: " and the row's sixteen cells.
-[[nodiscard]] QString DescribeMemory(const Machine& machine, MemoryView view);
+[[nodiscard]] QString DescribeMemory(const Machine& machine, const SourceMap* sourceMap, MemoryView view);
 // Gives every device window and the RAM window its description.
 void DescribeWindows(DeviceWindows& windows, const DeviceContext& context);
 

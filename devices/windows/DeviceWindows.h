@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "devices/DeviceModels.h"
+#include "machine/SourceMap.h"
 
 class QPainter;
 class QWidget;
@@ -27,6 +28,7 @@ enum class MemoryView;
 struct DeviceContext {
     DeviceBank& devices;
     const Machine& machine;
+    const SourceMap* sourceMap = nullptr; // the cells' source tokens for the RAM window's source view
 };
 
 struct DeviceWindowRow {

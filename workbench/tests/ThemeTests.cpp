@@ -57,14 +57,11 @@ QList<Pair> TextPairs(Theme theme, bool syntaxOnly) {
     pairs.append({"lab verdict FAIL", VerdictColours(theme).second, p.color(QPalette::Active, QPalette::Base)});
     const auto [hiBack, hiText] = RegisterHighlight(theme);
     pairs.append({"highlighted register", hiText, hiBack});
-    // The status line's pairs, as the runner and the main window ask for them.
-    const std::pair<StatusColour, StatusColour> status[] = {{StatusColour::Red, StatusColour::Yellow},
-                                                            {StatusColour::Green, StatusColour::Yellow},
-                                                            {StatusColour::Yellow, StatusColour::Red},
-                                                            {StatusColour::ButtonFace, StatusColour::Black}};
-    for (const auto& [back, fore] : status) {
-        const auto [b, f] = StatusColours(theme, back, fore);
-        pairs.append({QStringLiteral("status %1 on %2").arg(int(fore)).arg(int(back)), f, b});
+    // The status line's pair of each kind of status.
+    for (StatusKind kind : {StatusKind::Plain, StatusKind::Stage, StatusKind::Error, StatusKind::Halted,
+                            StatusKind::Instruction, StatusKind::Breakpoint}) {
+        const auto [b, f] = StatusColours(theme, kind);
+        pairs.append({QStringLiteral("status of kind %1").arg(int(kind)), f, b});
     }
     return pairs;
 }
@@ -114,11 +111,13 @@ private slots:
         QCOMPARE(SyntaxColour(Theme::Classic, PieceKind::Mnemonic), QColor(0, 0, 192));
         QCOMPARE(SyntaxColour(Theme::Classic, PieceKind::String), QColor(176, 0, 0));
         QCOMPARE(GutterTextColour(Theme::Classic), QColor(96, 96, 96));
-        QCOMPARE(StatusColours(Theme::Classic, StatusColour::Green, StatusColour::Yellow),
+        QCOMPARE(StatusColours(Theme::Classic, StatusKind::Stage),
                  std::make_pair(QColor(0, 128, 0), QColor(255, 255, 0)));
-        QCOMPARE(StatusColours(Theme::Classic, StatusColour::Yellow, StatusColour::Red),
+        QCOMPARE(StatusColours(Theme::Classic, StatusKind::Error),
+                 std::make_pair(QColor(255, 0, 0), QColor(255, 255, 0)));
+        QCOMPARE(StatusColours(Theme::Classic, StatusKind::Halted),
                  std::make_pair(QColor(255, 255, 0), QColor(255, 0, 0)));
-        QCOMPARE(StatusColours(Theme::Classic, StatusColour::ButtonFace, StatusColour::Black),
+        QCOMPARE(StatusColours(Theme::Classic, StatusKind::Instruction),
                  std::make_pair(platform.color(QPalette::Button), QColor(0, 0, 0)));
         QCOMPARE(RegisterHighlight(Theme::Classic).first, QColor(255, 255, 0));
         // There and back: the platform's palette again.
