@@ -71,13 +71,8 @@ void ZoomStyle::Apply(int percent) {
         return;
     }
     if (gStyle->percent_ == percent) return;
+    // The widgets ask again with the application font that follows, which lays them out anew.
     gStyle->percent_ = percent;
-    // Widgets take their sizes from the style anew.
-    QEvent change(QEvent::StyleChange);
-    for (QWidget* w : QApplication::allWidgets()) {
-        QCoreApplication::sendEvent(w, &change);
-        w->updateGeometry();
-    }
 }
 
 QRect ZoomStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,

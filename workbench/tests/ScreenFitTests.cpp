@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -113,7 +114,10 @@ private slots:
             return box.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box).width();
         };
         const int arrow = arrowWidth();
+        const int editorScrollBar = b.source()->verticalScrollBar()->width();
         zoom().actualSize();
+        QVERIFY2(editorScrollBar >= ZoomedEdge(b.source()->verticalScrollBar()->width(), expected) - 1,
+                 qPrintable(QStringLiteral("%1 at %2%").arg(editorScrollBar).arg(expected)));
         QVERIFY2(arrow >= ZoomedEdge(arrowWidth(), expected) - 1, qPrintable(QString::number(arrow)));
         QCOMPARE(indicator, ZoomedEdge(QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth), expected));
         QCOMPARE(scrollBar, ZoomedEdge(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), expected));
