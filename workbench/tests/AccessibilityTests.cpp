@@ -1,6 +1,7 @@
 // The workbench as a screen reader reads it in process: every control of every window named, the
 // picture buttons named by their devices and reached with Tab, the device windows' descriptions
-// after an OUT, and the register lines' change reported.
+// after an OUT. The change events a screen reader hears are read through the bus
+// (accessibility_bus_test.py).
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QTimer>
@@ -183,30 +184,6 @@ private slots:
         QVERIFY2(DescriptionOf(heater).contains(QStringLiteral("Temperature 0 degrees")),
                  qPrintable(DescriptionOf(heater)));
         QVERIFY(heater->readout->text().endsWith(QLatin1Char('0'))); // the thermostat's bit follows
-    }
-
-    void registerLineChangesAreReported() {
-        QList<QObject*> named;
-        QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
-            if (e->type() == QAccessible::NameChanged) {
-                auto* list = static_cast<QList<QObject*>*>(qApp->property("ferruleNamed").value<void*>());
-                if (list) list->append(e->object());
-            }
-        });
-        qApp->setProperty("ferruleNamed", QVariant::fromValue(static_cast<void*>(&named)));
-        QAccessible::setActive(true);
-        if (!QAccessible::isActive()) {
-            QAccessible::installUpdateHandler(nullptr);
-            QSKIP("This platform has no accessibility to report to (the bus test covers the events)");
-        }
-        b.start();
-        b.type({"MOV AL,84", "END"});
-        Bench::click(b.ui().assembleButton);
-        named.clear();
-        Bench::click(b.ui().stepButton);
-        QVERIFY(named.contains(b.ui().registerLines[0]));
-        QAccessible::installUpdateHandler(nullptr);
-        qApp->setProperty("ferruleNamed", QVariant());
     }
 };
 
