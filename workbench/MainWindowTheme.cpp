@@ -12,6 +12,10 @@
 namespace ferrule {
 
 void MainWindow::applyTheme(Theme theme) {
+    // The editor on the button face (locked, or kept so during an assembly) or on the window colour.
+    SourceEditor* editor = ui_.sourceEditor;
+    const bool onButtonFace = editor->palette().color(QPalette::Active, QPalette::Base) ==
+                              QApplication::palette().color(QPalette::Active, QPalette::Button);
     SetTheme(theme);
     const QColor buttonFace = QApplication::palette().color(QPalette::Active, QPalette::Button);
     QPalette listPalette = ui_.listView->palette();
@@ -20,7 +24,16 @@ void MainWindow::applyTheme(Theme theme) {
         listPalette.setColor(group, QPalette::Text, QApplication::palette().color(group, QPalette::Text));
     }
     ui_.listView->setPalette(listPalette);
-    applyEditorBase(locked_ ? buttonFace : QApplication::palette().color(QPalette::Active, QPalette::Base));
+    QPalette editorPalette = editor->palette();
+    const QPalette& app = QApplication::palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        editorPalette.setColor(group, QPalette::Base,
+                               onButtonFace ? buttonFace : app.color(QPalette::Active, QPalette::Base));
+        editorPalette.setColor(group, QPalette::Highlight, app.color(QPalette::Active, QPalette::Highlight));
+        editorPalette.setColor(group, QPalette::HighlightedText,
+                               app.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    editor->setPalette(editorPalette);
     // The highlighter takes its colours when it is made.
     if (ui_.sourceEditor->colouring()) {
         ui_.sourceEditor->setColouring(false);

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "devices/common/ZoomLayout.h"
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 #include "workbench/ZoomStyle.h"
 
 namespace ferrule {
@@ -66,7 +66,7 @@ void Zoom::setPercent(int percent) {
     updateActions();
     ZoomStyle::Apply(percent_);
     applyApplicationFont();
-    if (onChange) onChange(percent_);
+    emit percentChanged(percent_);
 }
 
 void Zoom::zoomIn() { setPercent(std::min(percent_ + kZoomStepPercent, kMaxZoomPercent)); }

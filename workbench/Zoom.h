@@ -5,7 +5,7 @@
 // over any of them, one step per 120 wheel units. An application-wide event filter takes every
 // Ctrl + wheel, so that no text view zooms its own text. Menus, hints, message boxes and dialogs
 // follow through the application font; the windows' own layouts are zoomed by whoever listens to
-// onChange.
+// percentChanged.
 
 #include <QFont>
 #include <QObject>
@@ -38,17 +38,19 @@ public:
     void zoomOut();    // one step down, to 100% at least
     void actualSize(); // 100%
 
-    // After the application font: the windows' layouts at the new percent.
-    std::function<void(int percent)> onChange;
     // The largest step at which the main window fits its screen; without it, 300.
     std::function<int()> largestPercent;
     [[nodiscard]] int limit() const;
     // Zoom In enabled below the limit, and the percent in Actual Size's caption.
     void updateActions();
 
-    QAction* zoomInAction;     // "MenuViewZoomIn", disabled at 300% and at the largest step that fits
-    QAction* zoomOutAction;    // "MenuViewZoomOut", disabled at 100%
-    QAction* actualSizeAction; // "MenuViewActualSize": "&Actual Size", "&Actual Size (150%)"
+    QAction* zoomInAction;     // disabled at 300% and at the largest step that fits
+    QAction* zoomOutAction;    // disabled at 100%
+    QAction* actualSizeAction; // "&Actual Size", "&Actual Size (150%)" away from 100%
+
+signals:
+    // After the application font: the windows' layouts at the new percent.
+    void percentChanged(int percent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "devices/common/ZoomLayout.h"
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 namespace ferrule {
 

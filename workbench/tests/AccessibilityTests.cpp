@@ -16,7 +16,7 @@
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "workbench/AboutBox.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 
 using namespace ferrule;
 
@@ -95,7 +95,7 @@ private slots:
         });
         b.form().showAbout();
         b.form().help().setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
-        QVERIFY(b.form().help().ShowContents());
+        QVERIFY(b.form().help().showContents());
         b.wb->windows.oneWindowAtATime = false;
         for (const DeviceWindowRow& row : kDeviceWindows) b.wb->windows.showPeripheral(row.id);
         b.wb->windows.showPeripheral(Peripheral::Ram());

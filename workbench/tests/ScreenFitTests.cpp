@@ -17,8 +17,8 @@
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
+#include "settings/ZoomPlacement.h"
 #include "workbench/Zoom.h"
-#include "workbench/ZoomPlacement.h"
 
 using namespace ferrule;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "workbench/ZoomPlacement.h"
+#include "settings/ZoomPlacement.h"
 
 namespace ferrule {
 namespace {

@@ -6,7 +6,7 @@
 //     that the gaps between the windows grow with them and no window comes to cover another;
 //   - a window is never larger than its screen, and one that would run past its screen is moved in.
 
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 namespace ferrule {
 

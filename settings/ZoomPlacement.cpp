@@ -1,4 +1,4 @@
-#include "workbench/ZoomPlacement.h"
+#include "settings/ZoomPlacement.h"
 
 #include <algorithm>
 
