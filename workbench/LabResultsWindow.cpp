@@ -8,13 +8,12 @@
 
 #include "devices/common/ZoomLayout.h"
 #include "labs/Reports.h"
+#include "workbench/Theme.h"
 
 namespace ferrule {
 
 namespace {
 
-const QColor kPassColour(0, 128, 0);
-const QColor kFailColour(255, 0, 0);
 const QColor kOutOfDateColour(128, 128, 128);
 
 enum Column : int { VerdictColumn, CaseColumn, DifferenceColumn, PointsColumn, kColumnCount };
@@ -99,7 +98,8 @@ void LabResultsWindow::fill(const Lab& lab, const std::vector<CaseResult>* resul
         if (results && i < results->size()) {
             const CaseResult& r = (*results)[i];
             verdict->setText(r.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
-            verdict->setForeground(r.passed ? kPassColour : kFailColour);
+            const auto [pass, fail] = VerdictColours(CurrentTheme());
+            verdict->setForeground(r.passed ? pass : fail);
             QFont bold = verdict->font();
             bold.setBold(true);
             verdict->setFont(bold);

@@ -184,7 +184,8 @@ private slots:
         const QByteArray text = file.readAll();
         QVERIFY(text.endsWith(
             "[PrintPause]\nPause=0\n\n\n[Editor]\nLineNumbers=1\nSyntaxColouring=1\n\n\n[Lab]\nLastFile=" +
-            QFile::encodeName(QFileInfo(labPath()).absoluteFilePath()) + "\n\n\n[Zoom]\nPercent=100\n"));
+            QFile::encodeName(QFileInfo(labPath()).absoluteFilePath()) +
+            "\n\n\n[Zoom]\nPercent=100\n\n\n[Look]\nTheme=Classic\n"));
 
         b.dialogs = ScriptedDialogs();
         b.start(); // the next start checks against it without asking
