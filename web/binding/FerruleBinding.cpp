@@ -15,10 +15,15 @@
 
 #include "assembler/Assembler.h"
 #include "devices/DeviceModels.h"
+#include "devices/heater/HeaterDescription.h"
 #include "devices/heater/HeaterGeometry.h"
+#include "devices/maze/MazeDescription.h"
 #include "devices/maze/MazeGeometry.h"
+#include "devices/seven_segment/SevenSegmentDescription.h"
 #include "devices/seven_segment/SevenSegmentGeometry.h"
+#include "devices/stepper/StepperDescription.h"
 #include "devices/stepper/StepperGeometry.h"
+#include "devices/traffic_lights/TrafficLightsDescription.h"
 #include "devices/traffic_lights/TrafficLightsGeometry.h"
 #include "help/HelpFile.h"
 #include "labs/LabCheck.h"
@@ -458,6 +463,7 @@ val WebSession::devices() const {
     lights.set("lamps", lamps);
     lights.set("written", d.trafficLights.written());
     lights.set("readout", d.trafficLights.readout());
+    lights.set("description", describe(d.trafficLights));
     v.set("trafficLights", lights);
 
     val seg = val::object();
@@ -472,6 +478,7 @@ val WebSession::devices() const {
     seg.set("displays", displays);
     seg.set("drawn", d.sevenSegment.drawn());
     seg.set("readout", d.sevenSegment.readout());
+    seg.set("description", describe(d.sevenSegment));
     v.set("sevenSegment", seg);
 
     val heater = val::object();
@@ -482,6 +489,7 @@ val WebSession::devices() const {
     heater.set("onOff", d.heater.onOffText());
     heater.set("temperature", d.heater.temperatureText());
     heater.set("drawn", d.heater.thermometerDrawn());
+    heater.set("description", describe(d.heater));
     v.set("heater", heater);
 
     val maze = val::object();
@@ -497,6 +505,7 @@ val WebSession::devices() const {
     maze.set("head", val::array(std::vector<int>{d.maze.snakeX, d.maze.snakeY}));
     maze.set("readout", d.maze.readout());
     maze.set("readoutOnYellow", d.maze.readoutOnYellow());
+    maze.set("description", describe(d.maze));
     v.set("maze", maze);
 
     val stepper = val::object();
@@ -504,6 +513,7 @@ val WebSession::devices() const {
     stepper.set("turns", StepperModel::OffsetTurns(d.stepper.rotorState));
     stepper.set("written", d.stepper.written());
     stepper.set("lastByte", static_cast<int>(d.stepper.lastByte()));
+    stepper.set("description", describe(d.stepper));
     v.set("stepper", stepper);
 
     // The VDU: the screen memory C0..FF, four rows of sixteen; -1 for an empty cell, which shows nothing.
@@ -580,25 +590,35 @@ val CheckLab(const std::string& labName, const std::string& labText, const std::
     }
     val rows = val::array();
     size_t passed = 0;
+    int points = 0;
     for (size_t i = 0; i < lab.cases.size(); ++i) {
         val row = val::object();
         const LabCase& c = lab.cases[i];
         row.set("name", EscapeControls(c.name));
         row.set("verdict", std::string());
-        row.set("difference", std::string());
+        // A hidden case gives nothing away: no difference, no hint.
+        row.set("difference", std::string(c.hidden ? "(hidden)" : ""));
+        row.set("points", std::to_string(c.points));
         row.set("hidden", c.hidden);
         if (i < results.size()) {
             const CaseResult& r = results[i];
             passed += r.passed ? 1 : 0;
+            points += r.passed ? c.points : 0;
             row.set("verdict", std::string(r.passed ? "PASS" : "FAIL"));
             row.set("passed", r.passed);
-            if (!c.hidden) row.set("difference", EscapeControls(r.message)); // a hidden case gives nothing away
+            if (!c.hidden) row.set("difference", EscapeControls(ResultText(c, r, true)));
+            row.set("points", std::to_string(r.passed ? c.points : 0) + "/" + std::to_string(c.points));
         }
         rows.call<void>("push", row);
     }
     v.set("rows", rows);
-    v.set("summary", check ? CaseSummary(results.size(), passed, results.size() - passed)
-                           : std::string("Not checked yet: Labs, Check Program (Ctrl+L) checks the program."));
+    v.set("scored", lab.scored);
+    std::string summary = check ? CaseSummary(results.size(), passed, results.size() - passed)
+                                : std::string("Not checked yet: Labs, Check Program (Ctrl+L) checks the program.");
+    if (check && lab.scored)
+        summary += ", " + std::to_string(points) + "/" + std::to_string(lab.maxPoints()) + " points";
+    v.set("summary", summary);
+    v.set("outOfDate", std::string("The program has changed since this check."));
     return v;
 }
 

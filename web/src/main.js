@@ -309,9 +309,12 @@ function saveFile() {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
+let labChecked = false; // the table shows results of the program as it was checked
+
 function showLab(result) {
   $("LabPanel").hidden = false;
   $("LabCaption").textContent = result.title;
+  $("LabPointsHeader").hidden = !result.scored;
   const body = $("LabResultsTable").tBodies[0];
   body.textContent = "";
   for (const row of result.rows) {
@@ -321,8 +324,23 @@ function showLab(result) {
     if (row.verdict) verdict.className = row.passed ? "pass" : "fail";
     tr.insertCell().textContent = row.name;
     tr.insertCell().textContent = row.difference;
+    const points = tr.insertCell();
+    points.textContent = row.points;
+    points.hidden = !result.scored;
   }
   $("LabResultsSummary").textContent = result.summary;
+  $("LabResultsOutOfDate").textContent = result.outOfDate;
+  $("LabResultsOutOfDate").hidden = true;
+  $("LabPanel").classList.remove("out-of-date");
+  labChecked = result.rows.some((r) => r.verdict);
+}
+
+// After a check, a change of the program greys the results and says they are out of date.
+function markLabOutOfDate() {
+  if (!labChecked) return;
+  labChecked = false;
+  $("LabResultsOutOfDate").hidden = false;
+  $("LabPanel").classList.add("out-of-date");
 }
 
 async function openLab(file) {
@@ -569,6 +587,7 @@ async function start() {
     keys: [{ key: "F5", run: () => (commands.toggleBreakpoint(), true) }],
     onEdit(text) {
       session.sourceEdited(editorText(text));
+      markLabOutOfDate();
       keep();
     },
     onMarks() {

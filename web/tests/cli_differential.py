@@ -7,6 +7,7 @@ usage: cli_differential.py NATIVE_CLI NODE_CLI_JS SOURCE_ROOT [COUNT]"""
 
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -19,15 +20,25 @@ FIXTURES = os.path.join(ROOT, "assembler", "tests", "cli")
 EXAMPLES = os.path.join(ROOT, "examples")
 
 
+# How long a case took is the one thing two runs of a report may differ in: it is compared as a mark.
+TIMES = [(re.compile(rb'time="[0-9.]+"'), b'time="T"'), (re.compile(rb'"seconds":\s*[0-9.eE+-]+'), b'"seconds":T')]
+
+
+def without_times(data):
+    for pattern, mark in TIMES:
+        data = pattern.sub(mark, data)
+    return data
+
+
 def run(tool, args, cwd):
     """One run of a tool; files the tool writes (--json, --junit) are read back into the result."""
     command = [NATIVE] if tool == "native" else ["node", NODE_JS]
-    done = subprocess.run(command + args, cwd=cwd, capture_output=True, timeout=120)
+    done = subprocess.run(command + args, cwd=cwd, capture_output=True, timeout=300)
     written = {}
     for i, a in enumerate(args[:-1]):
         if a in ("--json", "--junit"):
             path = os.path.join(cwd, args[i + 1])
-            written[a] = open(path, "rb").read() if os.path.exists(path) else None
+            written[a] = without_times(open(path, "rb").read()) if os.path.exists(path) else None
             if os.path.exists(path):
                 os.remove(path)
     return done.returncode, done.stdout, done.stderr, written

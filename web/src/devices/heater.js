@@ -129,7 +129,8 @@ export const heater = {
     ctx.font = "bold 13px 'Liberation Mono', 'Courier New', monospace";
     label(ctx, s.readout, g.readout, "left");
   },
+  // In words, as the core describes the model for a screen reader.
   describe(s) {
-    return `Heater ${s.on ? "on" : "off"}; thermostat ${s.thermostatOn ? "on" : "off"}; temperature ${s.temperature.trim()}. Port byte ${s.readout}.`;
+    return s.description;
   },
 };

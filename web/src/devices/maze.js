@@ -64,7 +64,8 @@ export const maze = {
     const [x, y] = g.legend[g.readoutLine];
     text(ctx, x, y, s.readout, s.readoutOnYellow ? rgb([255, 255, 0]) : lime);
   },
+  // In words, as the core describes the model for a screen reader.
   describe(s) {
-    return `A maze with a snake; its head at ${s.head[0]}, ${s.head[1]}, ${s.trail.length / 2} places drawn. ${s.readout.trim()}.`;
+    return s.description;
   },
 };

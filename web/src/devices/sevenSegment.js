@@ -90,8 +90,8 @@ export const sevenSegment = {
     ctx.textBaseline = "top";
     ctx.fillText(s.readout, g.readout[0] + 1, g.readout[1]);
   },
+  // In words, as the core describes the model for a screen reader.
   describe(s) {
-    const lit = s.displays.map((d) => (s.drawn ? d.filter(Boolean).length : 0));
-    return `Two seven-segment displays: ${lit[0]} segments lit on the left, ${lit[1]} on the right. Port byte ${s.readout}.`;
+    return s.description;
   },
 };

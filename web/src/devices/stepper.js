@@ -64,7 +64,8 @@ export const stepper = {
       cell(g.bitX[k], one ? "1" : "0", one ? rgb(g.bitOne) : "#000", rgb(one ? g.bitOneBack : g.bitZeroBack));
     }
   },
+  // In words, as the core describes the model for a screen reader.
   describe(s) {
-    return `Stepper motor rotor in state ${s.state}, turned ${Math.round(s.turns * 360)} degrees. Last byte ${s.lastByte.toString(2).padStart(8, "0")}.`;
+    return s.description;
   },
 };

@@ -90,9 +90,8 @@ export const trafficLights = {
     s.lamps.forEach((l, i) => lamp(ctx, g.lampBoxes[i], s.written ? rgb(l.colour) : rgb(g.darkLamp)));
     readout(ctx, s.readout, 64, 176);
   },
+  // In words, as the core describes the model for a screen reader.
   describe(s) {
-    const names = ["left red", "left amber", "left green", "right red", "right amber", "right green"];
-    const lit = s.lamps.map((l, i) => (s.written && l.lit ? names[i] : null)).filter(Boolean);
-    return `Two sets of traffic lights. Lit: ${lit.length ? lit.join(", ") : "none"}. Port byte ${s.readout}.`;
+    return s.description;
   },
 };

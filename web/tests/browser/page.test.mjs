@@ -137,8 +137,19 @@ test("the student's workbench in a real browser", async (t) => {
       assert.equal(rows[0][0], "FAIL");
       assert.equal(rows[0][1], "counts to ten and halts");
       assert.match(rows[0][2], /expected/);
-      assert.deepEqual(rows[2], ["FAIL", "leaves the count in RAM at 50", ""]);
+      assert.deepEqual(rows[2].slice(0, 3), ["FAIL", "leaves the count in RAM at 50", "(hidden)"]);
       assert.equal(await text(page, "LabCaption"), "Lab: Count to ten");
+      // The results belong to the program as it was checked: an edit says they are out of date.
+      assert.equal(await page.$eval("#LabResultsOutOfDate", (e) => e.hidden), true);
+      await page.evaluate(() => window.ferrule.editor.focus());
+      await page.keyboard.press("End");
+      await page.keyboard.type("x");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("z");
+      await page.keyboard.up("Control");
+      assert.equal(await editorText(page), program);
+      assert.equal(await page.$eval("#LabResultsOutOfDate", (e) => e.hidden), false);
+      assert.equal(await text(page, "LabResultsOutOfDate"), "The program has changed since this check.");
     });
 
     await t.test("bad input: a binary file, a huge file and a bad lab leave everything as it was", async () => {

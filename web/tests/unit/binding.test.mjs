@@ -132,7 +132,7 @@ test("labs: results by case, hidden cases without their difference, a bad lab fi
   assert.deepEqual(r.rows.map((x) => x.verdict), ["FAIL", "PASS", "FAIL"]);
   assert.match(r.rows[0].difference, /AL is 00, expected 0A/);
   assert.equal(r.rows[2].hidden, true);
-  assert.equal(r.rows[2].difference, "");
+  assert.equal(r.rows[2].difference, "(hidden)"); // a hidden case gives nothing away
   assert.match(r.summary, /1 passed, 2 failed/);
   const bad = core.checkLab("bad.toml", "title = \n", wrong, "wrong.asm", true);
   assert.match(bad.error, /^bad\.toml:1:/);
