@@ -182,6 +182,28 @@ private slots:
         QVERIFY2(covering.isEmpty(), qPrintable(covering.join(QStringLiteral(", "))));
     }
 
+    // A file with the zoom and no places: the default places (each device window's lower right corner
+    // on the main window's at 100%) are places at 100%, so at the zoom reached the corners meet again.
+    void defaultPlacesAreScaledFrom100() {
+        WriteIni("[Zoom]\nPercent=300\n[OneWindowAtATime]\nShow=0\n");
+        b.start();
+        MainWindow& f = b.form();
+        QVERIFY(zoom().percent() > 100);
+        for (DeviceId id : {DeviceId::TrafficLights, DeviceId::Heater, DeviceId::Maze}) {
+            QWidget* w = b.wb->windows.window(id);
+            b.wb->windows.showPeripheral(id);
+            const QPoint corner = w->frameGeometry().bottomRight(), mainCorner = f.frameGeometry().bottomRight();
+            // Within the frame's share the sizes at 100% were guessed with.
+            QVERIFY2(qAbs(corner.x() - mainCorner.x()) <= 6 && qAbs(corner.y() - mainCorner.y()) <= 6,
+                     qPrintable(QStringLiteral("%1 at %2,%3, the main window's corner at %4,%5")
+                                    .arg(w->objectName())
+                                    .arg(corner.x())
+                                    .arg(corner.y())
+                                    .arg(mainCorner.x())
+                                    .arg(mainCorner.y())));
+        }
+    }
+
     void gapsGrowWithTheZoom() {
         WriteIni("[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480\n[OneWindowAtATime]\nShow=0\n");
         b.start();
