@@ -46,6 +46,46 @@ QStringList CutItems(QMenu* menu) {
     return cut;
 }
 
+// The menu's enabled items with a shortcut whose drawn caption and shortcut stand closer than one and
+// a half average characters (wider than a space): the widest run of blank columns between the item's
+// first and last ink.
+QStringList CrowdedShortcuts(QMenu* menu) {
+    QStringList crowded;
+    menu->ensurePolished();
+    menu->adjustSize();
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QFontMetrics m(menu->font());
+    const QColor back = menu->palette().color(QPalette::Window);
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || a->shortcut().isEmpty()) continue;
+        const QRect row = menu->actionGeometry(a);
+        int first = -1, last = -1, widest = 0, run = 0;
+        for (int x = row.left(); x <= row.right() && x < image.width(); ++x) {
+            bool ink = false;
+            for (int y = row.top(); y <= row.bottom() && y < image.height() && !ink; ++y)
+                ink = qAbs(qGray(image.pixel(x, y)) - qGray(back.rgb())) > 96;
+            if (!ink) {
+                ++run;
+                continue;
+            }
+            if (first < 0)
+                first = x;
+            else
+                widest = std::max(widest, run);
+            last = x;
+            run = 0;
+        }
+        const int least = 3 * m.averageCharWidth() / 2;
+        if (first < 0 || widest < least)
+            crowded << QStringLiteral("%1 (%2 < %3)")
+                           .arg(QString(a->text()).remove(QLatin1Char('&')))
+                           .arg(widest)
+                           .arg(least);
+        Q_UNUSED(last);
+    }
+    return crowded;
+}
+
 } // namespace
 
 class ScreenFitTests : public QObject {
@@ -125,7 +165,7 @@ private slots:
 
         QStringList cut;
         for (QAction* a : f.menuBar()->actions())
-            if (a->menu()) cut << CutItems(a->menu());
+            if (a->menu()) cut << CutItems(a->menu()) << CrowdedShortcuts(a->menu());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
