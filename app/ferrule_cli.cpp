@@ -24,16 +24,28 @@ using namespace ferrule;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: ferrule-cli list FILE\n"
-    "       ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N] [--heater N] [--trace]\n";
+// "usage: ... [--timer N] [--heater N] [--trace]": an option for each device that ticks.
+std::string Usage() {
+    std::string usage = "usage: ferrule-cli list FILE\n"
+                        "       ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N]";
+    for (const DeviceModelRow& row : kDeviceModels)
+        if (row.tickName) usage += std::string(" [--") + row.tickName + " N]";
+    return usage + " [--trace]\n";
+}
+
+// The device that ticks at --<name> N.
+const DeviceModelRow* DeviceTickOption(const std::string& option) {
+    for (const DeviceModelRow& row : kDeviceModels)
+        if (row.tickName && option == std::string("--") + row.tickName) return &row;
+    return nullptr;
+}
 
 struct Options {
     std::string command;
     std::string file;
     long long steps = 10000;
     long long timer = 0;
-    long long heater = 0;
+    std::vector<DeviceTickPeriod> deviceTicks;
     bool trace = false;
     std::vector<uint8_t> keys;
 };
@@ -60,10 +72,16 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (o.command == "run" && a == "--trace") {
             o.trace = true;
-        } else if (o.command == "run" && (a == "--steps" || a == "--timer" || a == "--heater") && hasValue) {
+        } else if (o.command == "run" && (a == "--steps" || a == "--timer") && hasValue) {
             const auto n = Number(argv[++i], a == "--steps" ? 0 : 1);
             if (!n) return std::nullopt;
-            (a == "--steps" ? o.steps : a == "--timer" ? o.timer : o.heater) = *n;
+            (a == "--steps" ? o.steps : o.timer) = *n;
+        } else if (const DeviceModelRow* ticking = DeviceTickOption(a); o.command == "run" && ticking && hasValue) {
+            const auto n = Number(argv[++i], 1);
+            if (!n) return std::nullopt;
+            // Given twice, the last one counts.
+            std::erase_if(o.deviceTicks, [&](const DeviceTickPeriod& t) { return t.device == ticking->id; });
+            o.deviceTicks.push_back({ticking->id, static_cast<uint64_t>(*n)});
         } else if (o.command == "run" && a == "--keys" && hasValue) {
             auto keys = ParseKeys(argv[++i]);
             if (!keys) return std::nullopt;
@@ -179,7 +197,7 @@ int Run(Runner& r, const SourceFile& src, const Options& o) {
     BatchRunOptions options;
     options.stepLimit = static_cast<uint64_t>(o.steps);
     options.timerPeriod = static_cast<uint64_t>(o.timer);
-    options.heaterPeriod = static_cast<uint64_t>(o.heater);
+    options.deviceTicks = o.deviceTicks;
     options.keys = o.keys;
     TraceLines trace;
     const BatchRunResult result = RunBatch(r, options, o.trace ? &trace : nullptr);
@@ -194,7 +212,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return RunCheckCommand(argc - 2, argv + 2);
     const auto options = ParseArguments(argc, argv);
     if (!options) {
-        std::fputs(kUsage, stderr);
+        std::fputs(Usage().c_str(), stderr);
         return 2;
     }
     const auto source = ReadSource(options->file);

@@ -30,7 +30,7 @@ constexpr unsigned kSteps = 1000;
 
 // The invariants: the registers in range (see RegistersInRange) and the snake inside its field.
 void Check(const Runner& r, const MachineSnapshot& state) {
-    const MazeModel& maze = r.devices().maze;
+    const MazeModel& maze = r.devices().model<MazeModel>();
     if (!fuzz::RegistersInRange(state) || maze.snakeX < 7 || maze.snakeX > 193 || maze.snakeY < 7 || maze.snakeY > 194)
         __builtin_trap();
 }
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             m.setRunning(true); // a tick is taken only during a run
             ticked = r.timerInterrupt() != InterruptResult::NotTaken;
         }
-        if (steps % heaterEvery == 0) r.devices().heater.tick();
+        if (steps % heaterEvery == 0) r.devices().model<HeaterModel>().tick();
         if (standing) {
             if ((m.reg(SR) & kFlagI) == 0) break;
             if (ticked) {

@@ -31,10 +31,18 @@ enum class RunEnd : uint8_t {
 [[nodiscard]] std::string_view RunEndName(RunEnd end);
 [[nodiscard]] std::optional<RunEnd> RunEndNamed(std::string_view name);
 
+struct DeviceTickPeriod {
+    DeviceId device;
+    uint64_t period = 0; // N >= 1
+    friend bool operator==(const DeviceTickPeriod&, const DeviceTickPeriod&) = default;
+};
+
 struct BatchRunOptions {
     uint64_t stepLimit = kDefaultStepLimit;
-    uint64_t timerPeriod = 0;  // a hardware-timer tick after every N-th instruction; 0: none
-    uint64_t heaterPeriod = 0; // a heater tick after every N-th instruction; 0: none
+    uint64_t timerPeriod = 0; // a hardware-timer tick after every N-th instruction; 0: none
+    // A tick of a device's own timer (the heater's) after every N-th instruction, by device; a
+    // device not named has none.
+    std::vector<DeviceTickPeriod> deviceTicks;
     std::vector<uint8_t> keys; // typed at IN 00 in order; 27 (Esc) ends the run as Esc does
 };
 

@@ -88,19 +88,10 @@ std::string Outputs(const std::vector<PortOutput>& outputs, const Expectation& e
 }
 
 std::string Devices(const DeviceBank& d, const Expectation& e) {
-    if (e.lights && d.trafficLights.lastByte() != *e.lights)
-        return "lights are " + Hex2(d.trafficLights.lastByte()) + ", expected " + Hex2(*e.lights);
-    if (e.sevseg && (d.sevenSegment.leftPattern != (*e.sevseg)[0] || d.sevenSegment.rightPattern != (*e.sevseg)[1]))
-        return "sevseg shows " + Hex2(d.sevenSegment.leftPattern) + " " + Hex2(d.sevenSegment.rightPattern) +
-               ", expected " + Hex2((*e.sevseg)[0]) + " " + Hex2((*e.sevseg)[1]);
-    if (e.snake && (d.maze.snakeX != (*e.snake)[0] || d.maze.snakeY != (*e.snake)[1]))
-        return "snake is at " + std::to_string(d.maze.snakeX) + " " + std::to_string(d.maze.snakeY) + ", expected " +
-               std::to_string((*e.snake)[0]) + " " + std::to_string((*e.snake)[1]);
-    if (e.stepper && d.stepper.rotorState != *e.stepper)
-        return "stepper is " + std::to_string(d.stepper.rotorState) + ", expected " + std::to_string(*e.stepper);
-    if (e.heaterOn && d.heater.heaterOn != *e.heaterOn)
-        return std::string("heater is ") + (d.heater.heaterOn ? "on" : "off") + ", expected " +
-               (*e.heaterOn ? "on" : "off");
+    for (const DeviceExpectation& expected : e.devices)
+        if (std::string difference = d.table().row(expected.device).labDifference(d, expected.value);
+            !difference.empty())
+            return difference;
     return {};
 }
 

@@ -26,7 +26,7 @@ struct SourceCheck {
 };
 
 // The first difference between the end of a run and what a case expects, in the order status,
-// registers, flags, RAM, VDU, OUT, lights, sevseg, snake, stepper, heater, max_steps; empty when
+// registers, flags, RAM, VDU, OUT, the devices in their check order, max_steps; empty when
 // there is none. outputs holds every OUT of the run.
 [[nodiscard]] std::string FirstDifference(const Runner& runner, const std::vector<PortOutput>& outputs,
                                           const BatchRunResult& run, const Expectation& expect);

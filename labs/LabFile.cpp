@@ -33,8 +33,6 @@ constexpr bool IsNonAsciiBlank(char32_t c) noexcept {
 #include <set>
 #include <sstream>
 
-#include "devices/stepper/StepperModel.h"
-
 namespace ferrule {
 
 namespace {
@@ -102,6 +100,8 @@ bool ToLatin1(std::string_view utf8, std::string& out) {
 
 class LabParser {
 public:
+    explicit LabParser(const DeviceTable& devices) : devices_(devices) {}
+
     LabRead parse(std::string_view text) {
         toml::parse_result parsed = toml::parse(text);
         if (!parsed) {
@@ -202,6 +202,14 @@ private:
                      std::vector<ExpectedBytes>& out);
     bool expectDevice(const toml::key& key, const toml::node& value, Expectation& e, bool& known);
 
+    // The device whose tick the case key k sets, if any.
+    const DeviceModelRow* deviceTicking(std::string_view k) const {
+        for (const DeviceModelRow& r : devices_.rows)
+            if (r.tickName != nullptr && k == r.tickName) return &r;
+        return nullptr;
+    }
+
+    const DeviceTable& devices_;
     LabError error_;
     std::set<std::string> names_;
 };
@@ -254,9 +262,12 @@ bool LabParser::labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c)
             auto parsed = ParseKeys(keys);
             if (!parsed) return fail(node->source(), "keys hold a bad escape (\\e, \\n, \\\\ and \\xHH are known)");
             c.run.keys = std::move(*parsed);
-        } else if (k == "timer" || k == "heater") {
+        } else if (k == "timer") {
+            if (!whole(*node, "timer", 0, kMaxLabSteps, n)) return false;
+            c.run.timerPeriod = static_cast<uint64_t>(n);
+        } else if (const DeviceModelRow* ticking = deviceTicking(k)) {
             if (!whole(*node, std::string(k), 0, kMaxLabSteps, n)) return false;
-            (k == "timer" ? c.run.timerPeriod : c.run.heaterPeriod) = static_cast<uint64_t>(n);
+            if (n > 0) c.run.deviceTicks.push_back({ticking->id, static_cast<uint64_t>(n)});
         } else if (k == "steps") {
             if (!whole(*node, "steps", 1, kMaxLabSteps, n)) return false;
             c.run.stepLimit = static_cast<uint64_t>(n);
@@ -311,32 +322,41 @@ bool LabParser::expect(const toml::table& t, Expectation& e) {
     return true;
 }
 
+// A device's own key (devices/common/DeviceTraits.h): its value read by the key's shape, then refused or
+// kept in the devices' check order.
 bool LabParser::expectDevice(const toml::key& key, const toml::node& value, Expectation& e, bool& known) {
-    const std::string_view k = key.str();
-    if (k == "lights") {
-        uint8_t b = 0;
-        if (!byte(value, "lights", b)) return false;
-        e.lights = b;
-    } else if (k == "sevseg" || k == "snake") {
-        std::array<int64_t, 2> pair{};
-        if (!numbers(value, std::string(k), 255, pair)) return false;
-        if (k == "sevseg")
-            e.sevseg = {static_cast<uint8_t>(pair[0]), static_cast<uint8_t>(pair[1])};
-        else
-            e.snake = {static_cast<int>(pair[0]), static_cast<int>(pair[1])};
-    } else if (k == "stepper") {
-        int64_t n = 0;
-        if (!whole(value, "stepper", 0, 255, n)) return false;
-        if (!StepperModel::IsValidPattern(static_cast<int>(n)))
-            return fail(value.source(), "stepper must be 1, 3, 2, 6, 4, 12, 8 or 9, not " + std::to_string(n));
-        e.stepper = static_cast<int>(n);
-    } else if (k == "heater_on") {
-        bool on = false;
-        if (!flag(value, "heater_on", on)) return false;
-        e.heaterOn = on;
-    } else {
+    const std::string name(key.str());
+    const DeviceModelRow* row = nullptr;
+    for (const DeviceModelRow& r : devices_.rows)
+        if (r.labKey.name != nullptr && name == r.labKey.name) row = &r;
+    if (row == nullptr) {
         known = false;
+        return true;
     }
+    LabValue v;
+    switch (row->labKey.kind) {
+    case LabValueKind::Byte: {
+        uint8_t b = 0;
+        if (!byte(value, name, b)) return false;
+        v.numbers[0] = b;
+        break;
+    }
+    case LabValueKind::TwoBytes: {
+        std::array<int64_t, 2> pair{};
+        if (!numbers(value, name, 255, pair)) return false;
+        v.numbers = {static_cast<int>(pair[0]), static_cast<int>(pair[1])};
+        break;
+    }
+    case LabValueKind::Flag:
+        if (!flag(value, name, v.flag)) return false;
+        break;
+    }
+    if (row->labRefusal)
+        if (std::string refused = row->labRefusal(v); !refused.empty()) return fail(value.source(), std::move(refused));
+    const auto later = std::find_if(e.devices.begin(), e.devices.end(), [&](const DeviceExpectation& d) {
+        return devices_.row(d.device).labKey.checkOrder > row->labKey.checkOrder;
+    });
+    e.devices.insert(later, DeviceExpectation{row->id, v});
     return true;
 }
 
@@ -410,9 +430,9 @@ bool LabParser::expectBytes(const toml::table& t, const char* what, int most, bo
 
 } // namespace
 
-LabRead ParseLab(std::string_view text) { return LabParser().parse(text); }
+LabRead ParseLab(std::string_view text, const DeviceTable& devices) { return LabParser(devices).parse(text); }
 
-LabRead ReadLabFile(const std::string& path) {
+LabRead ReadLabFile(const std::string& path, const DeviceTable& devices) {
     std::error_code ec;
     // Only a regular file: a FIFO would wait for a writer, a folder holds no lab.
     std::ifstream in;
@@ -420,7 +440,7 @@ LabRead ReadLabFile(const std::string& path) {
     std::ostringstream s;
     if (in.is_open()) s << in.rdbuf();
     if (!in.is_open() || in.bad()) return {std::nullopt, {0, 0, "cannot read " + path}};
-    return ParseLab(s.str());
+    return ParseLab(s.str(), devices);
 }
 
 std::string LabErrorText(const std::string& path, const LabError& error) {

@@ -23,6 +23,12 @@ struct ExpectedBytes {
     std::vector<uint8_t> bytes;
 };
 
+// What a case expects of a device, under the device's own lab key (its LabKey in its traits).
+struct DeviceExpectation {
+    DeviceId device;
+    LabValue value;
+};
+
 // Flags a case may expect, in the order they are checked.
 enum LabFlag : int { FlagI, FlagS, FlagO, FlagZ };
 inline constexpr int kLabFlagCount = 4;
@@ -32,20 +38,16 @@ struct Expectation {
     std::optional<RunEnd> status;
     std::array<std::optional<uint8_t>, 7> registers{}; // by register index, AL .. SR
     std::array<std::optional<bool>, kLabFlagCount> flags{};
-    std::vector<ExpectedBytes> ram; // by ascending address, never overlapping
-    std::optional<std::string> vdu; // the screen's text as bytes, trailing blanks removed
-    std::vector<ExpectedBytes> out; // by ascending port
-    std::optional<uint8_t> lights;
-    std::optional<std::array<uint8_t, 2>> sevseg; // left, right pattern
-    std::optional<std::array<int, 2>> snake;      // x, y of the head
-    std::optional<int> stepper;                   // rotor state
-    std::optional<bool> heaterOn;
+    std::vector<ExpectedBytes> ram;         // by ascending address, never overlapping
+    std::optional<std::string> vdu;         // the screen's text as bytes, trailing blanks removed
+    std::vector<ExpectedBytes> out;         // by ascending port
+    std::vector<DeviceExpectation> devices; // by the devices' check order (LabKey::checkOrder)
     std::optional<uint64_t> maxSteps;
 };
 
 struct LabCase {
     std::string name;
-    BatchRunOptions run; // keys, timer, heater, step limit
+    BatchRunOptions run; // keys, timer, the devices' ticks, step limit
     bool hidden = false; // the workbench shows only its name and verdict
     Expectation expect;
 };
@@ -66,10 +68,10 @@ struct LabRead {
     LabError error; // when there is no lab
 };
 
-// Reads a lab from the text of a lab file.
-[[nodiscard]] LabRead ParseLab(std::string_view text);
+// Reads a lab from the text of a lab file; the device keys are those of the devices' table.
+[[nodiscard]] LabRead ParseLab(std::string_view text, const DeviceTable& devices = kDeviceTable);
 // Reads a lab file; a missing or unreadable file is an error without a line ("cannot read <path>").
-[[nodiscard]] LabRead ReadLabFile(const std::string& path);
+[[nodiscard]] LabRead ReadLabFile(const std::string& path, const DeviceTable& devices = kDeviceTable);
 // "<path>:<line>:<column>: <reason>", or the reason alone when the file could not be read.
 [[nodiscard]] std::string LabErrorText(const std::string& path, const LabError& error);
 

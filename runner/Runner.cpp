@@ -2,7 +2,10 @@
 
 namespace ferrule {
 
-Runner::Runner(RunnerDisplay* display) : display_(display), machine_(this), assembler_(this) {}
+Runner::Runner(RunnerDisplay* display) : Runner(kDeviceTable, display) {}
+
+Runner::Runner(const DeviceTable& devices, RunnerDisplay* display)
+    : display_(display), machine_(this), assembler_(this), devices_(devices) {}
 
 // ---- Programs ---------------------------------------------------------------------------------------
 
@@ -158,14 +161,14 @@ void Runner::showStatus(const std::string& text, StatusColour back, StatusColour
 // ---- The bus: devices on the ports -------------------------------------------------------------------
 
 int Runner::readPort(int port) {
-    const DeviceModelRow* row = DeviceOnPort(port);
+    const DeviceModelRow* row = devices_.table().onPort(port);
     return row && row->read ? row->read(devices_) : -1;
 }
 
 bool Runner::writePort(int port, uint8_t byte) {
     lastOutput_ = PortOutput{port, byte};
     if (outputLog_) outputLog_->push_back({port, byte});
-    const DeviceModelRow* row = DeviceOnPort(port);
+    const DeviceModelRow* row = devices_.table().onPort(port);
     if (row == nullptr || row->write == nullptr) return true;
     if (display_) display_->showDevice(row->id); // the window is visible before it shows the new byte
     DeviceUndo* undo = nullptr;

@@ -28,6 +28,8 @@ struct PortOutput {
 class Runner : private MachineBus, private AssemblyListener {
 public:
     explicit Runner(RunnerDisplay* display = nullptr);
+    // A runner with the devices of a table of its own (a test's list of devices).
+    explicit Runner(const DeviceTable& devices, RunnerDisplay* display = nullptr);
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
     ~Runner() override = default;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/common/DeviceTraits.h"
+
 namespace ferrule {
 
 struct PixelLine {
@@ -36,6 +38,28 @@ public:
 private:
     bool drawn_ = false;
     std::string readout_ = "00000000";
+};
+
+// What the rest of the program knows of the seven-segment displays (devices/common/DeviceTraits.h).
+struct SevenSegmentDevice {
+    using Model = SevenSegmentModel;
+    static constexpr int kPort = 0x02;
+    static constexpr const char* kSettingsSection = "SevSeg";
+    static constexpr bool kSettingsWithSize = false;
+    static PortWrite write(Model& m, uint8_t byte, Model::Undo* undo) {
+        m.write(byte, undo);
+        return {};
+    }
+    static void describe(const Model& m, std::string& out) {
+        out = "SEVSEG " + DeviceHex2(m.leftPattern) + " " + DeviceHex2(m.rightPattern);
+    }
+    // The left and the right pattern.
+    static constexpr LabKey kLabKey{"sevseg", LabValueKind::TwoBytes, 2};
+    static std::string labDifference(const Model& m, const LabValue& expected) {
+        if (m.leftPattern == expected.numbers[0] && m.rightPattern == expected.numbers[1]) return {};
+        return "sevseg shows " + DeviceHex2(m.leftPattern) + " " + DeviceHex2(m.rightPattern) + ", expected " +
+               DeviceHex2(expected.numbers[0]) + " " + DeviceHex2(expected.numbers[1]);
+    }
 };
 
 } // namespace ferrule

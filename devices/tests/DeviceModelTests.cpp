@@ -510,9 +510,9 @@ TEST(DeviceModelTable, EachRowDrivesAndDescribesItsOwnModel) {
     // IN 03 reads the thermostat: 1 from the set point up.
     DeviceBank bank;
     const DeviceModelRow& heater = DeviceModel(DeviceId::Heater);
-    bank.heater.temperature = 21.99;
+    bank.model<HeaterModel>().temperature = 21.99;
     EXPECT_EQ(heater.read(bank), 0);
-    bank.heater.temperature = HeaterModel::kSetPoint;
+    bank.model<HeaterModel>().temperature = HeaterModel::kSetPoint;
     EXPECT_EQ(heater.read(bank), 1);
 }
 
