@@ -63,12 +63,17 @@ std::vector<std::string> ExpandSources(const std::vector<std::string>& arguments
 }
 
 SourceCheck CheckSourceFile(const Lab& lab, const std::string& path) {
+    Runner runner;
+    return CheckSourceFile(lab, path, runner);
+}
+
+SourceCheck CheckSourceFile(const Lab& lab, const std::string& path, Runner& runner) {
     SourceCheck check{path, {}};
     const SourceRead read = ReadSourceFile(path);
     if (!read.file)
         check.cases.assign(lab.cases.size(), CaseResult{false, "cannot read " + path});
     else
-        check.cases = CheckProgram(lab, *read.file, path);
+        check.cases = CheckProgram(lab, *read.file, path, runner);
     return check;
 }
 
@@ -79,8 +84,9 @@ void CheckClass(const Lab& lab, const std::vector<std::string>& paths, unsigned 
     std::condition_variable ready;
     std::atomic<size_t> next{0};
     const auto work = [&] {
+        Runner runner; // one a thread, restarted for every case of every source
         for (size_t i; (i = next.fetch_add(1)) < paths.size();) {
-            SourceCheck check = CheckSourceFile(lab, paths[i]);
+            SourceCheck check = CheckSourceFile(lab, paths[i], runner);
             const std::lock_guard<std::mutex> hold(lock);
             results[i] = std::move(check);
             ready.notify_one();

@@ -118,15 +118,27 @@ std::string FirstDifference(const Runner& runner, const std::vector<PortOutput>&
 CaseResult CheckCase(const LabCase& labCase, const SourceFile& source) {
     Runner runner;
     if (!runner.assemble(source.bytes, source.length)) return {false, runner.statusText()};
+    return RunCase(runner, labCase);
+}
+
+CaseResult RunCase(Runner& runner, const LabCase& labCase) {
+    runner.restartProgram();
     std::vector<PortOutput> outputs;
     runner.setOutputLog(&outputs);
     const BatchRunResult run = RunBatch(runner, labCase.run);
+    runner.setOutputLog(nullptr);
     std::string difference = FirstDifference(runner, outputs, run, labCase.expect);
     const bool passed = difference.empty();
     return {passed, std::move(difference)};
 }
 
 std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name) {
+    Runner runner;
+    return CheckProgram(lab, source, name, runner);
+}
+
+std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name,
+                                     Runner& runner) {
     std::vector<CaseResult> results;
     results.reserve(lab.cases.size());
     if (source.cut()) {
@@ -134,12 +146,11 @@ std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, c
         return results;
     }
     // A source that does not assemble fails every case with the assembler's message.
-    Runner probe;
-    if (!probe.assemble(source.bytes, source.length)) {
-        results.assign(lab.cases.size(), CaseResult{false, probe.statusText()});
+    if (!runner.assemble(source.bytes, source.length)) {
+        results.assign(lab.cases.size(), CaseResult{false, runner.statusText()});
         return results;
     }
-    for (const LabCase& c : lab.cases) results.push_back(CheckCase(c, source));
+    for (const LabCase& c : lab.cases) results.push_back(RunCase(runner, c));
     return results;
 }
 

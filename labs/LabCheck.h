@@ -1,7 +1,8 @@
 #pragma once
-// Checks a program against the cases of a lab. Each case runs on a runner of its own, without any
-// display, exactly as `ferrule-cli run` runs it with the case's keys, ticks and step limit; then the
-// end state is compared with what the case expects and the first difference is reported.
+// Checks a program against the cases of a lab. Each case runs from the assembled program on a runner
+// as new, without any display, exactly as `ferrule-cli run` runs it with the case's keys, ticks and
+// step limit; then the end state is compared with what the case expects and the first difference is
+// reported.
 
 #include <string>
 #include <string_view>
@@ -34,8 +35,16 @@ struct SourceCheck {
 // Assembles the source and runs one case.
 [[nodiscard]] CaseResult CheckCase(const LabCase& labCase, const SourceFile& source);
 
+// Runs one case on a runner that has just assembled the program, from the state the assembly left
+// (Runner::restartProgram), and compares its end.
+[[nodiscard]] CaseResult RunCase(Runner& runner, const LabCase& labCase);
+
 // Every case of the lab. A source longer than the block, or one that does not assemble, fails every
-// case with the block read message (naming the source as name) or the assembler's message.
+// case with the block read message (naming the source as name) or the assembler's message. The
+// source is assembled once, and every case runs on the same runner, restarted; without a runner
+// given, on a runner of its own.
 [[nodiscard]] std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name);
+[[nodiscard]] std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name,
+                                                   Runner& runner);
 
 } // namespace ferrule

@@ -19,8 +19,26 @@ bool Runner::assemble(std::string_view fileBytes, size_t editorLength) {
     const bool ok = assembler_.assemble(fileBytes, editorLength);
     machine_.loadProgram(assembler_.image());
     machine_.setNoError(ok);
-    if (ok) sourceChanged_ = false;
+    if (ok) {
+        sourceChanged_ = false;
+        assembled_ = {statusText_, statusCaption_, assembler_.listFile().size()};
+    }
     return ok;
+}
+
+void Runner::restartProgram() {
+    clearHistory();
+    machine_.loadProgram(assembler_.image());
+    machine_.resetRegisters();
+    (void)machine_.takeWrittenRegisters();
+    machine_.setRunning(false);
+    machine_.setNoError(true);
+    devices_.restart();
+    lastShownIP_ = 0;
+    lastOutput_.reset();
+    statusText_ = assembled_.statusText;
+    statusCaption_ = assembled_.statusCaption;
+    if (assembler_.listFile().size() > assembled_.listLines) assembler_.truncateList(assembled_.listLines);
 }
 
 void Runner::clearProgram() {

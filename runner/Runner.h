@@ -52,6 +52,11 @@ public:
     // assembler's stages; on success the program is loaded and sourceChanged cleared.
     bool assemble(std::string_view fileBytes, size_t editorLength);
     void clearProgram(); // every token and cell gone (New, closing, a file that cannot be read)
+    // Puts the runner back as a new runner stands that has just assembled the same source, for
+    // another run of the program without assembling it again: the cells as assembled, the registers
+    // reset, the devices as new, the status line and the list file as the assembly left them. Only
+    // after a successful assembly.
+    void restartProgram();
     [[nodiscard]] bool hasProgram() const { return assembler_.hasTokens(); }
     // The source text differs from what was last assembled.
     [[nodiscard]] bool sourceChanged() const { return sourceChanged_; }
@@ -156,6 +161,11 @@ private:
     StepRecord* recording_ = nullptr; // the history entry of the step under way
     std::string statusText_;
     std::string statusCaption_;
+    // What the last successful assembly left, for restartProgram.
+    struct Assembled {
+        std::string statusText, statusCaption;
+        size_t listLines = 0;
+    } assembled_;
 };
 
 } // namespace ferrule
