@@ -129,13 +129,8 @@ void PrintState(const Runner& r, const std::string& status, long long steps) {
     PutLine(stdout, "STATUS " + status);
     std::printf("STEPS %lld\n", steps);
     for (int i = AL; i <= SR; ++i) std::printf("%s\n", RegisterLine(i, m.reg(i)).c_str());
-    // The devices in the order of their ports.
+    for (const std::string& device : DeviceLines(r.devices())) std::printf("%s\n", device.c_str());
     std::string line;
-    for (int port = 0; port <= 0x0F; ++port)
-        if (const DeviceModelRow* row = DeviceOnPort(port); row && row->describe) {
-            row->describe(r.devices(), line);
-            std::printf("%s\n", line.c_str());
-        }
     for (int row = 0; row < 256; row += 16) {
         line = Hex2(row) + ":";
         for (int a = row; a < row + 16; ++a) {
@@ -167,7 +162,7 @@ class TraceLines : public BatchTrace {
 public:
     void stepped(const Runner& r, int at) override {
         const Machine& m = r.machine();
-        if (const auto& out = r.lastOutput(); out && DeviceOnPort(out->port))
+        if (const auto& out = r.lastOutput(); out && r.devices().table().onPort(out->port))
             std::printf("OUT %s %s\n", Hex2(out->port).c_str(), Hex2(out->byte).c_str());
         std::printf("T %s", Hex2(at).c_str());
         for (int i = AL; i <= SR; ++i) std::printf(" %s", Hex2(m.reg(i)).c_str());

@@ -90,6 +90,14 @@ BatchRunResult RunBatch(Runner& runner, const BatchRunOptions& options, BatchTra
     }
 }
 
+std::vector<std::string> DeviceLines(const DeviceBank& devices) {
+    std::vector<std::string> lines;
+    for (int port = 0; port <= 0x0F; ++port)
+        if (const DeviceModelRow* row = devices.table().onPort(port); row && row->describe)
+            row->describe(devices, lines.emplace_back());
+    return lines;
+}
+
 std::optional<std::vector<uint8_t>> ParseKeys(std::string_view text) {
     std::vector<uint8_t> keys;
     for (size_t i = 0; i < text.size(); ++i) {

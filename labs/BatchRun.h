@@ -65,6 +65,10 @@ struct BatchRunResult {
 // without a display, the steps between two ticks run as one stretch of the machine.
 BatchRunResult RunBatch(Runner& runner, const BatchRunOptions& options, BatchTrace* trace = nullptr);
 
+// The batch tool's lines about the devices after a run, in the order of their ports ("LIGHTS 84",
+// "SEVSEG FA 0B", ...): each device's own line (its traits' describe).
+[[nodiscard]] std::vector<std::string> DeviceLines(const DeviceBank& devices);
+
 // The keys of --keys and of a lab case: \e Esc, \n Enter, \\ a backslash, \xHH any character code;
 // every other character stands for its own code. nullopt when an escape is malformed.
 [[nodiscard]] std::optional<std::vector<uint8_t>> ParseKeys(std::string_view text);
