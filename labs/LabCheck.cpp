@@ -4,13 +4,12 @@
 #include <array>
 
 #include "labs/Reports.h"
+#include "machine/RegisterText.h"
 
 namespace ferrule {
 
 namespace {
 
-constexpr std::array<const char*, 7> kRegisterNames = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
-constexpr std::array<const char*, kLabFlagCount> kFlagNames = {"I", "S", "O", "Z"};
 constexpr std::array<int16_t, kLabFlagCount> kFlagBits = {kFlagI, kFlagS, kFlagO, kFlagZ};
 
 std::string Hex2(int v) {
@@ -37,7 +36,7 @@ std::string Flags(const Machine& m, const Expectation& e) {
         if (!e.flags[i]) continue;
         const bool is = (m.reg(SR) & kFlagBits[i]) != 0;
         if (is != *e.flags[i])
-            return std::string("flag ") + kFlagNames[i] + " is " + (is ? "set" : "clear") + ", expected " +
+            return std::string("flag ") + kLabFlagNames[i] + " is " + (is ? "set" : "clear") + ", expected " +
                    (*e.flags[i] ? "set" : "clear");
     }
     return {};

@@ -33,12 +33,12 @@ constexpr bool IsNonAsciiBlank(char32_t c) noexcept {
 #include <set>
 #include <sstream>
 
+#include "machine/RegisterText.h"
+
 namespace ferrule {
 
 namespace {
 
-constexpr std::array<const char*, 7> kRegisterNames = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
-constexpr std::array<const char*, kLabFlagCount> kFlagNames = {"I", "S", "O", "Z"};
 constexpr size_t kScreenLength = 64;
 
 using Entry = std::pair<const toml::key*, const toml::node*>;
@@ -362,23 +362,23 @@ bool LabParser::expectDevice(const toml::key& key, const toml::node& value, Expe
 
 bool LabParser::expectRegisters(const toml::table& t, Expectation& e) {
     for (const auto& [key, node] : InFileOrder(t)) {
-        const auto* name = std::find(kRegisterNames.begin(), kRegisterNames.end(), key->str());
-        if (name == kRegisterNames.end())
-            return fail(key->source(), "unknown register " + Quoted(key->str()) + " (AL BL CL DL IP SP SR)");
+        const int index = RegisterNamed(key->str());
+        if (index < 0) return fail(key->source(), "unknown register " + Quoted(key->str()) + " (AL BL CL DL IP SP SR)");
         uint8_t b = 0;
         if (!byte(*node, std::string(key->str()), b)) return false;
-        e.registers[static_cast<size_t>(name - kRegisterNames.begin())] = b;
+        e.registers[static_cast<size_t>(index)] = b;
     }
     return true;
 }
 
 bool LabParser::expectFlags(const toml::table& t, Expectation& e) {
     for (const auto& [key, node] : InFileOrder(t)) {
-        const auto* name = std::find(kFlagNames.begin(), kFlagNames.end(), key->str());
-        if (name == kFlagNames.end()) return fail(key->source(), "unknown flag " + Quoted(key->str()) + " (I S O Z)");
+        const auto* name = std::find(kLabFlagNames.begin(), kLabFlagNames.end(), key->str());
+        if (name == kLabFlagNames.end())
+            return fail(key->source(), "unknown flag " + Quoted(key->str()) + " (I S O Z)");
         bool on = false;
         if (!flag(*node, "flag " + std::string(key->str()), on)) return false;
-        e.flags[static_cast<size_t>(name - kFlagNames.begin())] = on;
+        e.flags[static_cast<size_t>(name - kLabFlagNames.begin())] = on;
     }
     return true;
 }

@@ -32,6 +32,7 @@ struct DeviceExpectation {
 // Flags a case may expect, in the order they are checked.
 enum LabFlag : int { FlagI, FlagS, FlagO, FlagZ };
 inline constexpr int kLabFlagCount = 4;
+inline constexpr std::array<const char*, kLabFlagCount> kLabFlagNames = {"I", "S", "O", "Z"};
 
 // What a case expects of the end state; an absent value is not checked.
 struct Expectation {
