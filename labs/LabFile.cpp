@@ -3,36 +3,13 @@
 
 #include "labs/LabFile.h"
 
-// toml++ 3.3 marks most characters of U+00A1..U+0499, U+2CAE..U+30A7 and U+FB26..U+FEFE as
-// unreachable in its test for non-ASCII blanks: a lab file with such a character where a blank
-// may stand ("Zähler" after a line-ending backslash, a stray "é" between two keys) runs into
-// undefined behaviour. The test's one caller is pointed at a complete test of the same blanks; the
-// broken definition is renamed and stays unused.
-namespace ferrule::lab_toml {
-constexpr bool IsNonAsciiBlank(char32_t c) noexcept {
-    return c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
-           (c >= 0x205F && c <= 0x2060) || c == 0x3000 || c == 0xFEFF;
-}
-} // namespace ferrule::lab_toml
-#define is_non_ascii_horizontal_whitespace(argument) FERRULE_TOML_BLANK_##argument)
-#define FERRULE_TOML_BLANK_char32_t unused_non_ascii_horizontal_whitespace(char32_t
-#define FERRULE_TOML_BLANK_c ::ferrule::lab_toml::IsNonAsciiBlank(c
-
-#define TOML_EXCEPTIONS 0
-#define TOML_HEADER_ONLY 1
-#define TOML_ENABLE_FORMATTERS 0
-#include <toml++/toml.h>
-
-#undef is_non_ascii_horizontal_whitespace
-#undef FERRULE_TOML_BLANK_char32_t
-#undef FERRULE_TOML_BLANK_c
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "labs/TomlWithSoundBlanks.h"
 #include "machine/RegisterText.h"
 
 namespace ferrule {
