@@ -4,11 +4,9 @@
 #include "labs/LabFile.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "files/WholeFile.h"
 #include "labs/TomlWithSoundBlanks.h"
 #include "machine/RegisterText.h"
 
@@ -410,14 +408,9 @@ bool LabParser::expectBytes(const toml::table& t, const char* what, int most, bo
 LabRead ParseLab(std::string_view text, const DeviceTable& devices) { return LabParser(devices).parse(text); }
 
 LabRead ReadLabFile(const std::string& path, const DeviceTable& devices) {
-    std::error_code ec;
-    // Only a regular file: a FIFO would wait for a writer, a folder holds no lab.
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    std::ostringstream s;
-    if (in.is_open()) s << in.rdbuf();
-    if (!in.is_open() || in.bad()) return {std::nullopt, {0, 0, "cannot read " + path}};
-    return ParseLab(s.str(), devices);
+    const FileRead read = ReadWholeFile(path);
+    if (!read.ok) return {std::nullopt, {0, 0, "cannot read " + path}};
+    return ParseLab(read.bytes, devices);
 }
 
 std::string LabErrorText(const std::string& path, const LabError& error) {

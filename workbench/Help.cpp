@@ -25,6 +25,7 @@
 
 #include "devices/common/DeviceWindow.h"
 #include "devices/common/ZoomLayout.h"
+#include "files/WholeFile.h"
 #include "workbench/WindowPlacement.h"
 
 namespace ferrule {
@@ -168,13 +169,13 @@ bool HelpViewer::Impl::Load() {
         return false;
     }
     if (loaded && loadedPath == path && loadedTime == info.lastModified() && loadedSize == info.size()) return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FileRead read = ReadWholeFile(QFile::encodeName(path).toStdString());
+    if (!read.ok) {
         loaded = false;
         topics.clear();
         return false;
     }
-    topics = ParseHelpText(QString::fromUtf8(file.readAll()));
+    topics = ParseHelpText(QString::fromUtf8(read.bytes.data(), static_cast<qsizetype>(read.bytes.size())));
     loaded = true;
     loadedPath = path;
     loadedTime = info.lastModified();

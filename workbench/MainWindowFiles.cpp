@@ -10,6 +10,7 @@
 #include <QTextBlock>
 
 #include "devices/windows/DeviceWindows.h"
+#include "files/WholeFile.h"
 #include "runner/Runner.h"
 #include "workbench/Dialogs.h"
 #include "workbench/MainWindow.h"
@@ -37,22 +38,18 @@ QString MainWindow::editorText() const {
 }
 
 bool MainWindow::loadSourceFile(const QString& name) {
-    QFile file(name);
-    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly)) {
+    const FileRead read =
+        ReadWholeFile(QFile::encodeName(name).toStdString(), {.limit = static_cast<size_t>(kMaxSourceBytes)});
+    if (!read.ok) {
         dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" : File could not be read."), BoxButtons::Ok);
         return false;
     }
-    if (file.size() > kMaxSourceBytes) {
+    if (read.cut()) {
         dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" : File is too large for the editor."),
                          BoxButtons::Ok);
         return false;
     }
-    const QByteArray bytes = file.read(kMaxSourceBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxSourceBytes) {
-        dialogs_.message(this, BoxKind::Error, name + QStringLiteral(" : File could not be read."), BoxButtons::Ok);
-        return false;
-    }
-    ui_.sourceEditor->setPlainText(EditorText(bytes));
+    ui_.sourceEditor->setPlainText(EditorText(QByteArray::fromStdString(read.bytes)));
     return true;
 }
 
