@@ -16,6 +16,8 @@ struct KeysCase {
     std::optional<std::vector<uint8_t>> keys;
 };
 
+void PrintTo(const KeysCase& c, std::ostream* out) { *out << NameOf(c.text); }
+
 class KeyEscapes : public ::testing::TestWithParam<KeysCase> {};
 
 TEST_P(KeyEscapes, AsTyped) { EXPECT_EQ(ParseKeys(GetParam().text), GetParam().keys) << GetParam().text; }

@@ -30,6 +30,8 @@ SourceFile Program(const std::vector<const char*>& lines) {
     return s;
 }
 
+void PrintTo(const DifferenceCase& d, std::ostream* out) { *out << NameOf(d.name); }
+
 class Differences : public ::testing::TestWithParam<DifferenceCase> {};
 
 TEST_P(Differences, FirstOneReportedAsWritten) {

@@ -111,6 +111,8 @@ struct FaultCase {
     const char* reason; // the reason holds this text
 };
 
+void PrintTo(const FaultCase& f, std::ostream* out) { *out << NameOf(f.reason) << "_at_" << f.line << "_" << f.column; }
+
 class LabFileFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(LabFileFaults, ReportedWithLineAndColumn) {

@@ -18,6 +18,8 @@ struct EscapeCase {
     const char* shown;
 };
 
+void PrintTo(const EscapeCase& c, std::ostream* out) { *out << NameOf(c.text); }
+
 class Escaping : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(Escaping, ControlCharactersAndBrokenUtf8AsHex) {
