@@ -99,25 +99,25 @@ class DeviceBank;
 
 // One device as the rest of the program sees it, built from its traits.
 struct DeviceModelRow {
-    DeviceId id;
-    int port;                    // the port OUT writes to; 0 for none
-    const char* settingsSection; // the device window's section in the settings file
-    bool settingsWithSize;       // the section keeps Width and Height besides Top and Left
+    DeviceId id{};
+    int port = 0;                          // the port OUT writes to; 0 for none
+    const char* settingsSection = nullptr; // the device window's section in the settings file
+    bool settingsWithSize = false;         // the section keeps Width and Height besides Top and Left
     // OUT; null without a port. With undo, the device's state before the byte is kept there.
-    PortWrite (*write)(DeviceBank& bank, uint8_t byte, DeviceUndo* undo);
-    void (*undo)(DeviceBank& bank, const DeviceUndo& undo);     // takes back the last write; null without a port
-    int (*read)(const DeviceBank& bank);                        // IN; null: the port answers nothing
-    void (*describe)(const DeviceBank& bank, std::string& out); // the batch tool's line; null: none
-    const char* tickName;                                       // the tick's option and lab key; null: no tick
-    void (*tick)(DeviceBank& bank);
-    LabKey labKey;                                    // labKey.name null: no lab key
-    std::string (*labRefusal)(const LabValue& value); // the lab reader's fault for a value; empty: none
-    std::string (*labDifference)(const DeviceBank& bank, const LabValue& expected); // empty: none
+    PortWrite (*write)(DeviceBank& bank, uint8_t byte, DeviceUndo* undo) = nullptr;
+    void (*undo)(DeviceBank& bank, const DeviceUndo& undo) = nullptr; // takes back the last write; null without a port
+    int (*read)(const DeviceBank& bank) = nullptr;                    // IN; null: the port answers nothing
+    void (*describe)(const DeviceBank& bank, std::string& out) = nullptr; // the batch tool's line; null: none
+    const char* tickName = nullptr; // the tick's batch option and lab case key; null: no tick
+    void (*tick)(DeviceBank& bank) = nullptr;
+    LabKey labKey{};                                            // labKey.name null: no lab key
+    std::string (*labRefusal)(const LabValue& value) = nullptr; // the lab reader's fault for a value; empty: none
+    std::string (*labDifference)(const DeviceBank& bank, const LabValue& expected) = nullptr; // empty: none
     // The model's life in a bank; null without a model.
-    const void* modelType;
-    void* (*createModel)();
-    void (*destroyModel)(void* model);
-    void (*restartModel)(void* model); // back to the state of a new model
+    const void* modelType = nullptr;
+    void* (*createModel)() = nullptr;
+    void (*destroyModel)(void* model) = nullptr;
+    void (*restartModel)(void* model) = nullptr; // back to the state of a new model
 };
 
 // The rows of a list, by DeviceId, and the device on each port.
@@ -199,23 +199,10 @@ void RestartModel(void* model) {
 
 template <class Device, size_t kIndex>
 constexpr DeviceModelRow RowOf() {
-    DeviceModelRow row{static_cast<DeviceId>(kIndex),
-                       Device::kPort,
-                       Device::kSettingsSection,
-                       Device::kSettingsWithSize,
-                       nullptr,
-                       nullptr,
-                       nullptr,
-                       nullptr,
-                       nullptr,
-                       nullptr,
-                       LabKey{},
-                       nullptr,
-                       nullptr,
-                       nullptr,
-                       nullptr,
-                       nullptr,
-                       nullptr};
+    DeviceModelRow row{.id = static_cast<DeviceId>(kIndex),
+                       .port = Device::kPort,
+                       .settingsSection = Device::kSettingsSection,
+                       .settingsWithSize = Device::kSettingsWithSize};
     if constexpr (DeviceWithModel<Device>) {
         using Model = typename Device::Model;
         row.modelType = &kModelType<Model>;

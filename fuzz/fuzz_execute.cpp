@@ -47,13 +47,12 @@ struct Shared {
             (void)runner.assemble("", 1);
             resetListLines = runner.assembler().listFile().size();
         }
-        runner.devices() = freshDevices;
+        runner.devices().restart();
         runner.setLastShownIP(0);
     }
 
     RunnerDisplay display; // shows nothing, but makes the runner do a display's work at every step
     Runner runner;
-    const DeviceBank freshDevices{};
     size_t resetListLines = 0;
     // Each cell stands for one character of source, so the current-instruction display has a
     // selection to make; the values come from the input.
