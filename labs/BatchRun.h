@@ -1,7 +1,8 @@
 #pragma once
 // A continuous run without any window, as the batch tool and the lab checks make it: clock ticks back
-// to back, each one step; a hardware-timer tick and a heater tick after every N-th instruction; the
-// keys typed at IN 00 taken from a queue; and a step limit. It is the one run loop of both, so a lab
+// to back, each one step; a hardware-timer tick, and a tick of each device with a timer of its own
+// (the heater), after every N-th instruction; the keys typed at IN 00 taken from a queue; and a step
+// limit. It is the one run loop of both, so a lab
 // case ends exactly where `ferrule-cli run` ends with the same options.
 
 #include <cstdint>
