@@ -45,6 +45,7 @@ enum class DeviceId : uint8_t { Vdu, TrafficLights, SevenSegment, Stepper, Maze,
 using ProgramDevices =
     DeviceList<VduDevice, TrafficLightsDevice, SevenSegmentDevice, StepperDevice, MazeDevice, HeaterDevice>;
 inline constexpr int kDeviceCount = ProgramDevices::kCount;
+inline constexpr int kMaxDevices = 17; // any list: a device on each port, and the VDU
 static_assert(static_cast<int>(DeviceId::Heater) + 1 == kDeviceCount, "one DeviceId per device of the list");
 
 // A list with one device more at its end (a test's device after the program's).
@@ -249,6 +250,7 @@ template <class List, class Indexes>
 struct Tables;
 template <class... Devices, size_t... kIndexes>
 struct Tables<DeviceList<Devices...>, std::index_sequence<kIndexes...>> {
+    static_assert(sizeof...(Devices) <= kMaxDevices, "at most one device a port, and the VDU");
     static constexpr std::array<DeviceModelRow, sizeof...(Devices)> kRows{RowOf<Devices, kIndexes>()...};
     static constexpr DeviceTable kTable{kRows, RowOnPort(kRows)};
 };

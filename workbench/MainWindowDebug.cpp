@@ -88,7 +88,7 @@ void MainWindow::clearAllBreakpoints() { ui_.sourceEditor->clearBreakpoints(); }
 
 bool MainWindow::breaksAt(int address) const {
     // A cell the program stored into since has no source text: nothing stops there.
-    return runner_ && breakAt_[static_cast<size_t>(address & 0xFF)] && runner_->machine().cellSpan(address).length > 0;
+    return runner_ && breakAt_[static_cast<size_t>(address & 0xFF)] && runner_->cellSpan(address).length > 0;
 }
 
 // The editor's line of every cell's source text, and the first instruction of each line with code,
@@ -105,7 +105,7 @@ void MainWindow::mapProgramToLines(bool assembled) {
             return doc->findBlock(positions.ToEditor(savedPosition)).blockNumber();
         };
         for (int a = 0; a < 256; ++a) {
-            const SourceSpan span = runner_->machine().cellSpan(a);
+            const SourceSpan span = runner_->cellSpan(a);
             if (span.length > 0) cellLine_[static_cast<size_t>(a)] = lineOf(span.start);
         }
         for (const InstructionStart& start : runner_->assembler().instructionStarts()) {
@@ -152,8 +152,7 @@ bool MainWindow::stopsBeforeNextInstruction() {
     runner_->stopRun();
     lockEditor();
     const int line = cellLine_[static_cast<size_t>(ip)] + 1;
-    runner_->showStatus("Breakpoint at line " + std::to_string(line) + ".", StatusColour::ButtonFace,
-                        StatusColour::Black);
+    runner_->showStatus(StatusKind::Breakpoint, "Breakpoint at line " + std::to_string(line) + ".");
     return true;
 }
 
@@ -184,7 +183,7 @@ void MainWindow::stepBack() {
     view_->setExecuting(false);
     if (!back.undone) {
         view_->beep();
-        runner_->showStatus("No earlier step.", StatusColour::ButtonFace, StatusColour::Black);
+        runner_->showStatus(StatusKind::Plain, "No earlier step.");
         return;
     }
     lockEditor(); // as after a Step; the windows a forward step opened stay open

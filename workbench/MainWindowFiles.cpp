@@ -75,8 +75,7 @@ bool MainWindow::writeSourceFile(const QString& name) {
 
 void MainWindow::showSaved(const QString& name) {
     ui_.sourceEditor->document()->setModified(false);
-    if (runner_)
-        runner_->showStatus(("Saved " + name).toLatin1().toStdString(), StatusColour::Green, StatusColour::Yellow);
+    if (runner_) runner_->showStatus(StatusKind::Stage, ("Saved " + name).toLatin1().toStdString());
 }
 
 SaveOutcome MainWindow::saveAsOutcome() {

@@ -69,15 +69,11 @@ void MainWindow::step() {
     lockEditor();
     view_->beginStep();
     if (!windows_->isVisible(Peripheral::Ram())) windows_->showPeripheral(Peripheral::Ram());
-    if (!runner_->machine().noError()) {
-        view_->endStep();
-        return; // after an error stop nothing executes until a successful assembly
-    }
+    if (!runner_->machine().noError()) return; // after an error stop nothing executes until a successful assembly
     view_->setExecuting(true);
     executeStep();
     refreshMemoryViews();
     view_->setExecuting(false);
-    view_->endStep();
     // A single step, and the last step of a run, show their displays at once.
     if (!runner_->machine().running()) view_->flushFrame();
     view_->refreshListFile();

@@ -16,8 +16,8 @@ namespace ferrule {
 class Workbench {
 public:
     Workbench(Dialogs& dialogs, const QStringList& args)
-        : mainWindow(dialogs, args),
-          windows({runner.devices(), runner.machine()}, &mainWindow, [this] { mainWindow.createAboutBox(); }) {
+        : mainWindow(dialogs, args), windows({runner.devices(), runner.machine(), &runner.sourceMap()}, &mainWindow,
+                                             [this] { mainWindow.createAboutBox(); }) {
         mainWindow.attach(runner, hardwareTimer, windows);
     }
     ~Workbench() { mainWindow.detach(); }

@@ -70,7 +70,8 @@ struct Fixture {
     Fixture() {
         main.resize(640, 480);
         main.show();
-        pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine()}, &main);
+        pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine(), &runner.sourceMap()},
+                                             &main);
     }
 };
 
@@ -191,7 +192,8 @@ void DeviceWindowTests::createdHiddenInTheStartUpOrder() {
                 restLater = true;
         }
     };
-    pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine()}, &main, hook);
+    pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine(), &runner.sourceMap()}, &main,
+                                         hook);
     self = pw.get();
     QVERIFY(keyboardFirst);
     QVERIFY(!restLater);
@@ -388,7 +390,7 @@ void DeviceWindowTests::windowsGoWithTheMainWindow() {
     // must not touch them again.
     Runner runner;
     auto main = std::make_unique<QWidget>();
-    DeviceWindows pw({runner.devices(), runner.machine()}, main.get());
+    DeviceWindows pw({runner.devices(), runner.machine(), &runner.sourceMap()}, main.get());
     pw.showPeripheral(P::Ram());
     main.reset();
     QCOMPARE(pw.window(P::Ram()), nullptr);

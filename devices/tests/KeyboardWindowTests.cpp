@@ -52,8 +52,8 @@ void SendKey(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers
 struct WaitingMachine {
     Machine m;
     explicit WaitingMachine(bool running, int16_t al = 0x11) {
-        CellImage in{CellState::Assembled, 0xF0, {}, "IN"};
-        CellImage port{CellState::Assembled, 0x00, {}, "00"};
+        CellImage in{CellState::Assembled, 0xF0};
+        CellImage port{CellState::Assembled, 0x00};
         m.setCell(0x00, in);
         m.setCell(0x01, port);
         m.loadRegister(AL, al);

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "devices/DeviceModels.h"
+#include "machine/SourceMap.h"
 
 class QPainter;
 class QWidget;
@@ -29,6 +30,7 @@ enum class MemoryView;
 struct DeviceContext {
     DeviceBank& devices;
     const Machine& machine;
+    const SourceMap* sourceMap = nullptr; // the cells' source tokens for the RAM window's source view
 };
 
 struct DeviceWindowRow {

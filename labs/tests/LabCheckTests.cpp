@@ -30,7 +30,7 @@ SourceFile Program(const std::vector<const char*>& lines) {
     return s;
 }
 
-void PrintTo(const DifferenceCase& d, std::ostream* out) { *out << NameOf(d.name); }
+void PrintTo(const DifferenceCase& c, std::ostream* os) { *os << c.name; }
 
 class Differences : public ::testing::TestWithParam<DifferenceCase> {};
 

@@ -6,7 +6,6 @@
 
 #include <initializer_list>
 #include <string>
-#include <string_view>
 
 #include "labs/LabFile.h"
 #include "labs/SourceFile.h"
@@ -19,23 +18,6 @@ inline SourceFile Source(std::initializer_list<const char*> lines) {
     for (const char* line : lines) s.bytes += std::string(line) + "\r\n";
     s.length = s.bytes.size();
     return s;
-}
-
-// A case's text as a part of a test name: letters and digits as they are, a blank as _, every other
-// byte as xHH; a parameter printed this way keeps its ctest name from build to build.
-inline std::string NameOf(std::string_view text) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string name;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            name += ch;
-        else if (c == ' ')
-            name += '_';
-        else
-            name += {'x', kDigits[c >> 4], kDigits[c & 0xF]};
-    }
-    return name.empty() ? "empty" : name;
 }
 
 inline Lab ValidLab(const std::string& toml) {

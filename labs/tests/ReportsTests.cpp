@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LabFixture.h"
+#include "machine/tests/TestNames.h"
 
 using namespace ferrule;
 
@@ -18,7 +19,7 @@ struct EscapeCase {
     const char* shown;
 };
 
-void PrintTo(const EscapeCase& c, std::ostream* out) { *out << NameOf(c.text); }
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << ferrule::testing::PlainName(c.text); }
 
 class Escaping : public ::testing::TestWithParam<EscapeCase> {};
 

@@ -162,7 +162,7 @@ private slots:
                 QVERIFY(editor()->isReadOnly());
                 QCOMPARE(BackgroundOf(f().ui().statusLine), QApplication::palette().color(QPalette::Button));
                 QCOMPARE(TextColourOf(f().ui().statusLine), QColor(0, 0, 0));
-                const SourceSpan span = b.m().cellSpan(b.m().ip());
+                const SourceSpan span = b.runner().cellSpan(b.m().ip());
                 QCOMPARE(f().view().selectedSourceText(), b.runner().sourceTextOf(span));
             }
         }
@@ -213,8 +213,8 @@ private slots:
         }
         QCOMPARE(b.dialogs.texts(), QStringList{"Divide by zero error."}); // the sixth step
         QCOMPARE(b.m().ip(), 0x08);                                        // the division stays next
-        QCOMPARE(f().history().size(), size_t{5}); // it executed nothing: taking back goes past it
-        for (int i = 3; i >= 0; --i) {
+        QCOMPARE(f().history().size(), size_t{6}); // it executed nothing, and is taken back on its own
+        for (int i = 4; i >= 0; --i) {
             QTest::keyClick(f().ui().listView, Qt::Key_F8, Qt::ShiftModifier);
             QCOMPARE(seen(), states[i]);
             QVERIFY(editor()->isReadOnly());
@@ -230,6 +230,29 @@ private slots:
         QTest::keyClick(f().ui().listView, Qt::Key_F8);
         QTest::keyClick(f().ui().listView, Qt::Key_F8);
         QCOMPARE(seen(), states[1]);
+    }
+
+    // A division by zero executes nothing, and step back takes back that step alone: the display
+    // comes back to the state before it, with the division still next.
+    void stepBackAfterADivisionByZeroTakesBackOneStep() {
+        setSource({"\tMOV AL,05", "\tMOV BL,00", "\tDIV AL,BL", "\tMOV DL,07", "\tHALT", "\tEND"});
+        Bench::click(f().ui().assembleButton);
+        QTest::keyClick(editor(), Qt::Key_F8);
+        QTest::keyClick(editor(), Qt::Key_F8);
+        const Seen beforeDivision = seen();
+        QCOMPARE(b.m().ip(), 0x06);
+        QCOMPARE(beforeDivision.highlights, (QList<bool>{false, true, false, false, true, false, false}));
+        QCOMPARE(beforeDivision.selection, QStringLiteral("DIV AL,BL"));
+        QTest::keyClick(editor(), Qt::Key_F8);
+        QCOMPARE(b.dialogs.texts(), QStringList{"Divide by zero error."});
+        QTest::keyClick(editor(), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(b.m().ip(), 0x06);
+        QCOMPARE(seen(), beforeDivision);
+        // Forward again: the same division, and the same box.
+        QTest::keyClick(editor(), Qt::Key_F8);
+        QCOMPARE(b.dialogs.texts(), (QStringList{"Divide by zero error.", "Divide by zero error."}));
+        QCOMPARE(b.m().ip(), 0x06);
+        QCOMPARE(b.reg(DL), QStringLiteral("DL 00000000 00 +000"));
     }
 
     // Each device window shows its model as before the step: the same picture, pixel for pixel; a

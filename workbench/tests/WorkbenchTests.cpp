@@ -489,9 +489,9 @@ private slots:
         QCOMPARE(b.status(), QString());
         const std::string s76(76, 'x');
         std::string s77 = std::string(37, 'a') + std::string(6, 'b') + std::string(34, 'c');
-        b.runner().showStatus(s76, StatusColour::Green, StatusColour::Yellow);
+        b.runner().showStatus(StatusKind::Stage, s76);
         QCOMPARE(b.status(), " " + QString::fromStdString(s76));
-        b.runner().showStatus(s77, StatusColour::Green, StatusColour::Yellow);
+        b.runner().showStatus(StatusKind::Stage, s77);
         QCOMPARE(b.status(), " " + QString(37, 'a') + " ... " + QString(34, 'c'));
         for (int i = 0; i < 9; ++i) f.view().statusClearTick();
         QCOMPARE(b.status().size(), 77);
