@@ -115,6 +115,7 @@ TEST(LampDevice, StepBackUndoesItsWrites) {
     runner.machine().setRunning(true);
     const LampModel& lamp = runner.devices().model<LampModel>();
     for (int i = 0; i < 4; ++i) ASSERT_EQ(runner.step(), StepResult::Executed);
+    EXPECT_TRUE(runner.takeChanges().devices.test(static_cast<size_t>(kLamp))); // what changed names it too
     EXPECT_TRUE(lamp.written());
     EXPECT_FALSE(lamp.lit());
     EXPECT_TRUE(runner.stepBack().undone); // the second OUT 06
