@@ -237,12 +237,12 @@ std::pair<int, int> MachineView::editorRange(SourceSpan span) const {
         QString text = editor->document()->toRawText();
         for (QChar& c : text)
             if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
-        positions_.Build(text);
+        positions_.build(text);
         positionsStale_ = false;
     }
     const int last = editor->document()->characterCount() - 1;
-    const int from = qBound(0, positions_.ToEditor(span.start), last);
-    const int to = qBound(from, positions_.ToEditor(span.start + qMax(span.length, 0)), last);
+    const int from = qBound(0, positions_.toEditor(span.start), last);
+    const int to = qBound(from, positions_.toEditor(span.start + qMax(span.length, 0)), last);
     return {from, to};
 }
 

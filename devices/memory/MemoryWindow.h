@@ -81,11 +81,11 @@ public:
     [[nodiscard]] const QImage& picture() const { return grid_; }
     [[nodiscard]] int rowsRedrawn() const { return rowsRedrawn_; } // by the last refresh
 
-    QFrame* panel;              // "Panel1": the view buttons along the bottom edge
-    QRadioButton* hexButton;    // "RadioButtonHex"
-    QRadioButton* asciiButton;  // "RadioButtonASCII"
-    QRadioButton* sourceButton; // "RadioButtonSource"
-    QTimer* timer;              // "Timer1": every 5000 ms saves the placement and repaints
+    QFrame* panel; // the view buttons along the bottom edge
+    QRadioButton* hexButton;
+    QRadioButton* asciiButton;
+    QRadioButton* sourceButton;
+    QTimer* timer; // every 5000 ms saves the placement and repaints
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -377,7 +377,10 @@ void DeviceWindowTests::closeBoxHidesAndKeepsThePicture() {
 void DeviceWindowTests::f1OpensTheWindowsHelpTopic() {
     Fixture f;
     std::vector<int> topics;
-    f.pw->onHelpTopic = [&](int t) { topics.push_back(t); };
+    const auto record = [&](int t) { topics.push_back(t); };
+    QObject::connect(f.pw->keyboard(), &KeyboardWindow::helpRequested, record);
+    for (const DeviceWindowRow& row : kDeviceWindows)
+        QObject::connect(f.pw->device(row.id), &DeviceWindow::helpRequested, record);
     for (P w : {P(D::SevenSegment), P(D::TrafficLights), P(D::Vdu), P(D::Heater), P(D::Maze), P(D::Stepper), P::Ram()})
         QTest::keyClick(f.pw->window(w), Qt::Key_F1);
     QTest::keyClick(f.pw->keyboard(), Qt::Key_F1);

@@ -143,7 +143,7 @@ void KeyboardWindowTests::escStopsTheRunAndKeepsAL() {
 void KeyboardWindowTests::onlyAKeyClosesTheWindow() {
     KeyboardWindow kb;
     std::vector<int> topics;
-    kb.onHelp = [&](int t) { topics.push_back(t); };
+    QObject::connect(&kb, &KeyboardWindow::helpRequested, [&](int t) { topics.push_back(t); });
     bool stillOpen = true, acceptedEarly = true;
     const Answer first = RunModal(kb, [&] {
         kb.close();                                            // the system close command, Alt+F4

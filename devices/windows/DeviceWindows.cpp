@@ -116,12 +116,6 @@ DeviceWindows::DeviceWindows(const DeviceContext& context, QWidget* mainWindow,
     if (afterKeyboard) afterKeyboard();
     d->memory = new MemoryWindow(context.machine, context.sourceMap, mainWindow);
     for (const DeviceWindowRow& row : kDeviceWindows) d->devices[Index(row.id)] = row.create(context, mainWindow);
-
-    const auto help = [this](int topic) {
-        if (onHelpTopic) onHelpTopic(topic);
-    };
-    d->keyboard->onHelp = help;
-    for (DeviceWindow* w : d->devices) w->onHelp = help;
 }
 
 DeviceWindows::~DeviceWindows() {

@@ -109,9 +109,6 @@ public:
         return dynamic_cast<W*>(device(id));
     }
 
-    // Help topic numbers of the windows (F1 in a device window or the keyboard window opens it).
-    std::function<void(int topic)> onHelpTopic;
-
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -13,7 +13,7 @@
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "machine/RegisterText.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
 
 using namespace ferrule;
@@ -52,6 +52,16 @@ class DebugTests : public QObject {
     }
     void caretTo(int line) const {
         editor()->setTextCursor(QTextCursor(editor()->document()->findBlockByNumber(line - 1)));
+    }
+    // The editor as a run's end leaves it (Stop, HALT, an error): writable, in the window colour.
+    bool editorWritable() const {
+        return !editor()->isReadOnly() && editor()->palette().color(QPalette::Base) ==
+                                              QApplication::palette().color(QPalette::Active, QPalette::Base);
+    }
+    // The editor as a Step leaves it: read-only, in the button face.
+    bool editorLocked() const {
+        return editor()->isReadOnly() && editor()->palette().color(QPalette::Base) ==
+                                             QApplication::palette().color(QPalette::Active, QPalette::Button);
     }
     Seen seen() const {
         Seen s;
@@ -158,8 +168,8 @@ private slots:
             got << b.status() + " " + QString::fromLatin1(kRegisterNames[static_cast<size_t>(shown)]) + "=" +
                        QString::fromStdString(HexByte(b.m().reg(shown)));
             if (f().breaksAt(b.m().ip()) && b.status().startsWith(" Breakpoint")) {
-                // The stop looks as after a Step: the instruction selected, the editor locked.
-                QVERIFY(editor()->isReadOnly());
+                // The instruction is selected as after a Step; the run ended, so the editor is writable.
+                QVERIFY(editorWritable());
                 QCOMPARE(BackgroundOf(f().ui().statusLine), QApplication::palette().color(QPalette::Button));
                 QCOMPARE(TextColourOf(f().ui().statusLine), QColor(0, 0, 0));
                 const SourceSpan span = b.runner().cellSpan(b.m().ip());
@@ -180,7 +190,7 @@ private slots:
         QCOMPARE(b.m().ip(), 0x05);
         QCOMPARE(b.status(), QStringLiteral(" INC DL")); // as after a Step
         QCOMPARE(b.selected(), QStringLiteral("INC DL"));
-        QVERIFY(editor()->isReadOnly());
+        QVERIFY(editorWritable()); // the run ended
         // From the target itself it runs round the loop and stops there again.
         QTest::keyClick(editor(), Qt::Key_F4);
         QTRY_VERIFY_WITH_TIMEOUT(!b.m().running(), 5000);
@@ -296,6 +306,7 @@ private slots:
         QTRY_VERIFY(b.m().reg(AL) > 5);
         QTest::keyClick(editor(), Qt::Key_F8, Qt::ShiftModifier);
         QVERIFY(!b.m().running());
+        QVERIFY(editorWritable()); // it ended the run as Stop does
         const int16_t al = b.m().reg(AL);
         const int ip = b.m().ip();
         QTest::qWait(30);
@@ -304,6 +315,7 @@ private slots:
         QTest::keyClick(editor(), Qt::Key_F8, Qt::ShiftModifier);
         QCOMPARE(b.m().ip(), ip);
         QCOMPARE(b.m().reg(AL), al);
+        QVERIFY(editorLocked()); // outside a run, as after a Step
     }
 
     // Shift+F8 while the keyboard window waits: it closes without a key, the IN does not execute,
@@ -324,6 +336,28 @@ private slots:
         QCOMPARE(b.m().ip(), 0);
         QCOMPARE(b.selected(), QStringLiteral("INC AL"));
         QVERIFY(!b.m().running());
+        QVERIFY(editorLocked()); // a single step's wait: as after a Step
+    }
+
+    // The same during a run: the run ends as Stop ends it, and the editor is writable.
+    void shiftF8InTheKeyboardWindowDuringARun() {
+        setSource({"\tINC AL", "\tIN 00", "\tHALT", "\tEND"});
+        QTimer withdraw;
+        withdraw.setInterval(20);
+        QObject::connect(&withdraw, &QTimer::timeout, [&] {
+            if (auto* w = qobject_cast<KeyboardWindow*>(QApplication::activeModalWidget())) {
+                withdraw.stop();
+                QTest::keyClick(w, Qt::Key_F8, Qt::ShiftModifier);
+            }
+        });
+        withdraw.start();
+        Bench::click(f().ui().runButton);
+        QTRY_VERIFY(!withdraw.isActive());
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QTRY_COMPARE(b.m().reg(AL), 0); // INC AL taken back
+        QVERIFY(!b.m().running());
+        QCOMPARE(b.m().ip(), 0);
+        QVERIFY(editorWritable());
     }
 
     // Assemble, CPU Reset, Run's reset, New, Open and any edit end the history.

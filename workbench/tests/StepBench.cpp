@@ -21,10 +21,10 @@
 #include "ScriptedDialogs.h"
 #include "WorkbenchFixture.h"
 #include "devices/windows/DeviceWindows.h"
-#include "workbench/Help.h"
+#include "settings/Settings.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MachineView.h"
-#include "workbench/Settings.h"
 #include "workbench/Zoom.h"
 
 using namespace ferrule;
