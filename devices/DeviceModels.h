@@ -113,7 +113,9 @@ struct DeviceModelRow {
     void (*tick)(DeviceBank& bank) = nullptr;
     LabKey labKey{};                                            // labKey.name null: no lab key
     std::string (*labRefusal)(const LabValue& value) = nullptr; // the lab reader's fault for a value; empty: none
-    std::string (*labDifference)(const DeviceBank& bank, const LabValue& expected) = nullptr; // empty: none
+    // The first difference from what a case expects, empty for none; written: the run wrote to the
+    // device's port.
+    std::string (*labDifference)(const DeviceBank& bank, const LabValue& expected, bool written) = nullptr;
     // The model's life in a bank; null without a model.
     const void* modelType = nullptr;
     void* (*createModel)() = nullptr;
@@ -228,8 +230,8 @@ constexpr DeviceModelRow RowOf() {
         }
         if constexpr (requires { Device::kLabKey; }) {
             row.labKey = Device::kLabKey;
-            row.labDifference = [](const DeviceBank& b, const LabValue& expected) {
-                return Device::labDifference(*static_cast<const Model*>(b.modelAt(kIndex)), expected);
+            row.labDifference = [](const DeviceBank& b, const LabValue& expected, bool written) {
+                return Device::labDifference(*static_cast<const Model*>(b.modelAt(kIndex)), expected, written);
             };
         }
         if constexpr (requires(const LabValue& v) { Device::labRefusal(v); }) row.labRefusal = &Device::labRefusal;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
+#include "devices/DeviceModels.h"
 #include "labs/Reports.h"
 #include "machine/RegisterText.h"
 
@@ -86,12 +88,47 @@ std::string Outputs(const std::vector<PortOutput>& outputs, const Expectation& e
     return {};
 }
 
-std::string Devices(const DeviceBank& d, const Expectation& e) {
-    for (const DeviceExpectation& expected : e.devices)
-        if (std::string difference = d.table().row(expected.device).labDifference(d, expected.value);
-            !difference.empty())
+// Each device's own difference (its traits' labDifference), told whether the run wrote to its
+// port: a device never written still shows its start state, and its difference says so.
+std::string Devices(const DeviceBank& d, const std::vector<PortOutput>& outputs, const Expectation& e) {
+    for (const DeviceExpectation& expected : e.devices) {
+        const DeviceModelRow& row = d.table().row(expected.device);
+        const bool written =
+            std::any_of(outputs.begin(), outputs.end(), [&row](const PortOutput& o) { return o.port == row.port; });
+        if (std::string difference = row.labDifference(d, expected.value, written); !difference.empty())
             return difference;
+    }
     return {};
+}
+
+// How a run ended as a difference names it: an error with its status text, a missing key after the
+// keys the case gave.
+std::string EndText(const Runner& runner, RunEnd end, size_t keysGiven) {
+    std::string text(RunEndName(end));
+    if (end == RunEnd::Error) text += " (" + runner.statusText() + ")";
+    if (end == RunEnd::NoKey) text += " after " + Count(keysGiven, "key", "keys");
+    return text;
+}
+
+// Whether the run stopped within max_steps: one cut by the step limit or left waiting for a key
+// never stopped, however few steps it ran.
+std::string Steps(const BatchRunResult& run, const Expectation& e) {
+    if (!e.maxSteps) return {};
+    const std::string most = ", at most " + std::to_string(*e.maxSteps);
+    if (run.end == RunEnd::StepLimit) return "did not stop: ran " + Count(run.steps, "step", "steps") + most;
+    if (run.end == RunEnd::NoKey)
+        return "did not stop: waits for a key after " + Count(run.steps, "step", "steps") + most;
+    if (run.steps > *e.maxSteps) return "took " + Count(run.steps, "step", "steps") + most;
+    return {};
+}
+
+// The line of the saved source that holds position at: CR LF, a lone CR and a lone LF each end one.
+int LineOf(std::string_view bytes, int at) {
+    int line = 1;
+    const size_t end = std::min(bytes.size(), static_cast<size_t>(std::max(at, 0)));
+    for (size_t i = 0; i < end; ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+    return line;
 }
 
 } // namespace
@@ -100,35 +137,73 @@ size_t SourceCheck::passed() const {
     return static_cast<size_t>(std::count_if(cases.begin(), cases.end(), [](const CaseResult& c) { return c.passed; }));
 }
 
+int SourceCheck::points(const Lab& lab) const {
+    int sum = 0;
+    for (size_t i = 0; i < cases.size() && i < lab.cases.size(); ++i)
+        if (cases[i].passed) sum += lab.cases[i].points;
+    return sum;
+}
+
 std::string FirstDifference(const Runner& runner, const std::vector<PortOutput>& outputs, const BatchRunResult& run,
-                            const Expectation& expect) {
+                            const Expectation& expect, size_t keysGiven) {
     const Machine& m = runner.machine();
-    if (expect.status && run.end != *expect.status)
-        return "status is " + std::string(RunEndName(run.end)) + ", expected " +
-               std::string(RunEndName(*expect.status));
+    const bool statusDiffers =
+        expect.status && (run.end != *expect.status ||
+                          (run.end == RunEnd::Error && expect.error && runner.statusText() != *expect.error));
+    if (statusDiffers) {
+        std::string expected(RunEndName(*expect.status));
+        if (expect.error) expected += " (" + *expect.error + ")";
+        return "status is " + EndText(runner, run.end, keysGiven) + ", expected " + expected;
+    }
     for (const std::string& difference : {Registers(m, expect), Flags(m, expect), Ram(m, expect), Vdu(m, expect),
-                                          Outputs(outputs, expect), Devices(runner.devices(), expect)})
+                                          Outputs(outputs, expect), Devices(runner.devices(), outputs, expect)})
         if (!difference.empty()) return difference;
-    if (expect.maxSteps && run.steps > *expect.maxSteps)
-        return "took " + Count(run.steps, "step", "steps") + ", at most " + std::to_string(*expect.maxSteps);
-    return {};
+    return Steps(run, expect);
+}
+
+void ApplyGiven(Machine& machine, const MachineValues& given) {
+    for (size_t i = 0; i < given.registers.size(); ++i)
+        if (given.registers[i]) machine.setRegister(static_cast<int>(i), *given.registers[i], false);
+    for (size_t i = 0; i < given.flags.size(); ++i)
+        if (given.flags[i]) {
+            const auto others = static_cast<int16_t>(machine.reg(SR) & ~kFlagBits[i]);
+            machine.setRegister(SR, others | (*given.flags[i] ? kFlagBits[i] : 0), false);
+        }
+    for (const ExpectedBytes& entry : given.ram)
+        for (size_t k = 0; k < entry.bytes.size(); ++k)
+            machine.writeRam(entry.at + static_cast<int>(k), entry.bytes[k]);
+}
+
+std::string AssemblyFault(const Runner& runner, const SourceFile& source) {
+    const RunnerStatus& status = runner.status();
+    if (!status.span) return status.text;
+    return "line " + std::to_string(LineOf(source.bytes, status.span->start)) + ": " + status.text;
 }
 
 CaseResult CheckCase(const LabCase& labCase, const SourceFile& source) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto took = [start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     Runner runner;
-    if (!runner.assemble(source.bytes, source.length)) return {false, runner.statusText()};
-    return RunCase(runner, labCase);
+    if (!runner.assemble(source.bytes, source.length)) return {false, AssemblyFault(runner, source), true, took()};
+    CaseResult result = RunCase(runner, labCase);
+    result.seconds = took();
+    return result;
 }
 
 CaseResult RunCase(Runner& runner, const LabCase& labCase) {
+    const auto start = std::chrono::steady_clock::now();
     runner.restartProgram();
+    ApplyGiven(runner.machine(), labCase.given);
     std::vector<PortOutput> outputs;
     runner.setOutputLog(&outputs);
     const BatchRunResult run = RunBatch(runner, labCase.run);
     runner.setOutputLog(nullptr);
-    std::string difference = FirstDifference(runner, outputs, run, labCase.expect);
+    std::string difference = FirstDifference(runner, outputs, run, labCase.expect, labCase.run.keys.size());
     const bool passed = difference.empty();
-    return {passed, std::move(difference)};
+    return {passed, std::move(difference), false,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
 std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name) {
@@ -141,12 +216,12 @@ std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, c
     std::vector<CaseResult> results;
     results.reserve(lab.cases.size());
     if (source.cut()) {
-        results.assign(lab.cases.size(), CaseResult{false, BlockReadMessage(name)});
+        results.assign(lab.cases.size(), CaseResult{false, BlockReadMessage(name), true, 0});
         return results;
     }
-    // A source that does not assemble fails every case with the assembler's message.
+    // A source that does not assemble fails every case with the assembler's message and its line.
     if (!runner.assemble(source.bytes, source.length)) {
-        results.assign(lab.cases.size(), CaseResult{false, runner.statusText()});
+        results.assign(lab.cases.size(), CaseResult{false, AssemblyFault(runner, source), true, 0});
         return results;
     }
     for (const LabCase& c : lab.cases) results.push_back(RunCase(runner, c));

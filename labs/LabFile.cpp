@@ -4,6 +4,7 @@
 #include "labs/LabFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "files/WholeFile.h"
@@ -73,20 +74,29 @@ bool ToLatin1(std::string_view utf8, std::string& out) {
     return true;
 }
 
+// The parser's own words for a fault, except where they name the library rather than the file.
+std::string ParseFault(std::string_view description) {
+    if (description.find("maximum nested value depth") != std::string_view::npos)
+        return "arrays or tables are nested too deeply";
+    return std::string(description);
+}
+
 class LabParser {
 public:
     explicit LabParser(const DeviceTable& devices) : devices_(devices) {}
 
-    LabRead parse(std::string_view text) {
+    LabRead parse(std::string_view text, const std::string& untitled) {
         toml::parse_result parsed = toml::parse(text);
         if (!parsed) {
             const toml::parse_error& e = parsed.error();
             return {std::nullopt,
                     {static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column),
-                     std::string(e.description())}};
+                     ParseFault(e.description())}};
         }
         Lab lab;
+        lab.title = untitled;
         if (!top(parsed.table(), lab)) return {std::nullopt, error_};
+        lab.scored = scored_;
         return {std::move(lab), {}};
     }
 
@@ -170,9 +180,11 @@ private:
 
     bool top(const toml::table& root, Lab& lab);
     bool labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c);
+    bool given(const toml::table& t, MachineValues& g);
     bool expect(const toml::table& t, Expectation& e);
-    bool expectRegisters(const toml::table& t, Expectation& e);
-    bool expectFlags(const toml::table& t, Expectation& e);
+    bool machineValues(std::string_view key, const toml::node& node, const char* where, MachineValues& v, bool& known);
+    bool registerValues(const toml::table& t, MachineValues& v);
+    bool flagValues(const toml::table& t, MachineValues& v);
     bool expectBytes(const toml::table& t, const char* what, int most, bool textAllowed,
                      std::vector<ExpectedBytes>& out);
     bool expectDevice(const toml::key& key, const toml::node& value, Expectation& e, bool& known);
@@ -187,6 +199,10 @@ private:
     const DeviceTable& devices_;
     LabError error_;
     std::set<std::string> names_;
+    bool scored_ = false;
+
+public:
+    [[nodiscard]] bool scored() const { return scored_; }
 };
 
 bool LabParser::top(const toml::table& root, Lab& lab) {
@@ -203,14 +219,16 @@ bool LabParser::top(const toml::table& root, Lab& lab) {
         else
             return unknown(*key, "");
     }
-    if (title == nullptr) return failAtStart("the lab has no title");
-    if (!text(*title, "title", lab.title)) return false;
+    if (title && !text(*title, "title", lab.title)) return false;
     int64_t defaultSteps = static_cast<int64_t>(kDefaultStepLimit);
     if (steps && !whole(*steps, "steps", 1, kMaxLabSteps, defaultSteps)) return false;
-    if (cases == nullptr) return failAtStart("the lab has no [[case]]");
+    if (cases == nullptr) return failAtStart("the lab has no case");
     const toml::array* list = array(*cases, "case");
     if (list == nullptr) return false;
-    if (list->empty()) return fail(cases->source(), "the lab has no [[case]]");
+    if (list->empty()) return fail(cases->source(), "the lab has no case");
+    if (list->size() > kMaxLabCases)
+        return fail(list->get(kMaxLabCases)->source(),
+                    "the lab has " + std::to_string(list->size()) + " cases, at most " + std::to_string(kMaxLabCases));
     for (const toml::node& element : *list) {
         const toml::table* t = table(element, "case");
         if (t == nullptr) return false;
@@ -248,6 +266,15 @@ bool LabParser::labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c)
             c.run.stepLimit = static_cast<uint64_t>(n);
         } else if (k == "hidden") {
             if (!flag(*node, "hidden", c.hidden)) return false;
+        } else if (k == "points") {
+            if (!whole(*node, "points", 0, kMaxCasePoints, n)) return false;
+            c.points = static_cast<int>(n);
+            scored_ = true;
+        } else if (k == "hint") {
+            if (!text(*node, "hint", c.hint)) return false;
+        } else if (k == "given") {
+            const toml::table* g = table(*node, "given");
+            if (g == nullptr || !given(*g, c.given)) return false;
         } else if (k == "expect") {
             const toml::table* e = table(*node, "expect");
             if (e == nullptr || !expect(*e, c.expect)) return false;
@@ -259,7 +286,29 @@ bool LabParser::labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c)
     return true;
 }
 
+// registers, flags and ram, in [case.given] and [case.expect] alike; known is false for another key.
+bool LabParser::machineValues(std::string_view k, const toml::node& node, const char* where, MachineValues& v,
+                              bool& known) {
+    known = k == "registers" || k == "flags" || k == "ram";
+    if (!known) return true;
+    const toml::table* inner = table(node, std::string(k) + where);
+    if (inner == nullptr) return false;
+    return k == "registers" ? registerValues(*inner, v)
+           : k == "flags"   ? flagValues(*inner, v)
+                            : expectBytes(*inner, "ram", 0xFF, true, v.ram);
+}
+
+bool LabParser::given(const toml::table& t, MachineValues& g) {
+    for (const auto& [key, node] : InFileOrder(t)) {
+        bool known = false;
+        if (!machineValues(key->str(), *node, " in [case.given]", g, known)) return false;
+        if (!known) return unknown(*key, " in [case.given]");
+    }
+    return true;
+}
+
 bool LabParser::expect(const toml::table& t, Expectation& e) {
+    const toml::node* error = nullptr;
     for (const auto& [key, node] : InFileOrder(t)) {
         const std::string_view k = key->str();
         bool known = true;
@@ -270,14 +319,15 @@ bool LabParser::expect(const toml::table& t, Expectation& e) {
             if (!e.status)
                 return fail(node->source(),
                             "status must be halted, error, divide-by-zero, stopped, no-key or step-limit");
-        } else if (k == "registers" || k == "flags" || k == "ram" || k == "out") {
-            const toml::table* inner = table(*node, std::string(k));
-            if (inner == nullptr) return false;
-            const bool ok = k == "registers" ? expectRegisters(*inner, e)
-                            : k == "flags"   ? expectFlags(*inner, e)
-                            : k == "ram"     ? expectBytes(*inner, "ram", 0xFF, true, e.ram)
-                                             : expectBytes(*inner, "out", 0x0F, false, e.out);
-            if (!ok) return false;
+        } else if (k == "error") {
+            std::string message;
+            if (!text(*node, "error", message)) return false;
+            if (message.empty()) return fail(node->source(), "error must not be empty");
+            e.error = std::move(message);
+            error = node;
+        } else if (k == "out") {
+            const toml::table* inner = table(*node, "out");
+            if (inner == nullptr || !expectBytes(*inner, "out", 0x0F, false, e.out)) return false;
         } else if (k == "vdu") {
             std::string screen;
             if (!machineText(*node, "vdu", screen)) return false;
@@ -289,11 +339,16 @@ bool LabParser::expect(const toml::table& t, Expectation& e) {
             int64_t n = 0;
             if (!whole(*node, "max_steps", 1, kMaxLabSteps, n)) return false;
             e.maxSteps = static_cast<uint64_t>(n);
-        } else if (!expectDevice(*key, *node, e, known)) {
-            return false;
+        } else {
+            if (!machineValues(k, *node, "", e, known)) return false;
+            if (!known) {
+                known = true; // unless expectDevice knows no such key either
+                if (!expectDevice(*key, *node, e, known)) return false;
+            }
         }
         if (!known) return unknown(*key, " in [case.expect]");
     }
+    if (error && e.status != RunEnd::Error) return fail(error->source(), "error needs status = \"error\"");
     return true;
 }
 
@@ -335,7 +390,7 @@ bool LabParser::expectDevice(const toml::key& key, const toml::node& value, Expe
     return true;
 }
 
-bool LabParser::expectRegisters(const toml::table& t, Expectation& e) {
+bool LabParser::registerValues(const toml::table& t, MachineValues& e) {
     for (const auto& [key, node] : InFileOrder(t)) {
         const int index = RegisterNamed(key->str());
         if (index < 0) return fail(key->source(), "unknown register " + Quoted(key->str()) + " (AL BL CL DL IP SP SR)");
@@ -346,7 +401,7 @@ bool LabParser::expectRegisters(const toml::table& t, Expectation& e) {
     return true;
 }
 
-bool LabParser::expectFlags(const toml::table& t, Expectation& e) {
+bool LabParser::flagValues(const toml::table& t, MachineValues& e) {
     for (const auto& [key, node] : InFileOrder(t)) {
         const auto* name = std::find(kLabFlagNames.begin(), kLabFlagNames.end(), key->str());
         if (name == kLabFlagNames.end())
@@ -405,12 +460,31 @@ bool LabParser::expectBytes(const toml::table& t, const char* what, int most, bo
 
 } // namespace
 
-LabRead ParseLab(std::string_view text, const DeviceTable& devices) { return LabParser(devices).parse(text); }
+int Lab::maxPoints() const {
+    int sum = 0;
+    for (const LabCase& c : cases) sum += c.points;
+    return sum;
+}
+
+LabRead ParseLab(std::string_view text, const DeviceTable& devices, const std::string& untitled) {
+    return LabParser(devices).parse(text, untitled);
+}
+
+LabRead ParseLab(std::string_view text, const std::string& untitled) { return ParseLab(text, kDeviceTable, untitled); }
 
 LabRead ReadLabFile(const std::string& path, const DeviceTable& devices) {
-    const FileRead read = ReadWholeFile(path);
+    // At most a lab file's size and one byte more is read: a larger file is refused with its size.
+    const FileRead read = ReadWholeFile(path, {.limit = kMaxLabFileSize});
     if (!read.ok) return {std::nullopt, {0, 0, "cannot read " + path}};
-    return ParseLab(read.bytes, devices);
+    if (read.cut())
+        return {std::nullopt,
+                {0, 0,
+                 path + " is too large: " + std::to_string(read.length) + " bytes, at most " +
+                     std::to_string(kMaxLabFileSize)}};
+    std::string untitled = std::filesystem::path(path).filename().string();
+    if (untitled.size() > 5 && untitled.compare(untitled.size() - 5, 5, ".toml") == 0)
+        untitled.resize(untitled.size() - 5);
+    return ParseLab(read.bytes, devices, untitled);
 }
 
 std::string LabErrorText(const std::string& path, const LabError& error) {

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make git qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           libsimpleini-dev libtomlplusplus-dev nlohmann-json3-dev libxcb1-dev fonts-liberation xvfb xauth
-          clang-format-14 poppler-utils)
+          clang-format-14 poppler-utils python3-junitparser python3-jsonschema at-spi2-core python3-pyatspi
+          dbus-x11 dbus-daemon)
 if [ "${FERRULE_SANITIZE_DEPS:-1}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

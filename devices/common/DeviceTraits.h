@@ -12,9 +12,11 @@
 //   [kTickName, tick(Model&)]               a tick of the device's own timer, every N-th instruction of
 //                                           a batch run: N is the run's --<kTickName> and the lab
 //                                           case's <kTickName> key
-//   [kLabKey, labDifference(const Model&, const LabValue&)]
+//   [kLabKey, labDifference(const Model&, const LabValue&, bool written)]
 //                                           its key in a lab case's [case.expect], the shape of its
-//                                           value, and the text of the first difference (empty: none)
+//                                           value, and the text of the first difference (empty: none);
+//                                           written: the run wrote to its port (a device never
+//                                           written says so)
 //   [labRefusal(const LabValue&)]           the lab reader's fault for a value of the right shape the
 //                                           device can never show (empty: accepted)
 // devices/DeviceModels.h builds the model table, the undo record and the bank from a list of them.

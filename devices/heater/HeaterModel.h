@@ -64,9 +64,11 @@ struct HeaterDevice {
     static void tick(Model& m) { m.tick(); }
     // Whether the heater is switched on.
     static constexpr LabKey kLabKey{"heater_on", LabValueKind::Flag, 5};
-    static std::string labDifference(const Model& m, const LabValue& expected) {
-        if (m.heaterOn == expected.flag) return {};
-        return std::string("heater is ") + (m.heaterOn ? "on" : "off") + ", expected " + (expected.flag ? "on" : "off");
+    static std::string labDifference(const Model& m, const LabValue& v, bool written) {
+        if (m.heaterOn == v.flag) return {};
+        const std::string expected = std::string(", expected ") + (v.flag ? "on" : "off");
+        if (!written) return "heater was never written" + expected;
+        return std::string("heater is ") + (m.heaterOn ? "on" : "off") + expected;
     }
 };
 

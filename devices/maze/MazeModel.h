@@ -94,10 +94,11 @@ struct MazeDevice {
     }
     // The head's x and y.
     static constexpr LabKey kLabKey{"snake", LabValueKind::TwoBytes, 3};
-    static std::string labDifference(const Model& m, const LabValue& expected) {
-        if (m.snakeX == expected.numbers[0] && m.snakeY == expected.numbers[1]) return {};
-        return "snake is at " + std::to_string(m.snakeX) + " " + std::to_string(m.snakeY) + ", expected " +
-               std::to_string(expected.numbers[0]) + " " + std::to_string(expected.numbers[1]);
+    static std::string labDifference(const Model& m, const LabValue& v, bool written) {
+        if (m.snakeX == v.numbers[0] && m.snakeY == v.numbers[1]) return {};
+        const std::string expected = ", expected " + std::to_string(v.numbers[0]) + " " + std::to_string(v.numbers[1]);
+        if (!written) return "snake was never written" + expected;
+        return "snake is at " + std::to_string(m.snakeX) + " " + std::to_string(m.snakeY) + expected;
     }
 };
 

@@ -55,10 +55,11 @@ struct SevenSegmentDevice {
     }
     // The left and the right pattern.
     static constexpr LabKey kLabKey{"sevseg", LabValueKind::TwoBytes, 2};
-    static std::string labDifference(const Model& m, const LabValue& expected) {
-        if (m.leftPattern == expected.numbers[0] && m.rightPattern == expected.numbers[1]) return {};
-        return "sevseg shows " + DeviceHex2(m.leftPattern) + " " + DeviceHex2(m.rightPattern) + ", expected " +
-               DeviceHex2(expected.numbers[0]) + " " + DeviceHex2(expected.numbers[1]);
+    static std::string labDifference(const Model& m, const LabValue& v, bool written) {
+        if (m.leftPattern == v.numbers[0] && m.rightPattern == v.numbers[1]) return {};
+        const std::string expected = ", expected " + DeviceHex2(v.numbers[0]) + " " + DeviceHex2(v.numbers[1]);
+        if (!written) return "sevseg was never written" + expected;
+        return "sevseg shows " + DeviceHex2(m.leftPattern) + " " + DeviceHex2(m.rightPattern) + expected;
     }
 };
 

@@ -54,9 +54,11 @@ struct StepperDevice {
         if (Model::IsValidPattern(v.numbers[0])) return {};
         return "stepper must be 1, 3, 2, 6, 4, 12, 8 or 9, not " + std::to_string(v.numbers[0]);
     }
-    static std::string labDifference(const Model& m, const LabValue& expected) {
-        if (m.rotorState == expected.numbers[0]) return {};
-        return "stepper is " + std::to_string(m.rotorState) + ", expected " + std::to_string(expected.numbers[0]);
+    static std::string labDifference(const Model& m, const LabValue& v, bool written) {
+        if (m.rotorState == v.numbers[0]) return {};
+        const std::string expected = ", expected " + std::to_string(v.numbers[0]);
+        if (!written) return "stepper was never written" + expected;
+        return "stepper is " + std::to_string(m.rotorState) + expected;
     }
 };
 

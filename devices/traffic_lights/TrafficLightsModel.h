@@ -55,9 +55,11 @@ struct TrafficLightsDevice {
     static void describe(const Model& m, std::string& out) { out = "LIGHTS " + DeviceHex2(m.lastByte()); }
     // The last byte written; before any, 00 (written() tells the two apart).
     static constexpr LabKey kLabKey{"lights", LabValueKind::Byte, 1};
-    static std::string labDifference(const Model& m, const LabValue& expected) {
-        if (m.lastByte() == expected.numbers[0]) return {};
-        return "lights are " + DeviceHex2(m.lastByte()) + ", expected " + DeviceHex2(expected.numbers[0]);
+    static std::string labDifference(const Model& m, const LabValue& v, bool written) {
+        if (m.lastByte() == v.numbers[0]) return {};
+        const std::string expected = ", expected " + DeviceHex2(v.numbers[0]);
+        if (!written) return "lights were never written" + expected;
+        return "lights are " + DeviceHex2(m.lastByte()) + expected;
     }
 };
 

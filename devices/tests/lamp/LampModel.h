@@ -49,11 +49,11 @@ struct LampDevice {
     static void tick(Model& m) { m.tick(); }
     // Whether the lamp is lit; a lamp never written says so.
     static constexpr LabKey kLabKey{"lamp", LabValueKind::Flag, 6};
-    static std::string labDifference(const Model& m, const LabValue& expected) {
-        if (m.lit() == expected.flag) return {};
-        const char* want = expected.flag ? "on" : "off";
-        if (!m.written()) return std::string("lamp was never written, expected ") + want;
-        return std::string("lamp is ") + (m.lit() ? "on" : "off") + ", expected " + want;
+    static std::string labDifference(const Model& m, const LabValue& v, bool written) {
+        if (m.lit() == v.flag) return {};
+        const std::string expected = std::string(", expected ") + (v.flag ? "on" : "off");
+        if (!written) return "lamp was never written" + expected;
+        return std::string("lamp is ") + (m.lit() ? "on" : "off") + expected;
     }
 };
 
