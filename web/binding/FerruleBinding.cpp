@@ -369,8 +369,8 @@ public:
     }
     [[nodiscard]] val devices() const;
     // The heater's picture was clicked at height y: the temperature follows.
-    void heaterClick(int y) { runner_.devices().heater.setFromClick(y); }
-    void heaterTick() { runner_.devices().heater.tick(); }
+    void heaterClick(int y) { runner_.devices().model<HeaterModel>().setFromClick(y); }
+    void heaterTick() { runner_.devices().model<HeaterModel>().tick(); }
 
 private:
     void mapProgramToLines(bool assembled) {
@@ -456,64 +456,65 @@ val WebSession::devices() const {
     val lamps = val::array();
     for (int i = 0; i < 6; ++i) {
         val lamp = val::object();
-        lamp.set("colour", RgbValue(d.trafficLights.lampColour(i)));
-        lamp.set("lit", d.trafficLights.lampLit(i));
+        lamp.set("colour", RgbValue(d.model<TrafficLightsModel>().lampColour(i)));
+        lamp.set("lit", d.model<TrafficLightsModel>().lampLit(i));
         lamps.call<void>("push", lamp);
     }
     lights.set("lamps", lamps);
-    lights.set("written", d.trafficLights.written());
-    lights.set("readout", d.trafficLights.readout());
-    lights.set("description", describe(d.trafficLights));
+    lights.set("written", d.model<TrafficLightsModel>().written());
+    lights.set("readout", d.model<TrafficLightsModel>().readout());
+    lights.set("description", describe(d.model<TrafficLightsModel>()));
     v.set("trafficLights", lights);
 
     val seg = val::object();
     val displays = val::array();
     for (int display = 0; display < 2; ++display) {
         // Segment k of the geometry's list is bit 7 - k of the display's pattern.
-        const uint8_t pattern = display == 0 ? d.sevenSegment.leftPattern : d.sevenSegment.rightPattern;
+        const uint8_t pattern =
+            display == 0 ? d.model<SevenSegmentModel>().leftPattern : d.model<SevenSegmentModel>().rightPattern;
         std::vector<int> lit;
         for (int bit = 7; bit >= 1; --bit) lit.push_back((pattern >> bit) & 1);
         displays.call<void>("push", val::array(lit));
     }
     seg.set("displays", displays);
-    seg.set("drawn", d.sevenSegment.drawn());
-    seg.set("readout", d.sevenSegment.readout());
-    seg.set("description", describe(d.sevenSegment));
+    seg.set("drawn", d.model<SevenSegmentModel>().drawn());
+    seg.set("readout", d.model<SevenSegmentModel>().readout());
+    seg.set("description", describe(d.model<SevenSegmentModel>()));
     v.set("sevenSegment", seg);
 
     val heater = val::object();
-    heater.set("on", d.heater.heaterOn);
-    heater.set("thermostatOn", d.heater.thermostatOn());
-    heater.set("mercuryTop", d.heater.mercuryTopY());
-    heater.set("readout", d.heater.readout());
-    heater.set("onOff", d.heater.onOffText());
-    heater.set("temperature", d.heater.temperatureText());
-    heater.set("drawn", d.heater.thermometerDrawn());
-    heater.set("description", describe(d.heater));
+    heater.set("on", d.model<HeaterModel>().heaterOn);
+    heater.set("thermostatOn", d.model<HeaterModel>().thermostatOn());
+    heater.set("mercuryTop", d.model<HeaterModel>().mercuryTopY());
+    heater.set("readout", d.model<HeaterModel>().readout());
+    heater.set("onOff", d.model<HeaterModel>().onOffText());
+    heater.set("temperature", d.model<HeaterModel>().temperatureText());
+    heater.set("drawn", d.model<HeaterModel>().thermometerDrawn());
+    heater.set("description", describe(d.model<HeaterModel>()));
     v.set("heater", heater);
 
     val maze = val::object();
     // The places of the trail as x, y pairs, each place once (its latest drawing), as the window draws it.
     std::vector<int> trail;
-    const std::vector<HeadPos>& walk = d.maze.trail();
+    const std::vector<HeadPos>& walk = d.model<MazeModel>().trail();
     for (size_t i = 0; i < walk.size(); ++i)
-        if (d.maze.isLatestDrawing(i)) {
+        if (d.model<MazeModel>().isLatestDrawing(i)) {
             trail.push_back(walk[i].x);
             trail.push_back(walk[i].y);
         }
     maze.set("trail", val::array(trail));
-    maze.set("head", val::array(std::vector<int>{d.maze.snakeX, d.maze.snakeY}));
-    maze.set("readout", d.maze.readout());
-    maze.set("readoutOnYellow", d.maze.readoutOnYellow());
-    maze.set("description", describe(d.maze));
+    maze.set("head", val::array(std::vector<int>{d.model<MazeModel>().snakeX, d.model<MazeModel>().snakeY}));
+    maze.set("readout", d.model<MazeModel>().readout());
+    maze.set("readoutOnYellow", d.model<MazeModel>().readoutOnYellow());
+    maze.set("description", describe(d.model<MazeModel>()));
     v.set("maze", maze);
 
     val stepper = val::object();
-    stepper.set("state", d.stepper.rotorState);
-    stepper.set("turns", StepperModel::OffsetTurns(d.stepper.rotorState));
-    stepper.set("written", d.stepper.written());
-    stepper.set("lastByte", static_cast<int>(d.stepper.lastByte()));
-    stepper.set("description", describe(d.stepper));
+    stepper.set("state", d.model<StepperModel>().rotorState);
+    stepper.set("turns", StepperModel::OffsetTurns(d.model<StepperModel>().rotorState));
+    stepper.set("written", d.model<StepperModel>().written());
+    stepper.set("lastByte", static_cast<int>(d.model<StepperModel>().lastByte()));
+    stepper.set("description", describe(d.model<StepperModel>()));
     v.set("stepper", stepper);
 
     // The VDU: the screen memory C0..FF, four rows of sixteen; -1 for an empty cell, which shows nothing.
