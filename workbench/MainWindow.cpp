@@ -121,7 +121,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
     layout_.place(theme_->box, {8, 172, 345, 57});
     const QRect themeButtons[3] = {{16, 24, 95, 21}, {111, 24, 80, 21}, {191, 24, 150, 21}};
     for (size_t i = 0; i < theme_->buttons.size(); ++i) layout_.place(theme_->buttons[i], themeButtons[i]);
-    theme_->onChange = [this](Theme theme) { applyTheme(theme); };
+    connect(theme_.get(), &ThemeChoice::themeChanged, this, &MainWindow::applyTheme);
 
     ui_.cpuClock = new QTimer(this);
     ui_.cpuClock->setObjectName(QStringLiteral("TimerCPU"));
@@ -130,22 +130,12 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
     connect(ui_.cpuClock, &QTimer::timeout, this, &MainWindow::clockTick);
     ui_.cpuClock->start();
 
-    view_ = std::make_unique<MachineView>(
-        this, dialogs_, MachineView::Widgets{ui_.registerLines, ui_.statusLine, ui_.sourceEditor, ui_.listView});
-    view_->onShowSourcePage = [this] { showSourceTab(); };
-    view_->onRunStopped = [this] { setEditorEditing(); };
-    ui_.statusClear = view_->statusClearTimer();
-    // Only a change of the text itself counts as an edit, not a change of its colours.
-    connect(ui_.sourceEditor, &SourceEditor::sourceEdited, this, [this] {
-        view_->sourceTextChanged();
-        runner_.setSourceChanged(true);
-    });
     breakpoints_ = std::make_unique<Breakpoints>(*ui_.sourceEditor);
     connect(ui_.sourceEditor, &SourceEditor::breakpointsChanged, this, [this] { breakpoints_->marksChanged(); });
     document_ = std::make_unique<SourceDocument>(this, dialogs_, *ui_.sourceEditor);
-    finder_ = std::make_unique<FindAndGoToLine>(
-        this, dialogs_, *ui_.sourceEditor, [this] { showSourceTab(); },
-        [this](const QString& text) { showNotFound(text); });
+    finder_ = std::make_unique<FindAndGoToLine>(this, dialogs_, *ui_.sourceEditor);
+    connect(finder_.get(), &FindAndGoToLine::sourcePageRequested, this, &MainWindow::showSourceTab);
+    connect(finder_.get(), &FindAndGoToLine::notFound, this, &MainWindow::showNotFound);
 
     const QString exe = QCoreApplication::applicationFilePath();
     helpFileName_ = HelpFileNameFor(exe);
@@ -155,9 +145,22 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
 
     // The device windows in the start-up order: the keyboard window, the About box, the RAM window
     // and the windows of the devices.
+    auto* keyboard = new KeyboardWindow(this);
+    aboutBox_ = new AboutBox(this);
+    aboutBox_->setZoom(zoom_->percent());
     windows_ = std::make_unique<DeviceWindows>(
-        DeviceContext{runner_.devices(), runner_.machine(), &runner_.sourceMap()}, this, [this] { createAboutBox(); });
-    view_->attach(runner_, *windows_);
+        DeviceContext{runner_.devices(), runner_.machine(), &runner_.sourceMap()}, this, keyboard);
+    view_ = std::make_unique<MachineView>(
+        this, dialogs_, runner_, *windows_,
+        MachineView::Widgets{ui_.registerLines, ui_.statusLine, ui_.sourceEditor, ui_.listView});
+    connect(view_.get(), &MachineView::sourcePageRequested, this, &MainWindow::showSourceTab);
+    connect(view_.get(), &MachineView::runEnded, this, &MainWindow::setEditorEditing);
+    ui_.statusClear = view_->statusClearTimer();
+    // Only a change of the text itself counts as an edit, not a change of its colours.
+    connect(ui_.sourceEditor, &SourceEditor::sourceEdited, this, [this] {
+        view_->sourceTextChanged();
+        runner_.setSourceChanged(true);
+    });
     runner_.setHistory(&history_);
     settings_ = std::make_unique<WindowSettings>(*this, *windows_);
     windows_->oneWindowAtATime = oneWindowAtATime_;
@@ -181,13 +184,8 @@ MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     ui_.cpuClock->stop();
     hardwareTimer_.disconnect(this);
-    view_->detach();
+    view_.reset(); // the runner without a display from here on
     runner_.setHistory(nullptr);
-}
-
-void MainWindow::createAboutBox() {
-    aboutBox_ = new AboutBox(this);
-    aboutBox_->setZoom(zoom_->percent());
 }
 
 // ---- Controls ---------------------------------------------------------------------------------------
@@ -526,7 +524,6 @@ QString MainWindow::statusText() const { return view_->statusText(); }
 void MainWindow::stopRun() { runner_.stopRun(); }
 
 void MainWindow::showAbout() {
-    if (!aboutBox_) createAboutBox();
     // Centred on the screen.
     if (const QScreen* s = this->screen()) {
         QRect place = aboutBox_->frameGeometry();

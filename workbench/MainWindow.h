@@ -245,7 +245,6 @@ private:
     // The application's palette and this window's own colours in a theme (MainWindowTheme.cpp).
     void applyTheme(Theme theme);
 
-    void createAboutBox();
     void createPanelTop();
     void createRegisterLines();
     void createPictureButtons();
