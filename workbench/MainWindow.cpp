@@ -90,12 +90,11 @@ ZoomLayout::FontAt ZoomedFont(const QFont& font) {
     return [font](int percent) { return Zoomed(font, percent); };
 }
 
-// Tab stops every 8 characters of the view's font.
-void SetTabStops(QPlainTextEdit* view) {
+} // namespace
+
+void MainWindow::setTabStops(QPlainTextEdit* view) {
     view->setTabStopDistance(8 * QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char(' ')));
 }
-
-} // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTimer& hardwareTimer, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), runner_(runner), hardwareTimer_(hardwareTimer), args_(std::move(args)) {
@@ -327,7 +326,7 @@ void MainWindow::createNotebook() {
         view->setLineWrapMode(QPlainTextEdit::NoWrap);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        SetTabStops(view);
+        setTabStops(view);
         return view;
     };
     ui_.sourceEditor = new SourceEditor;
@@ -462,7 +461,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == ui_.panelTop && e->type() == QEvent::Resize) panelResized();
     // A new font (the zoom's) keeps the tab stops at 8 characters.
     if (e->type() == QEvent::FontChange && (watched == ui_.sourceEditor || watched == ui_.listView))
-        SetTabStops(static_cast<QPlainTextEdit*>(watched));
+        setTabStops(static_cast<QPlainTextEdit*>(watched));
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, e);
     auto* w = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(e);

@@ -250,6 +250,7 @@ private:
     void createPictureButtons();
     void createCommandButtons();
     void createNotebook();
+    static void setTabStops(QPlainTextEdit* view); // every 8 characters of the view's font
     void createMenu();
     void createLabMenu();
     void createEditItems();
