@@ -161,6 +161,12 @@ void DeviceWindows::setZoom(int percent) {
         if (w) w->setZoom(percent);
 }
 
+void DeviceWindows::setSurround(Surround surround) {
+    if (d->memory) d->memory->setSurround(surround);
+    for (DeviceWindow* w : d->devices)
+        if (w) w->setSurround(surround);
+}
+
 KeyboardWindow* DeviceWindows::keyboard() const { return d->keyboard; }
 MemoryWindow* DeviceWindows::memory() const { return d->memory; }
 DeviceWindow* DeviceWindows::device(DeviceId id) const { return d->devices[Index(id)]; }

@@ -22,6 +22,7 @@ class KeyboardWindow;
 class Machine;
 class MemoryWindow;
 enum class MemoryView;
+enum class Surround;
 
 // What a device window is made from: the devices' models and the machine (the VDU shows its RAM).
 struct DeviceContext {
@@ -98,6 +99,8 @@ public:
     void setMemoryView(MemoryView view);               // Alt+X, Alt+Y, Alt+Z
     // Every window's layout, fonts and pictures at a zoom percent (100: their own layouts).
     void setZoom(int percent);
+    // The colours around every device window's picture (devices/common/DeviceWindow.h).
+    void setSurround(Surround surround);
 
     [[nodiscard]] KeyboardWindow* keyboard() const;
     [[nodiscard]] MemoryWindow* memory() const;
