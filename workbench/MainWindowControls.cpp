@@ -136,7 +136,7 @@ void MainWindow::createPictureButtons() {
     for (const DeviceWindowRow& row : kDeviceWindows) {
         QToolButton* b =
             MakePictureButton(ui_.panelTop, layout_, row.buttonName, ButtonIcon(row.paintButton), row.buttonHint,
-                              3 + row.slot, QString::fromLatin1(row.menuCaption).remove(QLatin1Char('&')));
+                              3 + row.place, QString::fromLatin1(row.menuCaption).remove(QLatin1Char('&')));
         ui_.deviceButtons[static_cast<size_t>(row.id)] = b;
         connect(b, &QToolButton::clicked, this, [this, id = row.id] { windows_->showPeripheral(id); });
     }

@@ -50,9 +50,9 @@ void MainWindow::createMenu() {
 
     // The View menu lists the device windows in the window table's slots, then the RAM window.
     ui_.viewMenu = bar->addMenu(QStringLiteral("&View"));
-    std::array<const DeviceWindowRow*, kDeviceCount> bySlot{};
-    for (const DeviceWindowRow& row : kDeviceWindows) bySlot[static_cast<size_t>(row.slot)] = &row;
-    for (const DeviceWindowRow* row : bySlot) {
+    std::array<const DeviceWindowRow*, kDeviceCount> byPlace{};
+    for (const DeviceWindowRow& row : kDeviceWindows) byPlace[static_cast<size_t>(row.place)] = &row;
+    for (const DeviceWindowRow* row : byPlace) {
         QAction* a = ui_.viewMenu->addAction(QString::fromLatin1(row->menuCaption));
         a->setObjectName(QString::fromLatin1(row->menuName));
         connect(a, &QAction::triggered, this, [this, id = row->id] { windows_->showPeripheral(id); });

@@ -36,11 +36,11 @@ QString DescribeDevice(DeviceId id, const DeviceContext& context) {
     const DeviceBank& bank = context.devices;
     switch (id) {
     case DeviceId::Vdu: return ScreenText(context.machine);
-    case DeviceId::TrafficLights: return Text(describe(bank.trafficLights));
-    case DeviceId::SevenSegment: return Text(describe(bank.sevenSegment));
-    case DeviceId::Stepper: return Text(describe(bank.stepper));
-    case DeviceId::Maze: return Text(describe(bank.maze));
-    case DeviceId::Heater: return Text(describe(bank.heater));
+    case DeviceId::TrafficLights: return Text(describe(bank.model<TrafficLightsModel>()));
+    case DeviceId::SevenSegment: return Text(describe(bank.model<SevenSegmentModel>()));
+    case DeviceId::Stepper: return Text(describe(bank.model<StepperModel>()));
+    case DeviceId::Maze: return Text(describe(bank.model<MazeModel>()));
+    case DeviceId::Heater: return Text(describe(bank.model<HeaterModel>()));
     }
     return {};
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The device windows' table, and the windows themselves: the keyboard window, the RAM window and one
 // window per device, created from the table. showPeripheral is the only way a device window or the
-// RAM window is shown. Adding a device means its folder, a row here and a row in the model table.
+// RAM window is shown. Adding a device means its folder (model and window), a row in the model list
+// (devices/DeviceModels.h), a row in kDeviceWindows (devices/windows/DeviceWindows.cpp), its help
+// topic and its tests.
 
 #include <QString>
 #include <array>
@@ -40,7 +42,7 @@ struct DeviceWindowRow {
     void (*paintButton)(QPainter& p); // the button's 16 by 16 picture
     const char* menuName;             // its item in the "&View" menu
     const char* menuCaption;
-    int slot; // its place among the picture buttons (after the three file buttons) and in the menu
+    int place; // its place among the picture buttons (after the three file buttons) and in the menu
     DeviceWindow* (*create)(const DeviceContext& context, QWidget* parent);
 };
 
