@@ -27,6 +27,7 @@
 #include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
 #include "workbench/AboutBox.h"
+#include "workbench/DataFiles.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Glyphs.h"
 #include "workbench/Help.h"
@@ -130,7 +131,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     connect(ui_.sourceEditor, &SourceEditor::breakpointsChanged, this, &MainWindow::updateBreakTable);
 
     const QString exe = QCoreApplication::applicationFilePath();
-    helpFileName_ = HelpFileNameFor(exe);
+    helpFileName_ = FindHelpFile(exe);
+    examplesFolder_ = FindExamplesFolder(exe);
     iniFileName_ = QString::fromStdString(IniFileNameFor(exe.toStdString()));
     help_ = std::make_unique<HelpViewer>(this);
     help_->setHelpFile(helpFileName_);
@@ -359,6 +361,7 @@ void MainWindow::createMenu() {
     ui_.fileMenu->addSeparator();
     ui_.openAction =
         item(ui_.fileMenu, "MenuFileOpen", "&Open", &MainWindow::openFile, QKeySequence(Qt::CTRL | Qt::Key_O));
+    ui_.openExampleAction = item(ui_.fileMenu, "MenuFileOpenExample", "Open Exa&mple...", &MainWindow::openExample);
     ui_.saveAction =
         item(ui_.fileMenu, "MenuFileSave", "&Save", &MainWindow::saveFile, QKeySequence(Qt::CTRL | Qt::Key_S));
     ui_.saveAsAction = item(ui_.fileMenu, "MenuFileSaveAs", "Save &As", &MainWindow::saveFileAs);

@@ -89,6 +89,7 @@ struct MainWindowUi {
     QMenu* helpMenu;
     QAction* newAction;                      // "MenuFileNew"
     QAction* openAction;                     // "MenuFileOpen"
+    QAction* openExampleAction;              // "MenuFileOpenExample"
     QAction* saveAction;                     // "MenuFileSave"
     QAction* saveAsAction;                   // "MenuFileSaveAs"
     QAction* printSourceAction;              // "MenuFilePrintSource"
@@ -146,6 +147,9 @@ public:
     [[nodiscard]] QString editorText() const; // the source with '\n' between lines
     [[nodiscard]] QString statusText() const; // the status line's caption
     [[nodiscard]] QString helpFileName() const { return helpFileName_; }
+    // Where "Open Exa&mple..." starts: the examples beside the program, or the installed ones.
+    [[nodiscard]] QString examplesFolder() const { return examplesFolder_; }
+    void setExamplesFolder(const QString& folder) { examplesFolder_ = folder; }
     [[nodiscard]] QString iniFileName() const { return iniFileName_; }
     [[nodiscard]] bool oneWindowAtATime() const { return oneWindowAtATime_; }
     [[nodiscard]] bool printPause() const { return printPause_; }
@@ -172,6 +176,7 @@ public:
     void clockTick(); // one tick of the CPU clock: the steps the run owes
     void newFile();
     void openFile();
+    void openExample(); // an example as an untitled copy: the installed file is read-only
     void saveFile();
     void saveFileAs() { saveAsOutcome(); }
     void printSource();
@@ -215,6 +220,7 @@ public:
 
     // ---- Files -------------------------------------------------------------------------------
     bool openSourceFile();
+    bool mayReplaceSource(); // asks "Save source code now?" over a modified source; false = keep it
     bool saveSource();
     bool saveSourceAs() { return saveAsOutcome() == SaveOutcome::Written; }
     void loadCommandLineFile();
@@ -295,6 +301,7 @@ private:
     DeviceWindows* windows_ = nullptr;
     QPrinter printer_;
     QString helpFileName_;
+    QString examplesFolder_;
     QString iniFileName_;
     QString fileName_ = QStringLiteral("Untitled"); // the name Save writes under
     QString openName_ = QStringLiteral("Untitled"); // the name the open dialog proposes
