@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh run
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja} # for a new build folder; an existing one keeps its own
 # Only the programs: no tests, benchmarks or fuzzers (./test.sh builds those).
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DFERRULE_BENCH=OFF -DFERRULE_FUZZ=OFF >/dev/null
 cmake --build build -j"$(nproc)"

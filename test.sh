@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja} # for a new build folder; an existing one keeps its own
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 

@@ -4,7 +4,7 @@
 #   scripts/setup.sh       that and what the tests, the sanitizer and fuzz builds and the package
 #                          checks need (./test.sh).
 set -euo pipefail
-run_packages=(cmake g++ make git qt6-base-dev libgl-dev libsimpleini-dev libtomlplusplus-dev nlohmann-json3-dev
+run_packages=(cmake ninja-build g++ make git qt6-base-dev libgl-dev libsimpleini-dev libtomlplusplus-dev nlohmann-json3-dev
               libxcb1-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format-14 poppler-utils
                clang libclang-rt-14-dev
