@@ -41,6 +41,7 @@ void Assembler::clear() {
     instructionStarts_.clear();
     records_.clear();
     image_ = ProgramImage{};
+    sourceMap_.clear();
 }
 
 Token* Assembler::newToken() { return &records_.emplace_back(); }
@@ -63,9 +64,11 @@ void Assembler::buildImage() {
         const Token* t = placed_[a];
         if (t == nullptr) {
             image_[a] = CellImage{};
+            sourceMap_.set(static_cast<int>(a), {}, {});
             continue;
         }
-        image_[a] = {t->unresolved ? CellState::Unresolved : CellState::Assembled, t->value, t->span, t->text};
+        image_[a] = {t->unresolved ? CellState::Unresolved : CellState::Assembled, t->value};
+        sourceMap_.set(static_cast<int>(a), t->span, t->text);
     }
 }
 
@@ -75,10 +78,12 @@ std::optional<SourceSpan> Assembler::currentTokenSpan() const {
     return t->span;
 }
 
-std::string Assembler::sourceTextOf(SourceSpan span) const {
+std::string Assembler::sourceTextOf(SourceSpan span) const { return std::string(sourceViewOf(span)); }
+
+std::string_view Assembler::sourceViewOf(SourceSpan span) const {
     const auto start = static_cast<size_t>(span.start < 0 ? 0 : span.start);
     if (start >= sourceText_.size() || span.length <= 0) return {};
-    return sourceText_.substr(start, static_cast<size_t>(span.length));
+    return std::string_view(sourceText_).substr(start, static_cast<size_t>(span.length));
 }
 
 } // namespace ferrule

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "machine/Machine.h"
+#include "machine/SourceMap.h"
 
 namespace ferrule {
 
@@ -93,6 +94,10 @@ public:
     [[nodiscard]] bool hasTokens() const { return !records_.empty(); }
     [[nodiscard]] bool endSeen() const { return endSeen_; }
     [[nodiscard]] const ProgramImage& image() const { return image_; }
+    // Where each cell of the image came from: its span and its token, built with the image.
+    [[nodiscard]] const SourceMap& sourceMap() const { return sourceMap_; }
+    // A loader that places cells in the machine itself places their source here.
+    [[nodiscard]] SourceMap& sourceMap() { return sourceMap_; }
     // The first byte of every instruction placed (END included), in the order of the source.
     [[nodiscard]] const std::vector<InstructionStart>& instructionStarts() const { return instructionStarts_; }
 
@@ -110,6 +115,7 @@ public:
     [[nodiscard]] const std::vector<TokenEntry>& tokens() const { return tokens_; }
     [[nodiscard]] const std::string& sourceText() const { return sourceText_; } // the bytes last read
     [[nodiscard]] std::string sourceTextOf(SourceSpan span) const;
+    [[nodiscard]] std::string_view sourceViewOf(SourceSpan span) const; // the same, without a copy
     [[nodiscard]] int cursor() const { return cursor_; }
     void setCursor(int cursor) { cursor_ = cursor; }
     [[nodiscard]] Token* tokenAt(int i) const;
@@ -160,6 +166,7 @@ private:
     std::array<Token*, 256> placed_{}; // the cells filled so far in this parse
     std::vector<InstructionStart> instructionStarts_;
     ProgramImage image_;
+    SourceMap sourceMap_;
     std::vector<std::string> listFile_;
     // Labels defined in this parse: upper-case name without its colon -> its token. The first
     // definition of a name stays; it answers defineLabel's duplicate test and the jump resolution.

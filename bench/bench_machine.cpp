@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string_view>
 #include <vector>
 
 #include "runner/Runner.h"
@@ -17,7 +18,7 @@ void Load(Runner& r, const std::vector<int>& bytes) {
     ProgramImage image;
     for (size_t a = 0; a < image.size(); ++a) {
         const int b = a < bytes.size() ? bytes[a] : 0;
-        image[a] = {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b)), {0, 0}, ""};
+        image[a] = {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b))};
     }
     r.machine().loadProgram(image);
     r.machine().setNoError(true);
@@ -62,6 +63,25 @@ std::vector<int> StackAndCalls() {
     return program;
 }
 
+// The 12-instruction mix: a loop of stores, the stack, a call, a compare and jumps around a
+// subroutine that multiplies and divides (BL is never 0), assembled from source.
+constexpr std::string_view kMixSource = "\tMOV BL,03\r\n"
+                                        "L:\r\n\tINC AL\r\n\tMOV [50],AL\r\n\tPUSH AL\r\n\tCALL 30\r\n\tPOP AL\r\n"
+                                        "\tCMP AL,[50]\r\n\tJNZ BAD\r\n\tJMP L\r\n"
+                                        "BAD:\r\n\tHALT\r\n"
+                                        "\tORG 30\r\n\tMOV DL,[50]\r\n\tMUL DL,BL\r\n\tDIV DL,BL\r\n\tRET\r\n"
+                                        "\tEND\r\n";
+
+// The mix in stretches of 1000 through runner.run(); one iteration is 1000 instructions.
+void BM_RunTwelveInstructionMix(benchmark::State& state) {
+    Runner r;
+    if (!r.assemble(kMixSource, kMixSource.size())) state.SkipWithError("the mix does not assemble");
+    uint64_t executed = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(r.run(1000, executed));
+    if (!r.machine().noError() || executed != 1000) state.SkipWithError("the program stopped");
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
 void BM_ArithmeticMoveCompareJump(benchmark::State& state) { Step(state, kArithmeticMoveCompareJump); }
 void BM_StackAndCalls(benchmark::State& state) { Step(state, StackAndCalls()); }
 void BM_RunArithmeticMoveCompareJump(benchmark::State& state) { Run(state, kArithmeticMoveCompareJump); }
@@ -70,6 +90,7 @@ BENCHMARK(BM_ArithmeticMoveCompareJump);
 BENCHMARK(BM_StackAndCalls);
 BENCHMARK(BM_RunArithmeticMoveCompareJump);
 BENCHMARK(BM_RunStackAndCalls);
+BENCHMARK(BM_RunTwelveInstructionMix);
 
 } // namespace
 

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!inside(entry.token->span)) __builtin_trap();
     const ferrule::Machine& m = r.machine();
     for (int cell = 0; cell < 256; ++cell) {
-        if (!inside(m.cellSpan(cell))) __builtin_trap();
+        if (!inside(r.cellSpan(cell))) __builtin_trap();
         // A program that assembled fills every cell with a resolved byte.
         if (ok && m.cellState(cell) != ferrule::CellState::Assembled) __builtin_trap();
     }

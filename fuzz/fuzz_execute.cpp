@@ -47,6 +47,11 @@ struct Shared {
             (void)runner.assemble("", 1);
             resetListLines = runner.assembler().listFile().size();
         }
+        // Each cell stands for one character of source, so the current-instruction display has a
+        // selection to make; an assembly clears the map.
+        SourceMap& map = runner.assembler().sourceMap();
+        if (map.span(0).length == 0)
+            for (int a = 0; a < 256; ++a) map.set(a, {a, 1}, {});
         runner.devices() = freshDevices;
         runner.setLastShownIP(0);
     }
@@ -55,11 +60,10 @@ struct Shared {
     Runner runner;
     const DeviceBank freshDevices{};
     size_t resetListLines = 0;
-    // Each cell stands for one character of source, so the current-instruction display has a
-    // selection to make; the values come from the input.
+    // Every cell assembled; the values come from the input.
     ProgramImage image = [] {
         ProgramImage cells;
-        for (size_t a = 0; a < cells.size(); ++a) cells[a] = {CellState::Assembled, 0, {static_cast<int>(a), 1}, {}};
+        for (CellImage& cell : cells) cell = {CellState::Assembled, 0};
         return cells;
     }();
 };

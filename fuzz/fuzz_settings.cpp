@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "workbench/Settings.h"
-#include "workbench/WindowPlacement.h"
+#include "settings/Settings.h"
+#include "settings/WindowPlacement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The device windows' outer sizes by DeviceId: VDU, traffic lights, seven-segment displays,

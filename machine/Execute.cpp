@@ -3,6 +3,9 @@
 // operations, moves, compares, jumps, the stack, calls and interrupts, and the ports. They live in
 // one file so that the compiler can fold the small groups into the dispatch.
 
+#include <array>
+#include <iterator>
+
 #include "machine/InstructionSet.h"
 #include "machine/Instructions.h"
 #include "machine/Machine.h"
@@ -53,111 +56,203 @@ int Apply(int x) {
 
 } // namespace
 
-// Every group's handler is folded into the dispatch, so a step takes one indirect jump. The groups
-// work on ip, the held IP, which the caller keeps in a local variable and stores back into the
-// register after the step (or after a stretch of steps): IP then never waits on memory.
-[[gnu::always_inline]] inline StepResult Machine::executeInline(const Key* key, int16_t& ip) {
+// The groups in the order of ExecGroup; the dispatch names one handler per group from this list.
+// clang-format off
+#define FERRULE_EXEC_GROUPS(X)                                                                            \
+    X(Unnamed) X(Halt)                                                                                    \
+    X(AddRegister) X(SubtractRegister) X(MultiplyRegister) X(DivideRegister) X(ModuloRegister)            \
+    X(AndRegister) X(OrRegister) X(XorRegister)                                                           \
+    X(AddNumber) X(SubtractNumber) X(MultiplyNumber) X(DivideNumber) X(ModuloNumber)                      \
+    X(AndNumber) X(OrNumber) X(XorNumber)                                                                 \
+    X(Increment) X(Decrement) X(Not) X(RotateLeft) X(RotateRight) X(ShiftLeft) X(ShiftRight)              \
+    X(Jump) X(JumpIfZero) X(JumpIfNotZero) X(JumpIfSign) X(JumpIfNotSign) X(JumpIfOverflow)               \
+    X(JumpIfNotOverflow)                                                                                  \
+    X(Call) X(Return) X(SoftwareInterrupt)                                                                \
+    X(MoveNumber) X(MoveFromAddress) X(MoveToAddress) X(MoveFromRegisterAddress) X(MoveToRegisterAddress) \
+    X(CompareRegister) X(CompareNumber) X(CompareAddress)                                                 \
+    X(PushRegister) X(PopRegister) X(PushFlags) X(PopFlags)                                               \
+    X(In) X(Out) X(SetInterrupts) X(ClearInterrupts) X(ClosePeripherals) X(NoOperation)
+// clang-format on
+
+namespace {
+
+#define FERRULE_GROUP_VALUE(name) ExecGroup::name,
+constexpr ExecGroup kGroupOrder[] = {FERRULE_EXEC_GROUPS(FERRULE_GROUP_VALUE)};
+#undef FERRULE_GROUP_VALUE
+
+constexpr bool GroupsInEnumOrder() {
+    for (size_t i = 0; i < std::size(kGroupOrder); ++i)
+        if (static_cast<size_t>(kGroupOrder[i]) != i) return false;
+    return static_cast<size_t>(ExecGroup::NoOperation) + 1 == std::size(kGroupOrder);
+}
+static_assert(GroupsInEnumOrder(), "the dispatch lists every group once, in the order of ExecGroup");
+
+// The length of a group's instructions: one constant per handler, the same in every row of it.
+constexpr uint8_t GroupLength(ExecGroup group) {
+    uint8_t length = 0;
+    for (const auto& op : kOpcodes)
+        if (op.group == group) {
+            if (length != 0 && length != op.length) return 0;
+            length = op.length;
+        }
+    return length;
+}
+constexpr bool EveryGroupHasOneLength() {
+    for (size_t i = 1; i < std::size(kGroupOrder); ++i)
+        if (GroupLength(kGroupOrder[i]) == 0) return false;
+    return true;
+}
+static_assert(EveryGroupHasOneLength(), "the instructions of a group are all of one length");
+
+} // namespace
+
+// Labels as values (GCC and Clang) give every handler its own indirect jump to the next one, so the
+// host predicts each instruction from the one before; other compilers (and the web build) dispatch
+// through a switch on the group, with the same handlers.
+#if defined(__GNUC__) && !defined(__EMSCRIPTEN__) && !defined(FERRULE_PORTABLE_DISPATCH)
+#define FERRULE_COMPUTED_GOTO 1
+#endif
+
+// Runs up to count instructions while each one ends Executed (StepStretch's rule: executed counts the
+// steps taken, the one that ended otherwise included, a WaitsForKey not). The handlers work on ip, the
+// held IP, which the caller keeps in a local variable and stores back into the register after the
+// stretch: IP then never waits on memory. Only a handler that reaches the bus stores it first, so
+// that whatever the bus does during the instruction sees IP on the instruction. One function for the
+// single step and the stretch, since the table of handlers is a static of the function.
+[[gnu::flatten]] StepResult Machine::executeStretch(const Key* key, uint64_t count, uint64_t& executed) {
+    executed = 0;
+    if (count == 0) return StepResult::Executed;
     result_ = StepResult::Executed;
-    // A plain store that nothing in the step waits for: whatever the bus does during the
-    // instruction sees IP on the instruction, as it stands until the instruction ends.
+    uint64_t done = 0;
+    int16_t ip = reg_[IP];
+
+#if FERRULE_COMPUTED_GOTO
+#define FERRULE_GROUP_LABEL(name) &&Handle##name,
+    static const void* const kGroupLabels[] = {FERRULE_EXEC_GROUPS(FERRULE_GROUP_LABEL)};
+#undef FERRULE_GROUP_LABEL
+    // The handler of each opcode byte, an illegal byte's the fault's.
+    static const std::array<const void*, 256> kHandlers = [](const void* const* groups) {
+        std::array<const void*, 256> t{};
+        for (size_t b = 0; b < t.size(); ++b) t[b] = groups[static_cast<size_t>(kOpcodeByByte[b].group)];
+        return t;
+    }(kGroupLabels);
+#define FERRULE_DISPATCH() goto* kHandlers[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)]
+#else
+#define FERRULE_GROUP_CASE(name)                                                                                       \
+    case ExecGroup::name:                                                                                              \
+        goto Handle##name;
+#define FERRULE_DISPATCH()                                                                                             \
+    do {                                                                                                               \
+        switch (kOpcodeByByte[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)].group) {                                   \
+            FERRULE_EXEC_GROUPS(FERRULE_GROUP_CASE)                                                                    \
+        }                                                                                                              \
+        goto HandleUnnamed;                                                                                            \
+    } while (false)
+#endif
+
+    // A handler: the whole instruction and the address after it must lie in RAM, checked before any
+    // operand is read, so IP never advances past FF. Then the group's work, false when the
+    // instruction ended otherwise than Executed (result_ says how): the test folds into the group's
+    // own branches, so an instruction that goes on tests nothing more.
+#define FERRULE_HANDLER(name, ...)                                                                                     \
+    Handle##name : if (ByteOf(ip) + GroupLength(ExecGroup::name) > 0xFF) goto BeyondMemory;                            \
+    if (!(__VA_ARGS__)) goto Ended;                                                                                    \
+    goto Next;
+
+    const int16_t* const sr = &reg_[SR];
+    FERRULE_DISPATCH();
+
+    // An illegal opcode: no row names the byte.
+HandleUnnamed:
+    fault(kIllegalOpcode);
+    goto Ended;
+BeyondMemory:
+    fault(kBeyondMemory);
+    goto Ended;
+
+    FERRULE_HANDLER(Halt, halt())
+    FERRULE_HANDLER(AddRegister, arithmetic<Alu::Add, true>(ip))
+    FERRULE_HANDLER(SubtractRegister, arithmetic<Alu::Subtract, true>(ip))
+    FERRULE_HANDLER(MultiplyRegister, arithmetic<Alu::Multiply, true>(ip))
+    FERRULE_HANDLER(DivideRegister, arithmetic<Alu::Divide, true>(ip))
+    FERRULE_HANDLER(ModuloRegister, arithmetic<Alu::Modulo, true>(ip))
+    FERRULE_HANDLER(AndRegister, arithmetic<Alu::And, true>(ip))
+    FERRULE_HANDLER(OrRegister, arithmetic<Alu::Or, true>(ip))
+    FERRULE_HANDLER(XorRegister, arithmetic<Alu::Xor, true>(ip))
+    FERRULE_HANDLER(AddNumber, arithmetic<Alu::Add, false>(ip))
+    FERRULE_HANDLER(SubtractNumber, arithmetic<Alu::Subtract, false>(ip))
+    FERRULE_HANDLER(MultiplyNumber, arithmetic<Alu::Multiply, false>(ip))
+    FERRULE_HANDLER(DivideNumber, arithmetic<Alu::Divide, false>(ip))
+    FERRULE_HANDLER(ModuloNumber, arithmetic<Alu::Modulo, false>(ip))
+    FERRULE_HANDLER(AndNumber, arithmetic<Alu::And, false>(ip))
+    FERRULE_HANDLER(OrNumber, arithmetic<Alu::Or, false>(ip))
+    FERRULE_HANDLER(XorNumber, arithmetic<Alu::Xor, false>(ip))
+    FERRULE_HANDLER(Increment, unary<Unary::Increment>(ip))
+    FERRULE_HANDLER(Decrement, unary<Unary::Decrement>(ip))
+    FERRULE_HANDLER(Not, unary<Unary::Not>(ip))
+    FERRULE_HANDLER(RotateLeft, unary<Unary::RotateLeft>(ip))
+    FERRULE_HANDLER(RotateRight, unary<Unary::RotateRight>(ip))
+    FERRULE_HANDLER(ShiftLeft, unary<Unary::ShiftLeft>(ip))
+    FERRULE_HANDLER(ShiftRight, unary<Unary::ShiftRight>(ip))
+    FERRULE_HANDLER(Jump, jumpIf(ip, true))
+    FERRULE_HANDLER(JumpIfZero, jumpIf(ip, (*sr & kFlagZ) != 0))
+    FERRULE_HANDLER(JumpIfNotZero, jumpIf(ip, (*sr & kFlagZ) == 0))
+    FERRULE_HANDLER(JumpIfSign, jumpIf(ip, (*sr & kFlagS) != 0))
+    FERRULE_HANDLER(JumpIfNotSign, jumpIf(ip, (*sr & kFlagS) == 0))
+    FERRULE_HANDLER(JumpIfOverflow, jumpIf(ip, (*sr & kFlagO) != 0))
+    FERRULE_HANDLER(JumpIfNotOverflow, jumpIf(ip, (*sr & kFlagO) == 0))
+    FERRULE_HANDLER(Call, (reg_[IP] = ip, call(ip)))
+    FERRULE_HANDLER(Return, returnFromCall(ip))
+    FERRULE_HANDLER(SoftwareInterrupt, (reg_[IP] = ip, softwareInterrupt(ip)))
+    FERRULE_HANDLER(MoveNumber, moveNumber(ip))
+    FERRULE_HANDLER(MoveFromAddress, moveFromAddress(ip))
+    FERRULE_HANDLER(MoveToAddress, (reg_[IP] = ip, moveToAddress(ip)))
+    FERRULE_HANDLER(MoveFromRegisterAddress, moveFromRegisterAddress(ip))
+    FERRULE_HANDLER(MoveToRegisterAddress, (reg_[IP] = ip, moveToRegisterAddress(ip)))
+    FERRULE_HANDLER(CompareRegister, compare(ip, true, false))
+    FERRULE_HANDLER(CompareNumber, compare(ip, false, false))
+    FERRULE_HANDLER(CompareAddress, compare(ip, false, true))
+    FERRULE_HANDLER(PushRegister, (reg_[IP] = ip, pushRegister(ip)))
+    FERRULE_HANDLER(PopRegister, popRegister(ip))
+    FERRULE_HANDLER(PushFlags, (reg_[IP] = ip, pushFlags(ip)))
+    FERRULE_HANDLER(PopFlags, popFlags(ip))
+    FERRULE_HANDLER(In, (reg_[IP] = ip, in(key, ip)))
+    FERRULE_HANDLER(Out, (reg_[IP] = ip, out(ip)))
+    FERRULE_HANDLER(SetInterrupts, (setInterruptFlag(ip, true), true))
+    FERRULE_HANDLER(ClearInterrupts, (setInterruptFlag(ip, false), true))
+    FERRULE_HANDLER(ClosePeripherals, (reg_[IP] = ip, bus_->closePeripherals(), advanceIp(ip, 1), true))
+    FERRULE_HANDLER(NoOperation, (advanceIp(ip, 1), true))
+
+Next:
+    if (++done < count) FERRULE_DISPATCH();
     reg_[IP] = ip;
-    const auto op = static_cast<uint8_t>(codeByte(ip, 0) & 0xFF);
-    const OpcodeEntry entry = kOpcodeByByte[op];
-    if (entry.length == 0) {
-        fault(kIllegalOpcode);
-        return result_;
-    }
-    if (ByteOf(ip) + entry.length > 0xFF) {
-        // The whole instruction and the address after it must lie in RAM; checked before any
-        // operand is read, so IP never advances past FF.
-        fault(kBeyondMemory);
-        return result_;
-    }
-    const int sr = reg_[SR];
-    switch (entry.group) {
-    case ExecGroup::Halt:
-        running_ = false; // IP stays, so every later step halts again
-        result_ = StepResult::Halted;
-        break;
-    case ExecGroup::AddRegister: arithmetic<Alu::Add, true>(ip); break;
-    case ExecGroup::SubtractRegister: arithmetic<Alu::Subtract, true>(ip); break;
-    case ExecGroup::MultiplyRegister: arithmetic<Alu::Multiply, true>(ip); break;
-    case ExecGroup::DivideRegister: arithmetic<Alu::Divide, true>(ip); break;
-    case ExecGroup::ModuloRegister: arithmetic<Alu::Modulo, true>(ip); break;
-    case ExecGroup::AndRegister: arithmetic<Alu::And, true>(ip); break;
-    case ExecGroup::OrRegister: arithmetic<Alu::Or, true>(ip); break;
-    case ExecGroup::XorRegister: arithmetic<Alu::Xor, true>(ip); break;
-    case ExecGroup::AddNumber: arithmetic<Alu::Add, false>(ip); break;
-    case ExecGroup::SubtractNumber: arithmetic<Alu::Subtract, false>(ip); break;
-    case ExecGroup::MultiplyNumber: arithmetic<Alu::Multiply, false>(ip); break;
-    case ExecGroup::DivideNumber: arithmetic<Alu::Divide, false>(ip); break;
-    case ExecGroup::ModuloNumber: arithmetic<Alu::Modulo, false>(ip); break;
-    case ExecGroup::AndNumber: arithmetic<Alu::And, false>(ip); break;
-    case ExecGroup::OrNumber: arithmetic<Alu::Or, false>(ip); break;
-    case ExecGroup::XorNumber: arithmetic<Alu::Xor, false>(ip); break;
-    case ExecGroup::Increment: unary<Unary::Increment>(ip); break;
-    case ExecGroup::Decrement: unary<Unary::Decrement>(ip); break;
-    case ExecGroup::Not: unary<Unary::Not>(ip); break;
-    case ExecGroup::RotateLeft: unary<Unary::RotateLeft>(ip); break;
-    case ExecGroup::RotateRight: unary<Unary::RotateRight>(ip); break;
-    case ExecGroup::ShiftLeft: unary<Unary::ShiftLeft>(ip); break;
-    case ExecGroup::ShiftRight: unary<Unary::ShiftRight>(ip); break;
-    case ExecGroup::Jump: jumpIf(ip, true); break;
-    case ExecGroup::JumpIfZero: jumpIf(ip, (sr & kFlagZ) != 0); break;
-    case ExecGroup::JumpIfNotZero: jumpIf(ip, (sr & kFlagZ) == 0); break;
-    case ExecGroup::JumpIfSign: jumpIf(ip, (sr & kFlagS) != 0); break;
-    case ExecGroup::JumpIfNotSign: jumpIf(ip, (sr & kFlagS) == 0); break;
-    case ExecGroup::JumpIfOverflow: jumpIf(ip, (sr & kFlagO) != 0); break;
-    case ExecGroup::JumpIfNotOverflow: jumpIf(ip, (sr & kFlagO) == 0); break;
-    case ExecGroup::Call: call(ip); break;
-    case ExecGroup::Return: returnFromCall(ip); break;
-    case ExecGroup::SoftwareInterrupt: softwareInterrupt(ip); break;
-    case ExecGroup::MoveNumber: moveNumber(ip); break;
-    case ExecGroup::MoveFromAddress: moveFromAddress(ip); break;
-    case ExecGroup::MoveToAddress: moveToAddress(ip); break;
-    case ExecGroup::MoveFromRegisterAddress: moveFromRegisterAddress(ip); break;
-    case ExecGroup::MoveToRegisterAddress: moveToRegisterAddress(ip); break;
-    case ExecGroup::CompareRegister: compare(ip, true, false); break;
-    case ExecGroup::CompareNumber: compare(ip, false, false); break;
-    case ExecGroup::CompareAddress: compare(ip, false, true); break;
-    case ExecGroup::PushRegister: pushRegister(ip); break;
-    case ExecGroup::PopRegister: popRegister(ip); break;
-    case ExecGroup::PushFlags: pushFlags(ip); break;
-    case ExecGroup::PopFlags: popFlags(ip); break;
-    case ExecGroup::In: in(key, ip); break;
-    case ExecGroup::Out: out(ip); break;
-    case ExecGroup::SetInterrupts: setInterruptFlag(ip, true); break;
-    case ExecGroup::ClearInterrupts: setInterruptFlag(ip, false); break;
-    case ExecGroup::ClosePeripherals:
-        bus_->closePeripherals();
-        advanceIp(ip, 1);
-        break;
-    case ExecGroup::NoOperation: advanceIp(ip, 1); break;
-    case ExecGroup::Unnamed: fault(kIllegalOpcode); break; // not reached: such rows do not compile
-    }
+    executed = done;
+    return StepResult::Executed;
+Ended:
+    if (result_ != StepResult::WaitsForKey) ++done;
+    reg_[IP] = ip;
+    executed = done;
     return result_;
+
+#undef FERRULE_HANDLER
+#undef FERRULE_DISPATCH
+#undef FERRULE_GROUP_CASE
 }
 
-[[gnu::flatten]] StepResult Machine::execute(const Key* key) {
+StepResult Machine::execute(const Key* key) {
     if (!noError_) return StepResult::Error; // nothing runs until the next successful assembly
     if (journal_) openJournal();
-    int16_t ip = reg_[IP];
-    const StepResult result = executeInline(key, ip);
-    reg_[IP] = ip;
-    return result;
+    uint64_t executed = 0;
+    return executeStretch(key, 1, executed);
 }
 
-[[gnu::flatten]] StepResult Machine::run(uint64_t count, uint64_t& executed) {
+StepResult Machine::run(uint64_t count, uint64_t& executed) {
     if (!noError_) {
         executed = 0;
         return StepResult::Error;
     }
     if (journal_) return runJournalled(count, executed);
-    // Without one, IP stays in a local for the whole stretch.
-    int16_t ip = reg_[IP];
-    const StepResult result = StepStretch(count, executed, [&] { return executeInline(nullptr, ip); });
-    reg_[IP] = ip;
-    return result;
+    return executeStretch(nullptr, count, executed);
 }
 
 // Step by step, each opening the journal: it then holds the last step of the stretch. Kept out of
@@ -169,7 +264,7 @@ int Apply(int x) {
 // The cell as it stood before a store, for the journal; out of line, so that a store without a
 // journal costs no more than the pointer test.
 [[gnu::noinline, gnu::cold]] void Machine::journalStore(size_t a) {
-    journal_->cells.push_back({static_cast<uint8_t>(a), states_[a], cells_[a], spans_[a]});
+    journal_->cells.push_back({static_cast<uint8_t>(a), states_[a], cells_[a]});
 }
 
 // The CPU's store, defined beside the instructions that use it.
@@ -178,8 +273,8 @@ void Machine::writeRam(int address, int value) {
     if (journal_) [[unlikely]]
         journalStore(a);
     cells_[a] = static_cast<int16_t>(value);
+    cellsWritten_[a] = true;
     states_[a] = CellState::Written;
-    spans_[a] = {};
     if (a >= kScreenStart) bus_->screenWritten();
 }
 
@@ -187,6 +282,13 @@ void Machine::jumpUnsigned(int16_t& ip, int target) {
     // After a transfer IP is held as its address 0..255; the display shows that held value.
     ip = static_cast<int16_t>(target & 0xFF);
     written_[IP] = true;
+}
+
+// HALT or END: the run stops and IP stays, so every later step halts again.
+bool Machine::halt() {
+    running_ = false;
+    result_ = StepResult::Halted;
+    return false;
 }
 
 // Ends a run without a fault and without a stop of the editor (the snake at the edge, Esc).
@@ -198,81 +300,86 @@ void Machine::endRun() {
 // ---- Arithmetic and logic ---------------------------------------------------------------------------
 
 template <Alu kOp, bool kRegisterForm>
-void Machine::arithmetic(int16_t& ip) {
+bool Machine::arithmetic(int16_t& ip) {
     const int d = codeByte(ip, 1);
     const int source = codeByte(ip, 2);
     // A bad register leaves IP on the instruction.
-    if (!IsValidRegister(d) || (kRegisterForm && !IsValidRegister(source))) {
-        fault(kInvalidRegister);
-        return;
-    }
+    if (!IsValidRegister(d) || (kRegisterForm && !IsValidRegister(source))) return fault(kInvalidRegister);
     const int x = reg_[static_cast<size_t>(ByteOf(d))];
     const int y = kRegisterForm ? reg_[static_cast<size_t>(ByteOf(source))] : source;
     if ((kOp == Alu::Divide || kOp == Alu::Modulo) && y == 0) {
         // Not an error stop: the program stays runnable and the next step meets the same division.
         running_ = false;
         result_ = StepResult::DivideByZero;
-        return;
+        return false;
     }
     setRegister(ByteOf(d), Apply<kOp>(x, y), true);
     advanceIp(ip, 3);
+    return true;
 }
 
 template <Unary kOp>
-void Machine::unary(int16_t& ip) {
+bool Machine::unary(int16_t& ip) {
     const int d = codeByte(ip, 1);
     if (!IsValidRegister(d)) {
         fault(kInvalidRegister);
         advanceIp(ip, 2);
-        return;
+        return false;
     }
     setRegister(ByteOf(d), Apply<kOp>(reg_[static_cast<size_t>(ByteOf(d))]), true);
     advanceIp(ip, 2);
+    return true;
 }
 
 // ---- Moves: flags never change ------------------------------------------------------------------------
 
-void Machine::moveNumber(int16_t& ip) { // MOV reg,number
+bool Machine::moveNumber(int16_t& ip) { // MOV reg,number
     const int r = codeByte(ip, 1);
     if (!IsValidRegister(r)) return fault(kInvalidRegister);
     setRegister(ByteOf(r), codeByte(ip, 2), false);
     advanceIp(ip, 3);
+    return true;
 }
 
-void Machine::moveFromAddress(int16_t& ip) { // MOV reg,[address]
+bool Machine::moveFromAddress(int16_t& ip) { // MOV reg,[address]
     const int r = codeByte(ip, 1);
     if (!IsValidRegister(r)) return fault(kInvalidRegister);
     setRegister(ByteOf(r), readRam(ByteOf(codeByte(ip, 2))), false);
     advanceIp(ip, 3);
+    return true;
 }
 
-void Machine::moveToAddress(int16_t& ip) { // MOV [address],reg: only the register byte is checked
+bool Machine::moveToAddress(int16_t& ip) { // MOV [address],reg: only the register byte is checked
     const int r = codeByte(ip, 2);
     if (!IsValidRegister(r)) return fault(kInvalidRegister);
     writeRam(ByteOf(codeByte(ip, 1)), reg_[static_cast<size_t>(ByteOf(r))]);
     advanceIp(ip, 3);
+    return true;
 }
 
-void Machine::moveFromRegisterAddress(int16_t& ip) { // MOV reg,[reg]
+bool Machine::moveFromRegisterAddress(int16_t& ip) { // MOV reg,[reg]
     const int r = codeByte(ip, 1), a = codeByte(ip, 2);
     if (!IsValidRegister(r) || !IsValidRegister(a)) return fault(kInvalidRegister);
     setRegister(ByteOf(r), readRam(ByteOf(reg_[static_cast<size_t>(ByteOf(a))])), false);
     advanceIp(ip, 3);
+    return true;
 }
 
-void Machine::moveToRegisterAddress(int16_t& ip) { // MOV [reg],reg
+bool Machine::moveToRegisterAddress(int16_t& ip) { // MOV [reg],reg
     const int a = codeByte(ip, 1), r = codeByte(ip, 2);
     if (!IsValidRegister(a) || !IsValidRegister(r)) return fault(kInvalidRegister);
     writeRam(ByteOf(reg_[static_cast<size_t>(ByteOf(a))]), reg_[static_cast<size_t>(ByteOf(r))]);
     advanceIp(ip, 3);
+    return true;
 }
 
 // ---- Compares: SR only, through the register setter without flags --------------------------------------
 
-void Machine::compare(int16_t& ip, bool withRegister, bool withAddress) {
+bool Machine::compare(int16_t& ip, bool withRegister, bool withAddress) {
     const int r = codeByte(ip, 1);
     const int second = codeByte(ip, 2);
-    if (!IsValidRegister(r) || (withRegister && !IsValidRegister(second))) {
+    const bool valid = IsValidRegister(r) && (!withRegister || IsValidRegister(second));
+    if (!valid) {
         fault(kInvalidRegister);
     } else {
         const int a = reg_[static_cast<size_t>(ByteOf(r))];
@@ -287,44 +394,41 @@ void Machine::compare(int16_t& ip, bool withRegister, bool withAddress) {
         setRegister(SR, flags, false);
     }
     advanceIp(ip, 3); // also past a bad register
+    return valid;
 }
 
 // ---- Jumps --------------------------------------------------------------------------------------------
 
-void Machine::jumpIf(int16_t& ip, bool taken) {
+bool Machine::jumpIf(int16_t& ip, bool taken) {
     if (!taken) {
         advanceIp(ip, 2);
-        return;
+        return true;
     }
     // The displacement counts from the jump's own opcode byte.
     const int d = codeByte(ip, 1);
     const int target = ByteOf(ip) + d;
-    if (target < 0 || target > 0xFF) {
-        fault(kJumpBeyondMemory);
-        return;
-    }
+    if (target < 0 || target > 0xFF) return fault(kJumpBeyondMemory);
     advanceIp(ip, d);
+    return true;
 }
 
 // ---- The stack: it grows downward from BF; SP addresses the next free cell ----------------------
 
-void Machine::decreaseSp() {
-    if (ByteOf(reg_[SP]) > 0x00)
-        setRegister(SP, reg_[SP] - 1, false);
-    else
-        fault(kStackOverflow); // SP stays at 00
+bool Machine::decreaseSp() {
+    if (ByteOf(reg_[SP]) == 0x00) return fault(kStackOverflow); // SP stays at 00
+    setRegister(SP, reg_[SP] - 1, false);
+    return true;
 }
 
-void Machine::push(int value) {
+bool Machine::push(int value) {
     // The value lands in the cell even when the stack is full.
     writeRam(ByteOf(reg_[SP]), value);
-    decreaseSp();
+    return decreaseSp();
 }
 
 bool Machine::popAllowed() {
     if (ByteOf(reg_[SP]) < 0xBF) return true;
-    fault(kStackUnderflow);
-    return false;
+    return fault(kStackUnderflow);
 }
 
 int16_t Machine::pop() {
@@ -332,58 +436,62 @@ int16_t Machine::pop() {
     return readRam(ByteOf(reg_[SP]));
 }
 
-void Machine::pushRegister(int16_t& ip) {
+bool Machine::pushRegister(int16_t& ip) {
     const int r = codeByte(ip, 1);
-    if (IsValidRegister(r))
-        push(reg_[static_cast<size_t>(ByteOf(r))]);
-    else
-        fault(kInvalidRegister);
+    const bool ok = IsValidRegister(r) ? push(reg_[static_cast<size_t>(ByteOf(r))]) : fault(kInvalidRegister);
     advanceIp(ip, 2); // also after a fault
+    return ok;
 }
 
-void Machine::popRegister(int16_t& ip) {
-    if (popAllowed()) {
+bool Machine::popRegister(int16_t& ip) {
+    bool ok = popAllowed();
+    if (ok) {
         const int16_t value = pop();
         const int r = codeByte(ip, 1);
         if (IsValidRegister(r))
             setRegister(ByteOf(r), value, false);
         else
-            fault(kInvalidRegister); // SP has already moved up
+            ok = fault(kInvalidRegister); // SP has already moved up
     }
     advanceIp(ip, 2);
+    return ok;
 }
 
-void Machine::pushFlags(int16_t& ip) {
-    push(reg_[SR]);
+bool Machine::pushFlags(int16_t& ip) {
+    const bool ok = push(reg_[SR]);
     advanceIp(ip, 1);
+    return ok;
 }
 
-void Machine::popFlags(int16_t& ip) {
+bool Machine::popFlags(int16_t& ip) {
     // The whole byte becomes SR, bits outside I, S, O and Z included.
-    if (popAllowed()) setRegister(SR, pop(), false);
+    const bool ok = popAllowed();
+    if (ok) setRegister(SR, pop(), false);
     advanceIp(ip, 1);
+    return ok;
 }
 
 // ---- Calls and interrupts through vector cells ------------------------------------------------------
 
-void Machine::call(int16_t& ip) {
+bool Machine::call(int16_t& ip) {
     writeRam(ByteOf(reg_[SP]), ip + 2);
     jumpUnsigned(ip, codeByte(ip, 1));
-    decreaseSp(); // the jump has already happened when the stack is full
+    return decreaseSp(); // the jump has already happened when the stack is full
 }
 
-void Machine::returnFromCall(int16_t& ip) {
+bool Machine::returnFromCall(int16_t& ip) {
     if (!popAllowed()) {
         advanceIp(ip, 1);
-        return;
+        return false;
     }
     jumpUnsigned(ip, pop());
+    return true;
 }
 
-void Machine::softwareInterrupt(int16_t& ip) {
+bool Machine::softwareInterrupt(int16_t& ip) {
     writeRam(ByteOf(reg_[SP]), ip + 2);
     jumpUnsigned(ip, ByteOf(readRam(ByteOf(codeByte(ip, 1)))));
-    decreaseSp();
+    return decreaseSp();
 }
 
 void Machine::setInterruptFlag(int16_t& ip, bool on) {
@@ -413,13 +521,13 @@ int Machine::portOrFault(int16_t ip) {
     return -1;
 }
 
-void Machine::in(const Key* key, int16_t& ip) {
+bool Machine::in(const Key* key, int16_t& ip) {
     const int port = portOrFault(ip);
     if (port == 0x00) {
         // The keyboard. Nothing happens until a key is given: the caller waits for one and steps again.
         if (key == nullptr) {
             result_ = StepResult::WaitsForKey;
-            return;
+            return false;
         }
         if (key->code)
             setRegister(AL, *key->code, false);
@@ -430,13 +538,15 @@ void Machine::in(const Key* key, int16_t& ip) {
         if (value >= 0) setRegister(AL, value, false);
     }
     advanceIp(ip, 2); // also after a port fault
+    return result_ == StepResult::Executed;
 }
 
-void Machine::out(int16_t& ip) {
+bool Machine::out(int16_t& ip) {
     const int port = portOrFault(ip);
     // At the field's edge the snake ends the run after this instruction.
     if (port >= 0 && !bus_->writePort(port, static_cast<uint8_t>(ByteOf(reg_[AL])))) endRun();
     advanceIp(ip, 2);
+    return result_ == StepResult::Executed;
 }
 
 } // namespace ferrule

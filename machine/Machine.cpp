@@ -31,17 +31,10 @@ std::string Machine::cellHex(int address) const {
     return HexByte(cells_[a]);
 }
 
-std::string Machine::cellText(int address) const {
-    const auto a = static_cast<size_t>(address & 0xFF);
-    return states_[a] == CellState::Written ? HexByte(cells_[a]) : texts_[a];
-}
-
 void Machine::setCell(int address, const CellImage& cell) {
     const auto a = static_cast<size_t>(address & 0xFF);
     states_[a] = cell.state;
     cells_[a] = cell.value;
-    spans_[a] = cell.span;
-    texts_[a] = cell.text;
 }
 
 void Machine::loadProgram(const ProgramImage& image) {
@@ -51,15 +44,14 @@ void Machine::loadProgram(const ProgramImage& image) {
 void Machine::clearRam() {
     cells_.fill(0);
     states_.fill(CellState::Empty);
-    spans_.fill({});
-    for (std::string& t : texts_) t.clear();
 }
 
-void Machine::fault(const char* message) {
+bool Machine::fault(const char* message) {
     noError_ = false;
     running_ = false;
     fault_ = message;
     result_ = StepResult::Error;
+    return false;
 }
 
 void Machine::openJournal() {
@@ -76,13 +68,20 @@ void Machine::restore(const MachineJournal& journal) {
         const size_t a = it->address;
         cells_[a] = it->value;
         states_[a] = it->state;
-        spans_[a] = it->span;
     }
     reg_ = journal.registers;
     written_.fill(true); // every register line shows its value again
     running_ = journal.running;
     noError_ = journal.noError;
     fault_ = journal.fault;
+}
+
+std::bitset<256> Machine::takeWrittenCells() {
+    std::bitset<256> cells;
+    for (size_t a = 0; a < cellsWritten_.size(); ++a)
+        if (cellsWritten_[a]) cells.set(a);
+    cellsWritten_.fill(false);
+    return cells;
 }
 
 bool Machine::nextReadsKeyboard() const {

@@ -4,6 +4,7 @@
 // interface it owns, so the same machine runs in the workbench, the batch tool and the tests.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,14 +30,6 @@ inline constexpr int16_t kFlagZ = 0x02;
 inline constexpr int kScreenStart = 0xC0;          // the VDU's memory, C0..FF
 inline constexpr int16_t kEmptyStack = 0xBF - 256; // SP after a reset, held as a signed byte
 
-// The source text a cell's byte came from: character positions in the saved source, where a line
-// break counts two. A cell without source text of its own has length 0.
-struct SourceSpan {
-    int start = 0;
-    int length = 0;
-    friend bool operator==(const SourceSpan&, const SourceSpan&) = default;
-};
-
 enum class CellState : uint8_t {
     Empty,      // no program has filled the cell; views draw nothing for it
     Assembled,  // holds a byte the assembler generated
@@ -44,12 +37,11 @@ enum class CellState : uint8_t {
     Written,    // the CPU stored into it; it no longer shows source text
 };
 
-// One cell as the assembler hands it to the machine.
+// One cell as the assembler hands it to the machine; where its byte came from in the source is the
+// assembler's SourceMap (machine/SourceMap.h).
 struct CellImage {
     CellState state = CellState::Empty;
     int16_t value = 0;
-    SourceSpan span;
-    std::string text; // the source token shown by the RAM source view
 };
 using ProgramImage = std::array<CellImage, 256>;
 
@@ -131,11 +123,11 @@ public:
     // ---- RAM ---------------------------------------------------------------------------------
     [[nodiscard]] int16_t readRam(int address) const { return cells_[static_cast<size_t>(address & 0xFF)]; }
     [[nodiscard]] CellState cellState(int address) const { return states_[static_cast<size_t>(address & 0xFF)]; }
-    [[nodiscard]] SourceSpan cellSpan(int address) const { return spans_[static_cast<size_t>(address & 0xFF)]; }
-    [[nodiscard]] std::string cellHex(int address) const;  // two digits, "??" for an unresolved jump
-    [[nodiscard]] std::string cellText(int address) const; // source token, or the hex digits once written
-    // The CPU's store: the value exactly as given, the source text gone; C0..FF shows the VDU.
+    [[nodiscard]] std::string cellHex(int address) const; // two digits, "??" for an unresolved jump
+    // The CPU's store: the value exactly as given, the cell Written; C0..FF shows the VDU.
     void writeRam(int address, int value);
+    // The cells the CPU stored into since the last call.
+    [[nodiscard]] std::bitset<256> takeWrittenCells();
     void loadProgram(const ProgramImage& image);
     void setCell(int address, const CellImage& cell); // one cell as a loader places it
     void clearRam();                                  // every cell empty
@@ -171,10 +163,11 @@ private:
     };
     StepResult execute(const Key* key);
     StepResult runJournalled(uint64_t count, uint64_t& executed);
-    StepResult executeInline(const Key* key, int16_t& ip);
+    StepResult executeStretch(const Key* key, uint64_t count, uint64_t& executed);
     // Byte k of the instruction at the held IP ip; the fetch has made sure it lies in RAM.
     [[nodiscard]] int16_t codeByte(int16_t ip, int k) const { return cells_[static_cast<size_t>((ip & 0xFF) + k)]; }
-    void fault(const char* message);
+    bool fault(const char* message); // false, for the groups to return
+    bool halt();
     void endRun();
     void openJournal(); // the state at the start of a step, and no stores yet
     void journalStore(size_t address);
@@ -186,32 +179,33 @@ private:
     void jumpUnsigned(int16_t& ip, int target); // IP := target, held as 0..255
 
     // Instruction groups; each runs only after the fetch has checked that the whole instruction lies
-    // in RAM. A group that ends otherwise than Executed says so in result_.
+    // in RAM. A group returns false when the instruction ended otherwise than Executed, and says how
+    // in result_.
     template <Alu kOp, bool kRegisterForm>
-    void arithmetic(int16_t& ip);
+    bool arithmetic(int16_t& ip);
     template <Unary kOp>
-    void unary(int16_t& ip);
-    void moveNumber(int16_t& ip);
-    void moveFromAddress(int16_t& ip);
-    void moveToAddress(int16_t& ip);
-    void moveFromRegisterAddress(int16_t& ip);
-    void moveToRegisterAddress(int16_t& ip);
-    void compare(int16_t& ip, bool withRegister, bool withAddress);
-    void jumpIf(int16_t& ip, bool taken);
-    void decreaseSp();
-    void push(int value);
+    bool unary(int16_t& ip);
+    bool moveNumber(int16_t& ip);
+    bool moveFromAddress(int16_t& ip);
+    bool moveToAddress(int16_t& ip);
+    bool moveFromRegisterAddress(int16_t& ip);
+    bool moveToRegisterAddress(int16_t& ip);
+    bool compare(int16_t& ip, bool withRegister, bool withAddress);
+    bool jumpIf(int16_t& ip, bool taken);
+    bool decreaseSp();
+    bool push(int value);
     bool popAllowed();
     int16_t pop();
-    void pushRegister(int16_t& ip);
-    void popRegister(int16_t& ip);
-    void pushFlags(int16_t& ip);
-    void popFlags(int16_t& ip);
-    void call(int16_t& ip);
-    void returnFromCall(int16_t& ip);
-    void softwareInterrupt(int16_t& ip);
+    bool pushRegister(int16_t& ip);
+    bool popRegister(int16_t& ip);
+    bool pushFlags(int16_t& ip);
+    bool popFlags(int16_t& ip);
+    bool call(int16_t& ip);
+    bool returnFromCall(int16_t& ip);
+    bool softwareInterrupt(int16_t& ip);
     void setInterruptFlag(int16_t& ip, bool on);
-    void in(const Key* key, int16_t& ip);
-    void out(int16_t& ip);
+    bool in(const Key* key, int16_t& ip);
+    bool out(int16_t& ip);
     int portOrFault(int16_t ip);
 
     MachineBus idleBus_; // answers for a machine without devices
@@ -220,13 +214,12 @@ private:
     std::array<int16_t, kRegisterCount> reg_{};
     std::array<int16_t, 256> cells_{};
     std::array<CellState, 256> states_{};
-    std::array<SourceSpan, 256> spans_{};
-    std::array<std::string, 256> texts_;
     bool running_ = false;
     bool noError_ = false;
     // A flag per register written since takeWrittenRegisters: plain stores, so that the writes of
     // one step never wait for those of the step before.
     std::array<bool, kRegisterCount> written_{};
+    std::array<bool, 256> cellsWritten_{};     // likewise a flag per cell stored into since takeWrittenCells
     StepResult result_ = StepResult::Executed; // of the step under way
     const char* fault_ = nullptr;
 };

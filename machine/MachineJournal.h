@@ -1,8 +1,8 @@
 #pragma once
 // What one step of the machine changed, written down before it changed it, so that the step can be
 // taken back exactly: the seven registers as the step found them, the run state, and every RAM
-// cell as it stood before a store. A store never changes a cell's source token, so the token is not
-// kept. The machine fills a journal only while one is attached (Machine::setJournal).
+// cell as it stood before a store. A store never changes the source map, so no span or token is
+// kept: the cell's state says whether the map's text shows. The machine fills a journal only while one is attached (Machine::setJournal).
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,6 @@ struct CellBefore {
     uint8_t address = 0;
     CellState state = CellState::Empty;
     int16_t value = 0;
-    SourceSpan span;
     friend bool operator==(const CellBefore&, const CellBefore&) = default;
 };
 

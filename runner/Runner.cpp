@@ -10,7 +10,7 @@ bool Runner::assemble(std::string_view fileBytes, size_t editorLength) {
     clearProgram();
     resetRegisters();
     if (editorLength == 0) {
-        showStatus("Nothing to assemble.", StatusColour::Red, StatusColour::Yellow);
+        showStatus(StatusKind::Error, "Nothing to assemble.");
         return false; // nothing was assembled; noError and the previous list stay as they were
     }
     const bool ok = assembler_.assemble(fileBytes, editorLength);
@@ -32,6 +32,7 @@ StepResult Runner::stepWithKey(std::optional<uint8_t> key) {
     if (!machine_.noError()) return StepResult::Error;
     if (history_) return recordedStep(&key);
     lastOutput_.reset();
+    highlights_ = 0;
     return finishStep(machine_.stepWithKey(key));
 }
 
@@ -40,8 +41,13 @@ StepResult Runner::run(uint64_t count, uint64_t& executed) {
         // Nothing to show between the steps: the machine runs the stretch itself, and only the step
         // that ended it needs the runner's finish.
         lastOutput_.reset();
+        highlights_ = 0;
         const StepResult result = machine_.run(count, executed);
-        return result == StepResult::Executed || result == StepResult::WaitsForKey ? result : finishStep(result);
+        if (result == StepResult::Executed || result == StepResult::WaitsForKey) {
+            instructionStale_ = instructionStale_ || executed > 0;
+            return result;
+        }
+        return finishStep(result);
     }
     return StepStretch(count, executed, [this] { return step(); });
 }
@@ -60,7 +66,7 @@ StepResult Runner::finishStep(StepResult result) {
     case StepResult::Stopped: break;
     }
     publishRegisters();
-    showCurrentInstruction();
+    showInstruction(result == StepResult::Halted);
     return result;
 }
 
@@ -101,23 +107,55 @@ void Runner::setRegister(int index, int raw, bool setFlags) {
     publishRegisters();
 }
 
-void Runner::showCurrentInstruction() {
+void Runner::showCurrentInstruction() { showInstruction(false); }
+
+void Runner::showInstruction(bool haltRan) {
+    // Steps without a display showed nothing: the IP shown last is then the one the step under way
+    // started from, which only a HALT leaves as it was.
+    const bool stale = instructionStale_;
+    instructionStale_ = false;
     const int at = machine_.ip();
-    const SourceSpan span = machine_.cellSpan(at);
+    const SourceSpan span = cellSpan(at);
     if (span.length <= 0) return; // a filler cell or one the CPU wrote: the selection stays
-    InstructionStatus status = InstructionStatus::None;
-    if (machine_.noError()) {
-        // A 00 at the IP shown last time: the HALT or END has run and IP stayed on it.
-        const bool halted = machine_.readRam(at) == 0 && machine_.reg(IP) == lastShownIP_;
-        status = halted ? InstructionStatus::Halted : InstructionStatus::SourceText;
-        if (halted) {
-            keepStatus();
-            statusText_ = "END  Program has halted.";
-            statusCaption_ = StatusCaption(statusText_);
-        }
-    }
+    const bool named = machine_.noError();
+    // A 00 at the IP shown last time: the HALT or END has run and IP stayed on it.
+    const bool stayed = stale ? haltRan : machine_.reg(IP) == lastShownIP_;
+    const bool halted = named && machine_.readRam(at) == 0 && stayed;
     lastShownIP_ = machine_.reg(IP);
-    if (display_) display_->showCurrentInstruction(span, status);
+    if (halted) {
+        setStatus(StatusKind::Halted, "END  Program has halted.", span);
+    } else if (named) {
+        setStatus(StatusKind::Instruction, assembler_.sourceViewOf(span), span);
+    } else {
+        // The program is in its error state: the message stays, the selection moves.
+        status_.span = span;
+        changes_.status = true;
+        if (display_) display_->selectSource(span);
+    }
+}
+
+// After steps without a display: the current instruction's status as showCurrentInstruction would
+// have set it (a HALT always ends its step through the runner's finish, so this is never Halted).
+void Runner::refreshInstructionStatus() const {
+    instructionStale_ = false;
+    changes_.status = true;
+    const SourceSpan span = cellSpan(machine_.ip());
+    if (span.length <= 0) return;
+    lastShownIP_ = machine_.reg(IP); // as a display would have shown it
+    status_.span = span;
+    if (!machine_.noError()) return;
+    status_.kind = StatusKind::Instruction;
+    status_.text.assign(assembler_.sourceViewOf(span));
+}
+
+RunnerChanges Runner::takeChanges() {
+    const uint8_t pending = machine_.takeWrittenRegisters();
+    changes_.registers = static_cast<uint8_t>(changes_.registers | pending);
+    changes_.cells |= machine_.takeWrittenCells();
+    if (instructionStale_) changes_.status = true;
+    RunnerChanges changes = changes_;
+    changes_ = {};
+    return changes;
 }
 
 // A fault of the running program: two lines in the list file, then the error stop at the current
@@ -133,26 +171,29 @@ void Runner::cpuFault() {
 // state lasts until the next successful assembly.
 void Runner::errorStop(const std::string& message, const std::optional<SourceSpan>& token) {
     stopRun();
-    showStatus(message, StatusColour::Red, StatusColour::Yellow);
-    if (display_) {
-        display_->showSourcePage();
-        if (token) display_->selectSource(*token);
-    }
+    showStatus(StatusKind::Error, message);
+    if (display_) display_->showSourcePage();
+    if (token) selectSource(*token);
 }
 
 // ---- Status line ------------------------------------------------------------------------------------
 
-std::string Runner::StatusCaption(const std::string& text) {
+std::string StatusCaption(const std::string& text) {
     std::string t = text.size() > static_cast<size_t>(kMaxText) ? text.substr(0, kMaxText) : text;
     if (t.size() > 76) t = t.substr(0, 37) + " ... " + t.substr(t.size() - 34);
     return " " + t;
 }
 
-void Runner::showStatus(const std::string& text, StatusColour back, StatusColour fore) {
-    keepStatus();
-    statusText_ = text.size() > static_cast<size_t>(kMaxText) ? text.substr(0, kMaxText) : text;
-    statusCaption_ = StatusCaption(text);
-    if (display_) display_->showStatus(statusCaption_, back, fore);
+void Runner::showStatus(StatusKind kind, const std::string& text) { setStatus(kind, text, status_.span); }
+
+// In place, so that the status of each step reuses the text's room.
+void Runner::setStatus(StatusKind kind, std::string_view text, std::optional<SourceSpan> span) {
+    instructionStale_ = false;
+    status_.kind = kind;
+    status_.text.assign(text.substr(0, static_cast<size_t>(kMaxText)));
+    status_.span = span;
+    changes_.status = true;
+    if (display_) display_->showStatus(status_);
 }
 
 // ---- The bus: devices on the ports -------------------------------------------------------------------
@@ -167,6 +208,7 @@ bool Runner::writePort(int port, uint8_t byte) {
     if (outputLog_) outputLog_->push_back({port, byte});
     const DeviceModelRow* row = DeviceOnPort(port);
     if (row == nullptr || row->write == nullptr) return true;
+    changes_.devices.set(static_cast<size_t>(row->id));
     if (display_) display_->showDevice(row->id); // the window is visible before it shows the new byte
     DeviceUndo* undo = nullptr;
     if (recording_) {
@@ -191,7 +233,7 @@ void Runner::closePeripherals() {
 
 // ---- The assembler's reports ----------------------------------------------------------------------------
 
-void Runner::stageReached(const std::string& text) { showStatus(text, StatusColour::Green, StatusColour::Yellow); }
+void Runner::stageReached(const std::string& text) { showStatus(StatusKind::Stage, text); }
 
 void Runner::failed(const std::string& message, const SourceSpan* token) {
     machine_.setNoError(false);
@@ -199,6 +241,8 @@ void Runner::failed(const std::string& message, const SourceSpan* token) {
 }
 
 void Runner::selectSource(SourceSpan span) {
+    status_.span = span;
+    changes_.status = true;
     if (display_) display_->selectSource(span);
 }
 

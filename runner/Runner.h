@@ -1,8 +1,10 @@
 #pragma once
 // The one runner: a machine with its devices and the assembler that gives it programs. Every caller
 // (the workbench's clock and Step button, the batch tool, the lab checks, the fuzzers and the
-// benchmarks) steps the machine through step(), which also does what an instruction's end asks of
-// the displays: an error stop, the register lines, the current instruction.
+// benchmarks) steps the machine through step(), which also does what an instruction's end asks: an
+// error stop, the register lines, the current instruction. What a step did is handed out as values
+// (registers and RAM through machine(), status(), highlights(), takeChanges(), the device models);
+// a RunnerDisplay, if one is attached, is told only what must be shown at once.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "devices/DeviceModels.h"
 #include "machine/Machine.h"
 #include "runner/RunnerDisplay.h"
+#include "runner/RunnerStatus.h"
 #include "runner/StepHistory.h"
 
 namespace ferrule {
@@ -42,6 +45,12 @@ public:
     [[nodiscard]] Assembler& assembler() { return assembler_; }
     [[nodiscard]] const Assembler& assembler() const { return assembler_; }
     [[nodiscard]] DeviceBank& devices() { return devices_; }
+    // Where each cell came from in the source, as the last assembly placed it.
+    [[nodiscard]] const SourceMap& sourceMap() const { return assembler_.sourceMap(); }
+    // The span of a cell's source text, none once the CPU wrote the cell; and the text the RAM
+    // window's source view shows for it.
+    [[nodiscard]] SourceSpan cellSpan(int address) const { return sourceMap().spanOf(machine_, address); }
+    [[nodiscard]] std::string cellText(int address) const { return sourceMap().textOf(machine_, address); }
     [[nodiscard]] const DeviceBank& devices() const { return devices_; }
 
     // ---- Programs ----------------------------------------------------------------------------
@@ -66,10 +75,15 @@ public:
         if (!machine_.noError()) return StepResult::Error;
         if (history_) return recordedStep(nullptr);
         lastOutput_.reset();
+        highlights_ = 0;
         const StepResult result = machine_.step();
-        // Without a display an executed instruction asks for nothing more: no lines to rewrite and
-        // no instruction to show (the last-shown IP is a display's bookkeeping).
-        if (display_ == nullptr && result == StepResult::Executed) return result;
+        // Without a display an executed instruction asks for nothing more: no lines to rewrite, and
+        // the current instruction's status is built when status() is asked for (the last-shown IP is
+        // a display's bookkeeping).
+        if (display_ == nullptr && result == StepResult::Executed) {
+            instructionStale_ = true;
+            return result;
+        }
         return finishStep(result);
     }
     StepResult stepWithKey(std::optional<uint8_t> key); // nullopt is Esc
@@ -82,7 +96,8 @@ public:
     void stopRun(); // running ends; the editor goes back to editing
     void resetRegisters();
     void setRegister(int index, int raw, bool setFlags);
-    // Selects the instruction at IP and names it on the status line (the display builds the text).
+    // Selects the instruction at IP and names it on the status line (an Instruction or Halted
+    // status; after an error stop only the span moves).
     void showCurrentInstruction();
     [[nodiscard]] int16_t lastShownIP() const { return lastShownIP_; }
     void setLastShownIP(int16_t ip) { lastShownIP_ = ip; }
@@ -101,18 +116,25 @@ public:
         if (history_) history_->clear();
     }
     // Takes back the newest entry of the history: registers, RAM, the run state, the device it wrote
-    // to, the last-shown IP, the status text, the list file and what the display showed. The machine
-    // then stands still, whether or not it was running.
+    // to, the last-shown IP, the status with its span, the highlighted registers and the list file.
+    // The machine then stands still, whether or not it was running.
     StepBack stepBack();
 
     // ---- Status line -------------------------------------------------------------------------
-    void showStatus(const std::string& text, StatusColour back, StatusColour fore);
-    // The caption for a text: cut to 255 characters, over 76 shortened to 37 + " ... " + the last
-    // 34, with a leading blank.
-    [[nodiscard]] static std::string StatusCaption(const std::string& text);
-    // The last text the runner itself showed (cut to 255 characters), and its caption.
-    [[nodiscard]] const std::string& statusText() const { return statusText_; }
-    [[nodiscard]] const std::string& statusCaption() const { return statusCaption_; }
+    // A message of this kind (cut to 255 characters); the span stays where it is.
+    void showStatus(StatusKind kind, const std::string& text);
+    // The status line as a value: its kind, its text and the span the editor selects with it.
+    [[nodiscard]] const RunnerStatus& status() const {
+        if (instructionStale_) refreshInstructionStatus();
+        return status_;
+    }
+    [[nodiscard]] const std::string& statusText() const { return status().text; }
+    [[nodiscard]] std::string statusCaption() const { return StatusCaption(status().text); }
+    // The registers the last step (or a register set by hand since) wrote: the lines a display
+    // highlights. Kept up to date while a display or a history is attached.
+    [[nodiscard]] uint8_t highlights() const { return highlights_; }
+    // What changed since the last call: registers, RAM cells, devices, the status line.
+    [[nodiscard]] RunnerChanges takeChanges();
     // The text a current-instruction status shows without an editor: the assembled source's text.
     [[nodiscard]] std::string sourceTextOf(SourceSpan span) const { return assembler_.sourceTextOf(span); }
 
@@ -121,11 +143,15 @@ private:
     StepResult recordedStep(const std::optional<uint8_t>* key);
     [[nodiscard]] StepRecord openRecord() const;
     void keepRecord(StepRecord&& record);
-    void keepStatus(); // the status text before the step under way changes it
+    void setStatus(StatusKind kind, std::string_view text, std::optional<SourceSpan> span);
+    void showInstruction(bool haltRan); // haltRan: the step just finished was a HALT
+    void refreshInstructionStatus() const;
     void cpuFault();
     void errorStop(const std::string& message, const std::optional<SourceSpan>& token);
     void publishRegisters() {
         const uint8_t written = machine_.takeWrittenRegisters();
+        highlights_ = static_cast<uint8_t>(highlights_ | written);
+        changes_.registers = static_cast<uint8_t>(changes_.registers | written);
         if (display_ && written) display_->registersWritten(written);
     }
 
@@ -146,14 +172,18 @@ private:
     Assembler assembler_;
     DeviceBank devices_;
     bool sourceChanged_ = true;
-    int16_t lastShownIP_ = 0;
+    mutable int16_t lastShownIP_ = 0; // status() brings it up to date as it builds the status
     std::optional<PortOutput> lastOutput_;
     std::vector<PortOutput>* outputLog_ = nullptr;
     StepHistory* history_ = nullptr;
     MachineJournal journal_;          // the machine's record of the step under way
     StepRecord* recording_ = nullptr; // the history entry of the step under way
-    std::string statusText_;
-    std::string statusCaption_;
+    // The status line; status() brings an Instruction status up to date after steps without a
+    // display, which leave it to be built when asked for.
+    mutable RunnerStatus status_;
+    mutable bool instructionStale_ = false;
+    uint8_t highlights_ = 0;
+    mutable RunnerChanges changes_;
 };
 
 } // namespace ferrule

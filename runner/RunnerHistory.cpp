@@ -17,15 +17,9 @@ StepRecord Runner::openRecord() const {
     StepRecord record;
     record.lastShownIP = lastShownIP_;
     record.listLines = assembler_.listFile().size();
-    if (display_) record.display = display_->displayState();
+    record.status = status();
+    record.highlights = highlights_;
     return record;
-}
-
-void Runner::keepStatus() {
-    if (recording_ == nullptr || recording_->statusKept) return;
-    recording_->statusKept = true;
-    recording_->statusText = statusText_;
-    recording_->statusCaption = statusCaption_;
 }
 
 StepResult Runner::recordedStep(const std::optional<uint8_t>* key) {
@@ -34,6 +28,7 @@ StepResult Runner::recordedStep(const std::optional<uint8_t>* key) {
     const bool takesKey = key != nullptr && machine_.nextReadsKeyboard();
     recording_ = &record;
     lastOutput_.reset();
+    highlights_ = 0;
     const StepResult executed = key ? machine_.stepWithKey(*key) : machine_.step();
     if (executed == StepResult::WaitsForKey) {
         recording_ = nullptr; // nothing ran
@@ -46,21 +41,21 @@ StepResult Runner::recordedStep(const std::optional<uint8_t>* key) {
     }
     const StepResult result = finishStep(executed);
     recording_ = nullptr;
-    // A division by zero executed nothing: the next step meets the same division.
-    if (result != StepResult::DivideByZero) keepRecord(std::move(record));
+    // A division by zero executes nothing (the next step meets the same division), but it is kept
+    // when it changed the highlights, so that step back shows the registers as before it.
+    keepRecord(std::move(record));
     return result;
 }
 
-// A step that changed nothing, not even what the display shows (a HALT met again, a jump to
-// itself), is not kept: taking it back would show nothing, and a loop of them would push the real
+// A step that changed nothing, not even the status or the highlights (a HALT met again, a jump to
+// itself, a division by zero met again), is not kept: taking it back would show nothing, and a loop of them would push the real
 // steps out of the history.
 void Runner::keepRecord(StepRecord&& record) {
     const bool changed = record.machine.registers != machine_.registers() || !record.machine.cells.empty() ||
                          record.machine.noError != machine_.noError() || record.lastShownIP != lastShownIP_ ||
                          !std::holds_alternative<std::monostate>(record.deviceUndo) || record.keyTaken ||
                          record.interrupt || record.listLines != assembler_.listFile().size() ||
-                         (record.statusKept && record.statusText != statusText_) ||
-                         (display_ && record.display != display_->displayState());
+                         record.highlights != highlights_ || record.status != status();
     if (changed) history_->push(std::move(record));
 }
 
@@ -74,14 +69,18 @@ StepBack Runner::stepBack() {
         if (display_) display_->deviceRestored(record.device);
     }
     lastShownIP_ = record.lastShownIP;
-    if (record.statusKept) {
-        statusText_ = record.statusText;
-        statusCaption_ = record.statusCaption;
-    }
+    status_ = record.status;
+    instructionStale_ = false;
+    highlights_ = record.highlights;
+    changes_.status = true;
+    changes_.registers = 0x7F;
+    for (const CellBefore& cell : record.machine.cells) changes_.cells.set(cell.address);
+    if (!std::holds_alternative<std::monostate>(record.deviceUndo))
+        changes_.devices.set(static_cast<size_t>(record.device));
     if (assembler_.listFile().size() > record.listLines) assembler_.truncateList(record.listLines);
     lastOutput_.reset();
     (void)machine_.takeWrittenRegisters(); // the display shows every register line from the state below
-    if (display_) display_->restoreDisplayState(record.display);
+    if (display_) display_->stepTakenBack();
     return {true, record.interrupt, record.keyTaken, record.key};
 }
 

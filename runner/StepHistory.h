@@ -11,7 +11,7 @@
 
 #include "devices/DeviceModels.h"
 #include "machine/MachineJournal.h"
-#include "runner/RunnerDisplay.h"
+#include "runner/RunnerStatus.h"
 
 namespace ferrule {
 
@@ -21,13 +21,12 @@ struct StepRecord {
     DeviceId device = DeviceId::Vdu; // the device an OUT wrote to, when deviceUndo holds its state
     DeviceUndo deviceUndo;           // empty (monostate) when the step wrote to no device
     int16_t lastShownIP = 0;         // the runner's last-shown IP before the step
-    bool statusKept = false;         // the step changed the runner's status text: the old one
-    std::string statusText, statusCaption;
-    size_t listLines = 0;   // the list file's length before the step (error lines follow)
-    bool interrupt = false; // a hardware interrupt, not an instruction
-    bool keyTaken = false;  // an IN 00 that took the key below (nullopt: Esc)
+    RunnerStatus status;             // the status line before the step, with its span
+    uint8_t highlights = 0;          // the registers highlighted before the step
+    size_t listLines = 0;            // the list file's length before the step (error lines follow)
+    bool interrupt = false;          // a hardware interrupt, not an instruction
+    bool keyTaken = false;           // an IN 00 that took the key below (nullopt: Esc)
     std::optional<uint8_t> key;
-    DisplayState display; // what the display showed before the step
 };
 
 class StepHistory {

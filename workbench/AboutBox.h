@@ -24,10 +24,10 @@ public:
     // Every place, size and font times the zoom; the icon drawn at its zoomed size.
     void setZoom(int percent);
 
-    QFrame* panel;         // "Panel1"
-    QLabel* icon;          // "ProgramIcon"
-    QLabel* productName;   // "ProductName"
-    QPushButton* okButton; // "OKButton"
+    QFrame* panel;
+    QLabel* icon;
+    QLabel* productName;
+    QPushButton* okButton;
 
 private:
     ZoomLayout layout_;

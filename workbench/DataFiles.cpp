@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 
 namespace ferrule {
 

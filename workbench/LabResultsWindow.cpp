@@ -93,7 +93,7 @@ void LabResultsWindow::setZoom(int percent) {
 
 void LabResultsWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        if (onHelp) onHelp();
+        emit helpRequested();
         return;
     }
     if (e->key() == Qt::Key_Escape) {

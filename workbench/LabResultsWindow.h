@@ -29,10 +29,11 @@ public:
     [[nodiscard]] QTableWidget* table() const { return table_; }
     [[nodiscard]] QLabel* summary() const { return summary_; }
 
-    std::function<void()> onHelp; // F1
-
     // The window's size and its rows' height at a zoom percent (its text follows the application's font).
     void setZoom(int percent);
+
+signals:
+    void helpRequested(); // F1
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

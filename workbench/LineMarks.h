@@ -26,6 +26,8 @@ public:
     [[nodiscard]] bool empty() const { return lines_.empty(); }
     void toggle(int line);
     void clear() { lines_.clear(); }
+    // Marks set again where they were before an edit that is undone (lines in the text as it is now).
+    void add(const std::set<int>& lines) { lines_.insert(lines.begin(), lines.end()); }
     void edited(const LineEdit& edit);
     // After a successful assembly: a mark on a line without code moves to the next line with code
     // (codeLines ascending); after the last of them it is removed. True when any mark moved.

@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
-#include <tuple>
 
 #include "devices/windows/DeviceWindows.h"
 #include "machine/RegisterText.h"
@@ -18,21 +17,28 @@ namespace {
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
 
-QColor ColourOf(StatusColour c) {
-    switch (c) {
-    case StatusColour::Red: return {255, 0, 0};
-    case StatusColour::Green: return {0, 128, 0};
-    case StatusColour::Yellow: return {255, 255, 0};
-    case StatusColour::Black: return {0, 0, 0};
-    case StatusColour::ButtonFace: break;
+const QColor kRed(255, 0, 0), kGreen(0, 128, 0), kYellow(255, 255, 0), kBlack(0, 0, 0);
+
+// The status line's background and text colours for each kind of status.
+std::pair<QColor, QColor> ColoursOf(StatusKind kind) {
+    switch (kind) {
+    case StatusKind::Stage: return {kGreen, kYellow};
+    case StatusKind::Error: return {kRed, kYellow};
+    case StatusKind::Halted: return {kYellow, kRed};
+    case StatusKind::Plain:
+    case StatusKind::Instruction:
+    case StatusKind::Breakpoint: break;
     }
-    return ButtonFace();
+    return {ButtonFace(), kBlack};
+}
+
+// The statuses that select their span along with their text.
+bool SelectsItsSpan(const RunnerStatus& s) {
+    return s.span && (s.kind == StatusKind::Instruction || s.kind == StatusKind::Halted);
 }
 
 // Texts of the machine and the source are 8-bit: one character per byte.
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
-const std::string kHalted = "END  Program has halted.";
 
 } // namespace
 
@@ -105,12 +111,10 @@ void MachineView::flushFrame() {
     framePending_ = false;
     applyRegisterLines(pendingLines_, pendingHighlights_);
     pendingLines_ = 0;
-    if (pendingStatus_ == PendingStatus::Caption) applyStatus(pendingCaption_, pendingBack_, pendingFore_);
     if (pendingSelection_) applySelection(*pendingSelection_);
     // The status text of a current instruction is built now, once a frame, from its selection.
-    if (pendingStatus_ == PendingStatus::Instruction)
-        applyInstructionStatus(pendingInstruction_, pendingInstructionStatus_);
-    pendingStatus_ = PendingStatus::None;
+    if (pendingStatus_) applyStatus(*pendingStatus_);
+    pendingStatus_.reset();
     pendingSelection_.reset();
     if (windows_) {
         if (pendingMemory_) windows_->refreshMemoryViews();
@@ -143,7 +147,6 @@ void MachineView::applyRegisterLines(uint8_t lines, uint8_t highlights) {
 }
 
 void MachineView::registersWritten(uint8_t mask) {
-    stepOpen_ = false; // the step has written: what is shown from now on is the step's
     if (deferToFrame()) {
         pendingLines_ = static_cast<uint8_t>(pendingLines_ | mask);
         pendingHighlights_ = static_cast<uint8_t>(pendingHighlights_ | mask);
@@ -153,20 +156,6 @@ void MachineView::registersWritten(uint8_t mask) {
     for (size_t i = 0; i < 7; ++i)
         if (highlighted_[i]) highlights = static_cast<uint8_t>(highlights | (1u << i));
     applyRegisterLines(mask, highlights);
-}
-
-void MachineView::beginStep() {
-    highlightsAtStep_ = shownHighlights();
-    stepOpen_ = true;
-    resetRegisterHighlights();
-}
-
-uint8_t MachineView::shownHighlights() const {
-    if (framePending_) return pendingHighlights_;
-    uint8_t mask = 0;
-    for (size_t i = 0; i < 7; ++i)
-        if (highlighted_[i]) mask = static_cast<uint8_t>(mask | (1u << i));
-    return mask;
 }
 
 void MachineView::resetRegisterHighlights() {
@@ -181,22 +170,27 @@ void MachineView::resetRegisterHighlights() {
 
 // ---- Status line ------------------------------------------------------------------------------------
 
-void MachineView::showStatus(const std::string& caption, StatusColour back, StatusColour fore) {
+void MachineView::showStatus(const RunnerStatus& status) {
     statusTicks_ = kStatusTicks;
     if (deferToFrame()) {
-        pendingStatus_ = PendingStatus::Caption;
-        pendingCaption_ = caption;
-        pendingBack_ = back;
-        pendingFore_ = fore;
+        if (SelectsItsSpan(status)) pendingSelection_ = status.span;
+        pendingStatus_ = status;
         return;
     }
-    applyStatus(caption, back, fore);
+    if (SelectsItsSpan(status)) applySelection(*status.span);
+    applyStatus(status);
 }
 
-void MachineView::applyStatus(const std::string& caption, StatusColour back, StatusColour fore) {
+void MachineView::applyStatus(const RunnerStatus& status) {
+    const auto [back, fore] = ColoursOf(status.kind);
+    // The instruction's text as the editor selects it, as the saved file holds it.
+    applyCaption(StatusCaption(status.kind == StatusKind::Instruction ? selectedSourceText() : status.text), back,
+                 fore);
+}
+
+void MachineView::applyCaption(const std::string& caption, QColor b, QColor f) {
     QLabel* line = widgets_.statusLine;
     bool changed = false;
-    const QColor b = ColourOf(back), f = ColourOf(fore);
     QPalette pal = line->palette();
     if (pal.color(QPalette::Window) != b || pal.color(QPalette::WindowText) != f) {
         pal.setColor(QPalette::Window, b);
@@ -204,9 +198,6 @@ void MachineView::applyStatus(const std::string& caption, StatusColour back, Sta
         line->setPalette(pal);
         changed = true;
     }
-    shownCaption_ = caption;
-    shownBack_ = back;
-    shownFore_ = fore;
     const QString text = Latin1(caption);
     if (line->text() != text) {
         line->setText(text);
@@ -218,37 +209,12 @@ void MachineView::applyStatus(const std::string& caption, StatusColour back, Sta
     if (changed && line->isVisible() && !executing_ && !flushing_) line->repaint();
 }
 
-void MachineView::applyInstructionStatus(SourceSpan span, InstructionStatus status) {
-    if (status == InstructionStatus::Halted) {
-        applyStatus(Runner::StatusCaption(kHalted), StatusColour::Yellow, StatusColour::Red);
-    } else if (status == InstructionStatus::SourceText) {
-        // The instruction's text as the editor selects it, as the saved file holds it.
-        (void)span;
-        applyStatus(Runner::StatusCaption(selectedSourceText()), StatusColour::ButtonFace, StatusColour::Black);
-    }
-}
-
 QString MachineView::statusText() const { return widgets_.statusLine->text(); }
 
 void MachineView::statusClearTick() {
     if (statusTicks_ <= 0) return;
     --statusTicks_;
-    if (statusTicks_ == 0 && runner_) runner_->showStatus("", StatusColour::ButtonFace, StatusColour::Black);
-}
-
-void MachineView::showCurrentInstruction(SourceSpan span, InstructionStatus status) {
-    if (status != InstructionStatus::None) statusTicks_ = kStatusTicks;
-    if (deferToFrame()) {
-        pendingSelection_ = span;
-        if (status != InstructionStatus::None) {
-            pendingStatus_ = PendingStatus::Instruction;
-            pendingInstruction_ = span;
-            pendingInstructionStatus_ = status;
-        }
-        return;
-    }
-    applySelection(span);
-    applyInstructionStatus(span, status);
+    if (statusTicks_ == 0 && runner_) runner_->showStatus(StatusKind::Plain, "");
 }
 
 // ---- Source selection -------------------------------------------------------------------------------
@@ -271,12 +237,12 @@ std::pair<int, int> MachineView::editorRange(SourceSpan span) const {
         QString text = editor->document()->toRawText();
         for (QChar& c : text)
             if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
-        positions_.Build(text);
+        positions_.build(text);
         positionsStale_ = false;
     }
     const int last = editor->document()->characterCount() - 1;
-    const int from = qBound(0, positions_.ToEditor(span.start), last);
-    const int to = qBound(from, positions_.ToEditor(span.start + qMax(span.length, 0)), last);
+    const int from = qBound(0, positions_.toEditor(span.start), last);
+    const int to = qBound(from, positions_.toEditor(span.start + qMax(span.length, 0)), last);
     return {from, to};
 }
 
@@ -370,47 +336,14 @@ void MachineView::listChanged() {
 
 // ---- The history -------------------------------------------------------------------------------------
 
-DisplayState MachineView::displayState() const {
-    DisplayState s;
-    if (pendingStatus_ == PendingStatus::Caption) {
-        s.statusCaption = pendingCaption_;
-        s.statusBack = pendingBack_;
-        s.statusFore = pendingFore_;
-    } else if (pendingStatus_ == PendingStatus::Instruction) {
-        // Built from the selection when it is shown again, as the frame would have built it.
-        s.instruction = true;
-        s.instructionStatus = pendingInstructionStatus_;
-    } else {
-        s.statusCaption = shownCaption_;
-        s.statusBack = shownBack_;
-        s.statusFore = shownFore_;
-    }
-    if (pendingSelection_) {
-        std::tie(s.selectionAnchor, s.selectionPosition) = editorRange(*pendingSelection_);
-    } else {
-        const QTextCursor c = widgets_.sourceEditor->textCursor();
-        s.selectionAnchor = c.anchor();
-        s.selectionPosition = c.position();
-    }
-    s.highlights = stepOpen_ ? highlightsAtStep_ : shownHighlights();
-    return s;
-}
-
-void MachineView::restoreDisplayState(const DisplayState& s) {
+void MachineView::stepTakenBack() {
     flushFrame();
-    QPlainTextEdit* editor = widgets_.sourceEditor;
-    const int last = editor->document()->characterCount() - 1;
-    QTextCursor c = editor->textCursor();
-    c.setPosition(qBound(0, s.selectionAnchor, last));
-    c.setPosition(qBound(0, s.selectionPosition, last), QTextCursor::KeepAnchor);
-    editor->setTextCursor(c);
-    editor->ensureCursorVisible();
-    if (s.instruction)
-        applyInstructionStatus({}, s.instructionStatus);
-    else
-        applyStatus(s.statusCaption, s.statusBack, s.statusFore);
+    if (runner_ == nullptr) return;
+    const RunnerStatus& status = runner_->status();
+    if (status.span) applySelection(*status.span);
+    applyStatus(status);
     statusTicks_ = kStatusTicks;
-    applyRegisterLines(0x7F, s.highlights);
+    applyRegisterLines(0x7F, runner_->highlights());
 }
 
 void MachineView::deviceRestored(DeviceId id) {

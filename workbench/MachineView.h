@@ -5,6 +5,7 @@
 // frame (16 ms) instead of at every step: flushFrame shows at once everything the steps since the
 // last frame changed. The machine and the device models are always current; only their showing waits.
 
+#include <QColor>
 #include <QObject>
 #include <array>
 #include <cstdint>
@@ -55,10 +56,7 @@ public:
     // The register lines' neutral colour at the start of each step: the registers a step writes
     // then stand out, even when the written value equals the old one.
     void resetRegisterHighlights();
-    // A Step's start and end: the highlights go back to neutral at the start, and what the display
-    // showed before (the highlights included) is what the history keeps of the step.
-    void beginStep();
-    void endStep() { stepOpen_ = false; }
+    void beginStep() { resetRegisterHighlights(); } // a Step's start
     void refreshMemoryViews(); // the VDU and RAM windows from the machine (at the frame during a run)
     void refreshListFile();    // the list view from the assembler's list file, when it changed
     void sourceTextChanged();  // the editor's text changed: its source positions are built anew
@@ -76,8 +74,7 @@ public:
 
     // ---- RunnerDisplay ----------------------------------------------------------------------
     void registersWritten(uint8_t mask) override;
-    void showStatus(const std::string& caption, StatusColour back, StatusColour fore) override;
-    void showCurrentInstruction(SourceSpan span, InstructionStatus status) override;
+    void showStatus(const RunnerStatus& status) override;
     void selectSource(SourceSpan span) override;
     void showSourcePage() override;
     void runStopped() override;
@@ -88,21 +85,20 @@ public:
     void beep() override;
     void blockReadError() override;
     void listChanged() override;
-    [[nodiscard]] DisplayState displayState() const override;
-    void restoreDisplayState(const DisplayState& state) override;
+    void stepTakenBack() override;
     void deviceRestored(DeviceId id) override;
 
 private:
     // True while the machine runs: the change is recorded for the frame. Otherwise a pending frame
     // is shown first and the caller shows its change at once.
     bool deferToFrame();
-    void applyStatus(const std::string& caption, StatusColour back, StatusColour fore);
-    void applyInstructionStatus(SourceSpan span, InstructionStatus status);
+    // The caption and colours of a status; an Instruction status takes its text from the selection.
+    void applyStatus(const RunnerStatus& status);
+    void applyCaption(const std::string& caption, QColor back, QColor fore);
     void applySelection(SourceSpan span);
     void applyRegisterLines(uint8_t lines, uint8_t highlights);
     void setRegisterBackground(int index, bool highlight);
     std::pair<int, int> editorRange(SourceSpan span) const; // editor positions of saved-source ones
-    [[nodiscard]] uint8_t shownHighlights() const;          // as shown, or as the pending frame will show
 
     QWidget* owner_;
     Dialogs& dialogs_;
@@ -112,11 +108,6 @@ private:
     mutable SourcePositions positions_; // source positions of the editor's current text
     mutable bool positionsStale_ = true;
     std::array<bool, 7> highlighted_{};
-    // The status line as applied, in the runner's terms.
-    std::string shownCaption_;
-    StatusColour shownBack_ = StatusColour::ButtonFace, shownFore_ = StatusColour::Black;
-    bool stepOpen_ = false;        // between beginStep and the step's first register report
-    uint8_t highlightsAtStep_ = 0; // the highlights beginStep found
     int statusTicks_ = 0;
     int beeps_ = 0;
     bool executing_ = false;
@@ -130,11 +121,7 @@ private:
     bool flushing_ = false;
     uint8_t pendingLines_ = 0;      // register lines to rewrite
     uint8_t pendingHighlights_ = 0; // the highlights of the last step
-    enum class PendingStatus { None, Caption, Instruction } pendingStatus_ = PendingStatus::None;
-    std::string pendingCaption_;
-    StatusColour pendingBack_ = StatusColour::ButtonFace, pendingFore_ = StatusColour::Black;
-    SourceSpan pendingInstruction_;
-    InstructionStatus pendingInstructionStatus_ = InstructionStatus::None;
+    std::optional<RunnerStatus> pendingStatus_;
     std::optional<SourceSpan> pendingSelection_;
     bool pendingMemory_ = false;
     std::array<bool, kDeviceCount> pendingDevice_{};

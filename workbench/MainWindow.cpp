@@ -23,16 +23,19 @@
 #include <QVBoxLayout>
 
 #include "devices/common/DeviceWindow.h"
+#include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
+#include "settings/Settings.h"
 #include "workbench/AboutBox.h"
+#include "workbench/Breakpoints.h"
 #include "workbench/DataFiles.h"
 #include "workbench/Dialogs.h"
+#include "workbench/FindAndGoToLine.h"
 #include "workbench/Glyphs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
-#include "workbench/Settings.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/WindowSettings.h"
 #include "workbench/Zoom.h"
@@ -91,8 +94,8 @@ void SetTabStops(QPlainTextEdit* view) {
 
 } // namespace
 
-MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), args_(std::move(args)) {
+MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTimer& hardwareTimer, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), runner_(runner), hardwareTimer_(hardwareTimer), args_(std::move(args)) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Untitled"));
     setFont(CourierFont(13));
@@ -109,7 +112,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     layout->addWidget(ui_.notebook, 1);
     createMenu();
     zoom_ = std::make_unique<Zoom>(ui_.viewMenu);
-    zoom_->onChange = [this](int percent) { applyZoom(percent); };
+    connect(zoom_.get(), &Zoom::percentChanged, this, &MainWindow::applyZoom);
 
     ui_.cpuClock = new QTimer(this);
     ui_.cpuClock->setObjectName(QStringLiteral("TimerCPU"));
@@ -126,9 +129,14 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     // Only a change of the text itself counts as an edit, not a change of its colours.
     connect(ui_.sourceEditor, &SourceEditor::sourceEdited, this, [this] {
         view_->sourceTextChanged();
-        if (runner_) runner_->setSourceChanged(true);
+        runner_.setSourceChanged(true);
     });
-    connect(ui_.sourceEditor, &SourceEditor::breakpointsChanged, this, &MainWindow::updateBreakTable);
+    breakpoints_ = std::make_unique<Breakpoints>(*ui_.sourceEditor);
+    connect(ui_.sourceEditor, &SourceEditor::breakpointsChanged, this, [this] { breakpoints_->marksChanged(); });
+    document_ = std::make_unique<SourceDocument>(this, dialogs_, *ui_.sourceEditor);
+    finder_ = std::make_unique<FindAndGoToLine>(
+        this, dialogs_, *ui_.sourceEditor, [this] { showSourceTab(); },
+        [this](const QString& text) { showNotFound(text); });
 
     const QString exe = QCoreApplication::applicationFilePath();
     helpFileName_ = FindHelpFile(exe);
@@ -137,43 +145,36 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent)
     help_ = std::make_unique<HelpViewer>(this);
     help_->setHelpFile(helpFileName_);
 
+    // The device windows in the start-up order: the keyboard window, the About box, the RAM window
+    // and the windows of the devices.
+    windows_ = std::make_unique<DeviceWindows>(
+        DeviceContext{runner_.devices(), runner_.machine(), &runner_.sourceMap()}, this, [this] { createAboutBox(); });
+    view_->attach(runner_, *windows_);
+    runner_.setHistory(&history_);
+    settings_ = std::make_unique<WindowSettings>(*this, *windows_);
+    windows_->oneWindowAtATime = oneWindowAtATime_;
+    // F1 in the keyboard window or a device window: the window's help topic.
+    const auto showTopic = [this](int topic) { help_->showTopicNumber(topic); };
+    connect(windows_->keyboard(), &KeyboardWindow::helpRequested, this, showTopic);
+    for (const DeviceWindowRow& row : kDeviceWindows)
+        connect(windows_->device(row.id), &DeviceWindow::helpRequested, this, showTopic);
+    hardwareTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&hardwareTimer_, &QTimer::timeout, this, [this] { runner_.timerInterrupt(); });
+    setHardwareInterval(hardwareTimerInterval_);
+    // The register lines as the machine holds them after its creation.
+    runner_.resetRegisters();
+
     // F9, Esc and F1 act whichever control of this window has the focus.
     qApp->installEventFilter(this);
-    setEditorLook(false);
+    document_->setLook(false);
 }
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
-    detach();
-}
-
-void MainWindow::attach(Runner& runner, QTimer& hardwareTimer, DeviceWindows& windows) {
-    runner_ = &runner;
-    hardwareTimer_ = &hardwareTimer;
-    windows_ = &windows;
-    view_->attach(runner, windows);
-    runner.setHistory(&history_);
-    settings_ = std::make_unique<WindowSettings>(*this, windows);
-    windows.oneWindowAtATime = oneWindowAtATime_;
-    windows.onHelpTopic = [this](int topic) { help_->ShowTopicNumber(topic); };
-    hardwareTimer.setTimerType(Qt::PreciseTimer);
-    connect(&hardwareTimer, &QTimer::timeout, this, [this] {
-        if (runner_) runner_->timerInterrupt();
-    });
-    setHardwareInterval(hardwareTimerInterval_);
-    // The register lines as the machine holds them after its creation.
-    runner.resetRegisters();
-}
-
-void MainWindow::detach() {
     ui_.cpuClock->stop();
-    if (hardwareTimer_) hardwareTimer_->disconnect(this);
-    if (view_) view_->detach();
-    if (runner_) runner_->setHistory(nullptr);
-    settings_.reset();
-    runner_ = nullptr;
-    hardwareTimer_ = nullptr;
-    windows_ = nullptr;
+    hardwareTimer_.disconnect(this);
+    view_->detach();
+    runner_.setHistory(nullptr);
 }
 
 void MainWindow::createAboutBox() {
@@ -248,9 +249,7 @@ void MainWindow::createPictureButtons() {
         QToolButton* b = MakePictureButton(ui_.panelTop, layout_, row.buttonName, ButtonIcon(row.paintButton),
                                            row.buttonHint, 3 + row.slot);
         ui_.deviceButtons[static_cast<size_t>(row.id)] = b;
-        connect(b, &QToolButton::clicked, this, [this, id = row.id] {
-            if (windows_) windows_->showPeripheral(id);
-        });
+        connect(b, &QToolButton::clicked, this, [this, id = row.id] { windows_->showPeripheral(id); });
     }
 }
 
@@ -298,9 +297,7 @@ void MainWindow::createCommandButtons() {
         if (t.click) connect(b, &QPushButton::clicked, this, t.click);
         *t.button = b;
     }
-    connect(ui_.showRamButton, &QPushButton::clicked, this, [this] {
-        if (windows_) windows_->showPeripheral(Peripheral::Ram());
-    });
+    connect(ui_.showRamButton, &QPushButton::clicked, this, [this] { windows_->showPeripheral(Peripheral::Ram()); });
     // Only the Alt keys reach the three invisible buttons; they prepare the RAM window's view. They
     // are never a place for the focus, so the Alt key leaves it where it is.
     const std::pair<QPushButton*, MemoryView> views[3] = {{ui_.ramHexButton, MemoryView::Hex},
@@ -308,9 +305,7 @@ void MainWindow::createCommandButtons() {
                                                           {ui_.ramSourceButton, MemoryView::Source}};
     for (const auto& [button, memoryView] : views) {
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, [this, v = memoryView] {
-            if (windows_) windows_->setMemoryView(v);
-        });
+        connect(button, &QPushButton::clicked, this, [this, v = memoryView] { windows_->setMemoryView(v); });
     }
 }
 
@@ -387,16 +382,12 @@ void MainWindow::createMenu() {
     for (const DeviceWindowRow* row : bySlot) {
         QAction* a = ui_.viewMenu->addAction(QString::fromLatin1(row->menuCaption));
         a->setObjectName(QString::fromLatin1(row->menuName));
-        connect(a, &QAction::triggered, this, [this, id = row->id] {
-            if (windows_) windows_->showPeripheral(id);
-        });
+        connect(a, &QAction::triggered, this, [this, id = row->id] { windows_->showPeripheral(id); });
         ui_.deviceActions[static_cast<size_t>(row->id)] = a;
     }
     ui_.ramAction = ui_.viewMenu->addAction(QStringLiteral("&Ram"));
     ui_.ramAction->setObjectName(QStringLiteral("MenuViewRam"));
-    connect(ui_.ramAction, &QAction::triggered, this, [this] {
-        if (windows_) windows_->showPeripheral(Peripheral::Ram());
-    });
+    connect(ui_.ramAction, &QAction::triggered, this, [this] { windows_->showPeripheral(Peripheral::Ram()); });
 
     createDebugMenu();
     createLabMenu();
@@ -413,6 +404,33 @@ void MainWindow::createMenu() {
 
 // ---- Events and keys ------------------------------------------------------------------------------
 
+void MainWindow::createEditItems() {
+    const auto item = [this](const char* name, const char* caption, void (MainWindow::*click)(), QKeySequence key) {
+        QAction* a = ui_.editMenu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, click);
+        return a;
+    };
+    ui_.editMenu->addSeparator();
+    ui_.findAction = item("MenuEditFind", "&Find...", &MainWindow::find, QKeySequence(Qt::CTRL | Qt::Key_F));
+    ui_.findNextAction = item("MenuEditFindNext", "Find &Next", &MainWindow::findNext, QKeySequence(Qt::Key_F3));
+    ui_.goToLineAction =
+        item("MenuEditGoToLine", "&Go to Line...", &MainWindow::goToLine, QKeySequence(Qt::CTRL | Qt::Key_G));
+}
+
+void MainWindow::find() { finder_->find(); }
+
+void MainWindow::findNext() { finder_->findNext(); }
+
+void MainWindow::goToLine() { finder_->goToLine(); }
+
+// A beep alone is easily missed: the status line says what was looked for.
+void MainWindow::showNotFound(const QString& text) {
+    view_->beep();
+    runner_.showStatus(StatusKind::Plain, "Not found: " + text.toStdString());
+}
+
 bool MainWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) activateFirstTime();
     if (e->type() == QEvent::Show && firstActivation_) {
@@ -424,7 +442,7 @@ bool MainWindow::event(QEvent* e) {
 }
 
 void MainWindow::activateFirstTime() {
-    if (!firstActivation_ || runner_ == nullptr) return;
+    if (!firstActivation_) return;
     loadSettings();
     firstActivation_ = false;
     loadCommandLineFile();
@@ -490,15 +508,11 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     emit formClosed();
 }
 
-void MainWindow::closeProgram() {
-    if (runner_) runner_->clearProgram();
-}
+void MainWindow::closeProgram() { runner_.clearProgram(); }
 
 QString MainWindow::statusText() const { return view_->statusText(); }
 
-void MainWindow::stopRun() {
-    if (runner_) runner_->stopRun();
-}
+void MainWindow::stopRun() { runner_.stopRun(); }
 
 void MainWindow::showAbout() {
     if (!aboutBox_) createAboutBox();

@@ -4,11 +4,11 @@
 // printing and help. The machine's display is MachineView; the settings file's glue is
 // WindowSettings.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QStringList>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,6 +16,8 @@
 
 #include "devices/common/ZoomLayout.h"
 #include "runner/StepHistory.h"
+#include "workbench/RunController.h"
+#include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h" // the editor control is a SourceEditor
 
 class QAction;
@@ -34,8 +36,10 @@ class QToolButton;
 namespace ferrule {
 
 class AboutBox;
+class Breakpoints;
 class DeviceWindows;
 class Dialogs;
+class FindAndGoToLine;
 class HelpViewer;
 class LabResultsWindow;
 class MachineView;
@@ -45,105 +49,101 @@ class Zoom;
 
 enum class SaveOutcome { Written, Cancelled, Failed };
 
-// The main window's controls; their object names are the names given in comments where they differ.
+// The main window's controls; their object names are set where they are made.
 struct MainWindowUi {
-    QFrame* panelTop; // "PanelTop"
+    QFrame* panelTop;
     QFrame* bevel1;
     QFrame* bevel2;
-    std::array<QLabel*, 7> registerLines{};      // "LabelAL" .. "LabelSR", by register index
-    QLabel* flagsLabel;                          // "LabelSOZ"
-    QToolButton* fileOpenButton;                 // "GlyphFileOpen"
-    QToolButton* fileSaveButton;                 // "GlyphFileSave"
-    QToolButton* fileNewButton;                  // "GlyphFileNew"
-    std::array<QToolButton*, 6> deviceButtons{}; // by DeviceId: "GlyphShowVdu", "GlyphShowTlight", ...
-    QPushButton* editButton;                     // "ButtonEdit"
-    QPushButton* assembleButton;                 // "ButtonAssemble"
-    QPushButton* stepButton;                     // "ButtonStep"
-    QPushButton* runButton;                      // "ButtonRun"
-    QPushButton* slowButton;                     // "ButtonSlow"
-    QPushButton* fastButton;                     // "ButtonFast"
-    QPushButton* stopButton;                     // "ButtonStop"
-    QPushButton* continueButton;                 // "ButtonContinuous"
-    QPushButton* resetButton;                    // "ButtonReset"
-    QPushButton* showRamButton;                  // "ButtonShowRam"
-    QPushButton* ramHexButton;                   // "ButtonShowRamHex": only its Alt key reaches it
-    QPushButton* ramAsciiButton;                 // "ButtonShowRamASCII"
-    QPushButton* ramSourceButton;                // "ButtonShowRamSource"
-    QLabel* statusLine;                          // "LabelCurrInstr"
-    QTabWidget* notebook;                        // "TabbedNotebook"
-    SourceEditor* sourceEditor;                  // "memoSource", with its gutter
-    QPlainTextEdit* listView;                    // "MemoList"
-    QWidget* configurationPage;                  // "PageConfiguration"
-    QGroupBox* hardwareTimerBox;                 // "GroupBoxHWT"
-    QPushButton* intervalReduceButton;           // "ButtonIntervalReduce"
-    QPushButton* intervalIncreaseButton;         // "ButtonIntervalIncrease"
-    QCheckBox* oneWindowCheckBox;                // "CheckBoxCLO"
-    QCheckBox* printPauseCheckBox;               // "CheckBoxPrintPause"
-    QCheckBox* lineNumbersCheckBox;              // "CheckBoxLineNumbers"
-    QCheckBox* syntaxColouringCheckBox;          // "CheckBoxSyntaxColouring"
+    std::array<QLabel*, 7> registerLines{}; // by register index
+    QLabel* flagsLabel;
+    QToolButton* fileOpenButton;
+    QToolButton* fileSaveButton;
+    QToolButton* fileNewButton;
+    std::array<QToolButton*, 6> deviceButtons{}; // by DeviceId
+    QPushButton* editButton;
+    QPushButton* assembleButton;
+    QPushButton* stepButton;
+    QPushButton* runButton;
+    QPushButton* slowButton;
+    QPushButton* fastButton;
+    QPushButton* stopButton;
+    QPushButton* continueButton;
+    QPushButton* resetButton;
+    QPushButton* showRamButton;
+    QPushButton* ramHexButton; // only its Alt key reaches it
+    QPushButton* ramAsciiButton;
+    QPushButton* ramSourceButton;
+    QLabel* statusLine;
+    QTabWidget* notebook;
+    SourceEditor* sourceEditor; // with its gutter
+    QPlainTextEdit* listView;
+    QWidget* configurationPage;
+    QGroupBox* hardwareTimerBox;
+    QPushButton* intervalReduceButton;
+    QPushButton* intervalIncreaseButton;
+    QCheckBox* oneWindowCheckBox;
+    QCheckBox* printPauseCheckBox;
+    QCheckBox* lineNumbersCheckBox;
+    QCheckBox* syntaxColouringCheckBox;
     QMenu* fileMenu;
     QMenu* editMenu;
     QMenu* viewMenu;
     QMenu* labsMenu;
     QMenu* debugMenu;
     QMenu* helpMenu;
-    QAction* newAction;                      // "MenuFileNew"
-    QAction* openAction;                     // "MenuFileOpen"
-    QAction* openExampleAction;              // "MenuFileOpenExample"
-    QAction* saveAction;                     // "MenuFileSave"
-    QAction* saveAsAction;                   // "MenuFileSaveAs"
-    QAction* printSourceAction;              // "MenuFilePrintSource"
-    QAction* printListFileAction;            // "MenuFilePrintListFile"
-    QAction* printSetupAction;               // "MenuFilePrintSetup"
-    QAction* exitAction;                     // "MenuFileExit"
-    QAction* copyAction;                     // "MenuEditCopy"
-    QAction* cutAction;                      // "MenuEditCut"
-    QAction* pasteAction;                    // "MenuEditPaste"
-    QAction* findAction;                     // "MenuEditFind"
-    QAction* findNextAction;                 // "MenuEditFindNext"
-    QAction* goToLineAction;                 // "MenuEditGoToLine"
-    std::array<QAction*, 6> deviceActions{}; // by DeviceId: "MenuViewVDU", "MenuViewTrafficLights", ...
-    QAction* ramAction;                      // "MenuViewRam"
-    QAction* labOpenAction;                  // "MenuLabsOpen"
-    QAction* labCheckAction;                 // "MenuLabsCheck"
-    QAction* toggleBreakpointAction;         // "MenuDebugToggleBreakpoint"
-    QAction* runToCursorAction;              // "MenuDebugRunToCursor"
-    QAction* debugStepAction;                // "MenuDebugStep"
-    QAction* stepBackAction;                 // "MenuDebugStepBack"
-    QAction* clearBreakpointsAction;         // "MenuDebugClearAllBreakpoints"
-    QAction* helpContentsAction;             // "MenuHelpContents"
-    QAction* aboutAction;                    // "MenuHelpAbout"
-    QTimer* cpuClock;                        // "TimerCPU"
-    QTimer* statusClear;                     // "TimerStatusClear"
+    QAction* newAction;
+    QAction* openAction;
+    QAction* openExampleAction;
+    QAction* saveAction;
+    QAction* saveAsAction;
+    QAction* printSourceAction;
+    QAction* printListFileAction;
+    QAction* printSetupAction;
+    QAction* exitAction;
+    QAction* copyAction;
+    QAction* cutAction;
+    QAction* pasteAction;
+    QAction* findAction;
+    QAction* findNextAction;
+    QAction* goToLineAction;
+    std::array<QAction*, 6> deviceActions{}; // by DeviceId
+    QAction* ramAction;
+    QAction* labOpenAction;
+    QAction* labCheckAction;
+    QAction* toggleBreakpointAction;
+    QAction* runToCursorAction;
+    QAction* debugStepAction;
+    QAction* stepBackAction;
+    QAction* clearBreakpointsAction;
+    QAction* helpContentsAction;
+    QAction* aboutAction;
+    QTimer* cpuClock;
+    QTimer* statusClear;
 };
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kMaxSourceBytes = 1 << 20; // larger files are refused
+    static constexpr int kMaxSourceBytes = SourceDocument::kMaxSourceBytes; // larger files are refused
 
-    // args are the program's command-line arguments (without the program name).
-    MainWindow(Dialogs& dialogs, QStringList args, QWidget* parent = nullptr);
+    // args are the program's command-line arguments (without the program name). The runner and the
+    // hardware timer outlive the window; the window creates the device windows and owns them.
+    MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTimer& hardwareTimer, QWidget* parent = nullptr);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
-
-    // The runner, the hardware timer and the device windows, created after this window.
-    void attach(Runner& runner, QTimer& hardwareTimer, DeviceWindows& windows);
-    void detach(); // before the runner and the windows go
-    void createAboutBox();
 
     [[nodiscard]] const MainWindowUi& ui() const { return ui_; }
     [[nodiscard]] AboutBox* aboutBox() const { return aboutBox_; }
     [[nodiscard]] MachineView& view() const { return *view_; }
     [[nodiscard]] HelpViewer& help() const { return *help_; }
-    [[nodiscard]] Runner& runner() const { return *runner_; }
+    [[nodiscard]] Runner& runner() const { return runner_; }
     [[nodiscard]] DeviceWindows& deviceWindows() const { return *windows_; }
     [[nodiscard]] Zoom& zoom() const { return *zoom_; }
 
-    [[nodiscard]] QString currentFileName() const { return fileName_; }
-    [[nodiscard]] QString openDialogName() const { return openName_; }
-    [[nodiscard]] bool editorLocked() const { return locked_; }
+    [[nodiscard]] QString currentFileName() const { return document_->fileName(); }
+    [[nodiscard]] QString openDialogName() const { return document_->openName(); }
+    [[nodiscard]] bool editorLocked() const { return document_->locked(); }
     [[nodiscard]] QString editorText() const; // the source with '\n' between lines
     [[nodiscard]] QString statusText() const; // the status line's caption
     [[nodiscard]] QString helpFileName() const { return helpFileName_; }
@@ -212,33 +212,11 @@ public:
     void setLabFile(const QString& path) { labFile_ = path; }
     [[nodiscard]] LabResultsWindow* labResults() const { return labResults_; }
 
-    // ---- Run control -------------------------------------------------------------------------
-    void startRun();
+    // ---- Run control, settings ---------------------------------------------------------------
     void refreshMemoryViews();
-    void lockEditor();       // read-only, button face
-    void setEditorEditing(); // writable, window colour
-
-    // ---- Files -------------------------------------------------------------------------------
-    bool openSourceFile();
-    bool mayReplaceSource(); // asks "Save source code now?" over a modified source; false = keep it
-    bool saveSource();
-    bool saveSourceAs() { return saveAsOutcome() == SaveOutcome::Written; }
-    void loadCommandLineFile();
-    bool closeQuery(); // true when the window may close
-    void closeProgram();
-
-    // ---- Settings ----------------------------------------------------------------------------
-    void loadSettings();
     void saveSettings();
     void setCpuInterval(int ms);
     void setHardwareInterval(int ms);
-
-    // ---- Zoom --------------------------------------------------------------------------------
-    // Every window of the program at a zoom percent: this window's layout, the device windows, the
-    // About box, the help viewer and the lab results; each grows from its top left corner and stays
-    // on its screen.
-    void applyZoom(int percent);
-    [[nodiscard]] std::vector<QWidget*> zoomedWindows() const;
 
 signals:
     void formClosed();
@@ -249,6 +227,24 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void startRun();
+    void lockEditor();       // read-only, button face
+    void setEditorEditing(); // writable, window colour
+    bool openSourceFile();
+    bool mayReplaceSource(); // asks "Save source code now?" over a modified source; false = keep it
+    bool saveSource();
+    bool saveSourceAs() { return saveAsOutcome() == SaveOutcome::Written; }
+    void loadCommandLineFile();
+    bool closeQuery(); // true when the window may close
+    void closeProgram();
+    void loadSettings();
+    // Every window of the program at a zoom percent: this window's layout, the device windows, the
+    // About box, the help viewer and the lab results; each grows from its top left corner and stays
+    // on its screen.
+    void applyZoom(int percent);
+    [[nodiscard]] std::vector<QWidget*> zoomedWindows() const;
+
+    void createAboutBox();
     void createPanelTop();
     void createRegisterLines();
     void createPictureButtons();
@@ -261,31 +257,28 @@ private:
     void createConfiguration();
     void createEditorOptions();
     void showSourceTab();
-    void setEditorLook(bool locked);
-    void applyEditorBase(const QColor& base);
     void showHardwareTimerCaption();
     void panelResized();
     void zoomOwnLayout(int percent); // this window's controls, fonts, pictures and size
     void notebookClicked();
     void executeStep(); // the instruction, its key when it reads one, and its displays
-    // After an assembly: the lines of the cells and instructions, and the marks moved onto code.
-    void mapProgramToLines(bool assembled);
-    void updateBreakTable();
     void startRunFrom(std::optional<int> target);
     // Before each instruction of a run: a breakpoint or the target of Run to cursor stops it.
     bool stopsBeforeNextInstruction();
-    [[nodiscard]] bool findFrom(const QString& text);
+    void takeStepBack(bool afterARun); // a run that Shift+F8 ended leaves the editor writable
+    void showNotFound(const QString& text);
     // Shift+F8 in the keyboard window, F1 on an item of the Debug menu; true when taken.
     bool debugKey(QWidget* watched, const QKeyEvent& key);
     SaveOutcome saveSourceOutcome();
     SaveOutcome saveAsOutcome();
-    bool writeSourceFile(const QString& name);
     bool loadSourceFile(const QString& name); // with the error boxes; false leaves everything as it was
     void sourceLoaded(const QString& name);
     void showSaved(const QString& name);
     [[nodiscard]] bool sourceTabShowing() const;
 
     Dialogs& dialogs_;
+    Runner& runner_;
+    QTimer& hardwareTimer_; // the source of the hardware-timer interrupt
     QStringList args_;
     MainWindowUi ui_;
     ZoomLayout layout_; // the places and fonts of the controls at 100%
@@ -293,45 +286,34 @@ private:
     std::unique_ptr<MachineView> view_;
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<HelpViewer> help_;
+    std::unique_ptr<FindAndGoToLine> finder_;
+    std::unique_ptr<SourceDocument> document_; // the file's names, its reading and writing, the lock
     AboutBox* aboutBox_ = nullptr;
     LabResultsWindow* labResults_ = nullptr;
     QString labFile_;
-    Runner* runner_ = nullptr;
-    QTimer* hardwareTimer_ = nullptr;
-    DeviceWindows* windows_ = nullptr;
+    std::unique_ptr<DeviceWindows> windows_;
     QPrinter printer_;
     QString helpFileName_;
     QString examplesFolder_;
     QString iniFileName_;
-    QString fileName_ = QStringLiteral("Untitled"); // the name Save writes under
-    QString openName_ = QStringLiteral("Untitled"); // the name the open dialog proposes
+    bool settingsTooLarge_ = false; // the settings file was too large to be read at start-up
+    // The run's start: temporary settings files written before it are strays of earlier runs.
+    std::filesystem::file_time_type startedAt_ = std::filesystem::file_time_type::clock::now();
     bool firstActivation_ = true;
     bool oneWindowAtATime_ = true;
     bool printPause_ = false;
-    bool locked_ = false;
     int hardwareTimerInterval_ = 5000; // ms; the hardware timer's interval
     bool lineNumbers_ = true;
     bool syntaxColouring_ = true;
 
-    // Debugging: the history of the steps, where each cell's source text lies in the editor (its
-    // line, -1 for none) and which cells a run stops in front of; the first instruction of each line
-    // with code, ascending by line.
+    // Debugging: the history of the steps, and the breakpoints with the lines of the program's cells.
     StepHistory history_;
-    std::array<int, 256> cellLine_{};
-    std::array<bool, 256> breakAt_{};
-    std::vector<std::pair<int, int>> lineStarts_; // (line, address)
-    std::optional<int> runStartIP_;               // the instruction a run starts from: it never stops there
-    std::optional<int> runTarget_;                // Run to cursor stops when IP reaches this address
-    bool stepBackAfterWait_ = false;              // Shift+F8 closed the keyboard window
-    QString findText_;
+    std::unique_ptr<Breakpoints> breakpoints_;
+    // Shift+F8 closed the keyboard window: the step before is taken back once the window is gone.
+    enum class StepBackAfterWait { No, AfterAStep, EndedARun };
+    StepBackAfterWait stepBackAfterWait_ = StepBackAfterWait::No;
 
-    // The pace of a continuous run: steps made since paceClock_ started at paceInterval_. A hold-up of
-    // up to one display frame (16 ms) is made up; a longer one starts the count afresh.
-    static constexpr qint64 kMaxStepsPerTick = 8;
-    QElapsedTimer paceClock_;
-    qint64 paceSteps_ = 0;
-    int paceInterval_ = 0;
-    bool paceRunning_ = false; // the machine ran after the last tick
+    RunController run_; // the pace and the stops of a continuous run
 };
 
 } // namespace ferrule

@@ -13,7 +13,7 @@
 #include "labs/LabFile.h"
 #include "labs/Reports.h"
 #include "workbench/Dialogs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceText.h"
@@ -47,7 +47,7 @@ void MainWindow::createLabMenu() {
     connect(ui_.labCheckAction, &QAction::triggered, this, &MainWindow::checkProgram);
 
     labResults_ = new LabResultsWindow(this);
-    labResults_->onHelp = [this] { help_->HelpJump(QStringLiteral("Labs")); };
+    connect(labResults_, &LabResultsWindow::helpRequested, this, [this] { help_->helpJump(QStringLiteral("Labs")); });
 }
 
 void MainWindow::openLabFile() {
@@ -75,7 +75,7 @@ void MainWindow::checkProgram() {
     source.bytes.assign(saved.constData(), static_cast<size_t>(qMin<qsizetype>(saved.size(), kReadBlock)));
     source.length = static_cast<size_t>(saved.size());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<CaseResult> results = CheckProgram(*lab, source, fileName_.toStdString());
+    const std::vector<CaseResult> results = CheckProgram(*lab, source, document_->fileName().toStdString());
     QApplication::restoreOverrideCursor();
     labResults_->showResults(*lab, results);
     labResults_->show();

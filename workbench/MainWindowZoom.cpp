@@ -11,12 +11,12 @@
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
+#include "settings/WindowPlacement.h"
 #include "workbench/AboutBox.h"
 #include "workbench/Glyphs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MainWindow.h"
-#include "workbench/WindowPlacement.h"
 #include "workbench/WindowSettings.h"
 #include "workbench/Zoom.h"
 
@@ -29,12 +29,8 @@ constexpr int kPanelTopHeight = 92; // at 100%
 } // namespace
 
 std::vector<QWidget*> MainWindow::zoomedWindows() const {
-    std::vector<QWidget*> windows{const_cast<MainWindow*>(this)};
-    if (windows_) {
-        windows.push_back(windows_->keyboard());
-        windows.push_back(windows_->memory());
-        for (const DeviceWindowRow& row : kDeviceWindows) windows.push_back(windows_->window(row.id));
-    }
+    std::vector<QWidget*> windows{const_cast<MainWindow*>(this), windows_->keyboard(), windows_->memory()};
+    for (const DeviceWindowRow& row : kDeviceWindows) windows.push_back(windows_->window(row.id));
     for (QWidget* w : {static_cast<QWidget*>(aboutBox_), help_->window(), static_cast<QWidget*>(labResults_)})
         windows.push_back(w);
     std::erase(windows, nullptr);
@@ -47,7 +43,7 @@ void MainWindow::applyZoom(int percent) {
     for (const QWidget* w : windows) before.push_back(FramePlace(w));
 
     zoomOwnLayout(percent);
-    if (windows_) windows_->setZoom(percent);
+    windows_->setZoom(percent);
     if (aboutBox_) aboutBox_->setZoom(percent);
     help_->setZoom(percent);
     if (labResults_) labResults_->setZoom(percent);
@@ -61,7 +57,7 @@ void MainWindow::applyZoom(int percent) {
         if (now.left == before[i].left && now.top == before[i].top) continue;
         w->move(before[i].left, before[i].top);
         // The RAM window keeps its place in its view's placement.
-        if (windows_ && w == windows_->memory()) windows_->memory()->saveBoundsAndRepaint();
+        if (w == windows_->memory()) windows_->memory()->saveBoundsAndRepaint();
     }
 }
 

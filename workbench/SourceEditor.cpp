@@ -117,7 +117,20 @@ void SourceEditor::contentsChanged(int position, int removed, int added) {
     e.tailKept = position + added < last.position() + last.length() - 1;
     shadow_.replace(position, removed, now);
     const std::set<int> marksBefore = marks_.lines();
+    // The marks before each step of the document's undo history, so that undoing a step that took
+    // marked lines away gives them back with their marks. Loading a text clears the history (and no
+    // redo is left then), which drops the marks kept.
+    const int steps = doc->availableUndoSteps();
+    const bool undone = steps < undoSteps_ && doc->isRedoAvailable();
+    if (steps < undoSteps_ && !doc->isRedoAvailable()) marksBeforeStep_.clear();
+    if (steps > undoSteps_) {
+        marksBeforeStep_.erase(marksBeforeStep_.lower_bound(undoSteps_), marksBeforeStep_.end());
+        marksBeforeStep_[undoSteps_] = marksBefore;
+    }
+    undoSteps_ = steps;
     marks_.edited(e);
+    if (undone)
+        if (const auto kept = marksBeforeStep_.find(steps); kept != marksBeforeStep_.end()) marks_.add(kept->second);
     if (marks_.lines() != marksBefore) emit breakpointsChanged();
     gutter_->update();
     emit sourceEdited();

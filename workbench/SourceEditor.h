@@ -7,6 +7,8 @@
 
 #include <QColor>
 #include <QPlainTextEdit>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "assembler/Assembler.h"
@@ -60,8 +62,10 @@ private:
     QWidget* gutter_;
     QSyntaxHighlighter* highlighter_ = nullptr;
     LineMarks marks_;
-    QString shadow_;                              // the text as the last change left it, to tell edits from colouring
-    int gutterFirstLine_ = -1, gutterOffset_ = 0; // where the lines stood at the gutter's last paint
+    std::map<int, std::set<int>> marksBeforeStep_; // by the undo steps the document had before the step
+    int undoSteps_ = 0;                            // the document's undo steps at the last change
+    QString shadow_;                               // the text as the last change left it, to tell edits from colouring
+    int gutterFirstLine_ = -1, gutterOffset_ = 0;  // where the lines stood at the gutter's last paint
     bool lineNumbers_ = true;
 };
 

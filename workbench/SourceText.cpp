@@ -35,14 +35,14 @@ QString EditorText(const QByteArray& bytes) {
 
 qsizetype SavedLength(const QString& editorText) { return editorText.size() + editorText.count(u'\n'); }
 
-void SourcePositions::Build(const QString& editorText) {
+void SourcePositions::build(const QString& editorText) {
     lineFeeds_.clear();
     int breaks = 0;
     for (qsizetype i = 0; i < editorText.size(); ++i)
         if (editorText[i] == u'\n') lineFeeds_.push_back(static_cast<int>(i) + 1 + breaks++);
 }
 
-int SourcePositions::ToEditor(int filePosition) const {
+int SourcePositions::toEditor(int filePosition) const {
     // Every CR LF before the position counts one character less in the editor.
     const auto before = std::lower_bound(lineFeeds_.begin(), lineFeeds_.end(), filePosition) - lineFeeds_.begin();
     return filePosition - static_cast<int>(before);

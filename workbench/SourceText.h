@@ -22,8 +22,8 @@ namespace ferrule {
 class SourcePositions {
 public:
     // From the editor's text ('\n' between lines), as it would be saved.
-    void Build(const QString& editorText);
-    [[nodiscard]] int ToEditor(int filePosition) const;
+    void build(const QString& editorText);
+    [[nodiscard]] int toEditor(int filePosition) const;
 
 private:
     std::vector<int> lineFeeds_; // positions of the LF of each CR LF pair, ascending

@@ -10,8 +10,8 @@
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
+#include "settings/WindowPlacement.h"
 #include "workbench/MainWindow.h"
-#include "workbench/WindowPlacement.h"
 #include "workbench/Zoom.h"
 
 namespace ferrule {

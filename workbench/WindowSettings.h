@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 class QWidget;
 

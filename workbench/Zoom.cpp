@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "devices/common/ZoomLayout.h"
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 namespace ferrule {
 
@@ -59,7 +59,7 @@ void Zoom::setPercent(int percent) {
     percent_ = percent;
     updateActions();
     applyApplicationFont();
-    if (onChange) onChange(percent_);
+    emit percentChanged(percent_);
 }
 
 void Zoom::zoomIn() { setPercent(std::min(percent_ + kZoomStepPercent, kMaxZoomPercent)); }

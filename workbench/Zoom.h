@@ -5,7 +5,7 @@
 // over any of them, one step per 120 wheel units. An application-wide event filter takes every
 // Ctrl + wheel, so that no text view zooms its own text. Menus, hints, message boxes and dialogs
 // follow through the application font; the windows' own layouts are zoomed by whoever listens to
-// onChange.
+// percentChanged.
 
 #include <QFont>
 #include <QObject>
@@ -37,12 +37,13 @@ public:
     void zoomOut();    // one step down, to 100% at least
     void actualSize(); // 100%
 
-    // After the application font: the windows' layouts at the new percent.
-    std::function<void(int percent)> onChange;
+    QAction* zoomInAction;  // disabled at 300%
+    QAction* zoomOutAction; // disabled at 100%
+    QAction* actualSizeAction;
 
-    QAction* zoomInAction;     // "MenuViewZoomIn", disabled at 300%
-    QAction* zoomOutAction;    // "MenuViewZoomOut", disabled at 100%
-    QAction* actualSizeAction; // "MenuViewActualSize"
+signals:
+    // After the application font: the windows' layouts at the new percent.
+    void percentChanged(int percent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

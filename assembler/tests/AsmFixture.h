@@ -50,6 +50,9 @@ struct Assembled {
     bool ok = false;
 
     [[nodiscard]] const CellImage& Cell(int address) const { return assembler->image()[static_cast<size_t>(address)]; }
+    // The cell's source token and span, from the source map built with the image.
+    [[nodiscard]] const std::string& Text(int address) const { return assembler->sourceMap().text(address); }
+    [[nodiscard]] SourceSpan Span(int address) const { return assembler->sourceMap().span(address); }
     // The hex texts of n cells of the image from address a, joined by blanks: "--" for an empty
     // cell, "??" for a jump displacement that was never resolved.
     [[nodiscard]] std::string Bytes(int a, int n) const {

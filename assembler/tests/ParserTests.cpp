@@ -73,27 +73,27 @@ TEST(Parser, EndAloneFillsEveryCell) {
         const CellImage& cell = a.Cell(i);
         ASSERT_EQ(cell.state, CellState::Assembled) << i;
         EXPECT_EQ(a.Bytes(i, 1), i < 0xC0 ? "00" : "20") << i;
-        EXPECT_EQ(cell.text, i < 0xC0 ? "END" : " ") << i;
-        EXPECT_EQ(cell.span.length, 0);
+        EXPECT_EQ(a.Text(i), i < 0xC0 ? "END" : " ") << i;
+        EXPECT_EQ(a.Span(i).length, 0);
     }
-    EXPECT_EQ(a.Cell(0).text, "END");
-    EXPECT_EQ(a.Cell(0).span.length, 3);
+    EXPECT_EQ(a.Text(0), "END");
+    EXPECT_EQ(a.Span(0).length, 3);
 }
 
 TEST(Parser, CellsReferToTheirSourceTokens) {
     const auto a = Assemble("START: MOV AL,1\r\nJMP START\r\nEND");
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.Bytes(0, 6), "D0 00 01 C0 FD 00");
-    EXPECT_EQ(a.Cell(0).text, "MOV");
-    EXPECT_EQ(a.Cell(1).text, "AL");
-    EXPECT_EQ(a.Cell(4).text, "START");
+    EXPECT_EQ(a.Text(0), "MOV");
+    EXPECT_EQ(a.Text(1), "AL");
+    EXPECT_EQ(a.Text(4), "START");
     EXPECT_EQ(a.Cell(4).value, -3);
-    EXPECT_EQ(a.Cell(5).text, "END");
+    EXPECT_EQ(a.Text(5), "END");
     // The displacement cell comes from the jump's label operand, the seventh token.
     const Token* jump = a.assembler->tokenAt(6);
     ASSERT_NE(jump, nullptr);
     EXPECT_EQ(jump->text, "START");
-    EXPECT_EQ(a.Cell(4).span, jump->span);
+    EXPECT_EQ(a.Span(4), jump->span);
     EXPECT_TRUE(jump->isJump);
     EXPECT_EQ(jump->value, -3);
     EXPECT_EQ(jump->address, -3);
@@ -120,7 +120,7 @@ TEST_P(Widening, CoversTheStatement) {
     const auto& c = GetParam();
     const auto a = Assemble(c.source + "\r\nEND");
     ASSERT_TRUE(a.ok) << a.statusText();
-    const SourceSpan span = a.Cell(c.address).span;
+    const SourceSpan span = a.Span(c.address);
     EXPECT_EQ(span.start, c.start);
     EXPECT_EQ(span.length, c.len);
 }

@@ -10,28 +10,6 @@
 
 namespace ferrule {
 
-QFont CourierFont(int pixelSize, bool bold) {
-    QFont f;
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    f.setKerning(false);
-    return f;
-}
-
-QFont SansFont(int pixelSize, bool bold) {
-    QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
-
-QFont PictureDefaultFont() { return SansFont(11); }
-
 Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable) {
     Qt::WindowFlags flags = Qt::Tool;
     if (!resizable)
@@ -40,18 +18,6 @@ Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable) {
     // A tool window stays above its parent; without one it has to ask the window manager.
     if (parent == nullptr) flags |= Qt::WindowStaysOnTopHint;
     return flags;
-}
-
-QImage PictureImage(QSize size, qreal devicePixelRatio) {
-    QImage picture(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio),
-                   QImage::Format_RGB32);
-    picture.setDevicePixelRatio(devicePixelRatio);
-    return picture;
-}
-
-bool PictureIs(const QImage& picture, QSize size, qreal devicePixelRatio) {
-    return picture.devicePixelRatio() == devicePixelRatio &&
-           picture.size() == QSize(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio));
 }
 
 QSize FrameExtra(const QWidget* window) {
@@ -69,64 +35,10 @@ void OuterSizeFit::check(QWidget* window) {
     window->resize((window->size() - extra).expandedTo(QSize(1, 1)));
 }
 
-void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back) {
-    const QFontMetrics fm(p.font());
-    p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), back);
-    p.setPen(fore);
-    p.drawText(x, y + fm.ascent(), text);
-}
-
-TextStamps::TextStamps(const QFont& font, qreal devicePixelRatio) : font_(font), ratio_(devicePixelRatio) {
-    const QFontMetrics fm(font_);
-    ascent_ = fm.ascent();
-    height_ = fm.height();
-}
-
-void TextStamps::setDevicePixelRatio(qreal ratio) {
-    if (ratio == ratio_) return;
-    ratio_ = ratio;
-    for (auto& cache : cache_) cache.clear();
-}
-
-int TextStamps::WidthOf(const QImage& stamp) { return qRound(stamp.width() / stamp.devicePixelRatio()); }
-
-const QImage& TextStamps::get(const QString& text, const QColor& fore, const QColor& back, int colourKey) {
-    auto& cache = cache_[static_cast<size_t>(colourKey)];
-    auto it = cache.constFind(text);
-    if (it != cache.constEnd()) return *it;
-    if (cache.size() > 4096) cache.clear(); // source texts are many; keep the cache bounded
-    // Every character takes its place, also one the font gives no width (CR, LF, a soft hyphen):
-    // the stamp is at least as wide as the same number of blanks, so it covers what was there before.
-    const QFontMetrics fm(font_);
-    const int w = qMax(fm.horizontalAdvance(text), fm.horizontalAdvance(QString(text.size(), QLatin1Char(' '))));
-    QImage stamp = PictureImage(QSize(qMax(w, 0), height_), ratio_);
-    stamp.fill(back);
-    if (w > 0) {
-        QPainter p(&stamp);
-        p.setFont(font_);
-        p.setPen(fore);
-        p.drawText(0, ascent_, text);
-    }
-    return *cache.insert(text, stamp);
-}
-
-bool HandleHelpKey(QKeyEvent* event, int topic, const std::function<void(int topic)>& onHelp) {
+bool TakeHelpKey(QKeyEvent* event) {
     if (event->key() != Qt::Key_F1) return false;
-    if (onHelp) onHelp(topic);
     event->accept();
     return true;
-}
-
-void PaintTerminalStrip(QPainter& p, const TerminalStrip& strip) {
-    p.save();
-    p.setPen(QPen(QColor(120, 90, 20), 1));
-    p.setBrush(QColor(220, 175, 60));
-    for (int bit = 7; bit >= 0; --bit) p.drawRect(strip.terminalX(bit) - 2, strip.boxTop, 4, 4);
-    p.setFont(SansFont(9, true));
-    p.setPen(strip.labelColour);
-    p.drawText(strip.msbLabel, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("MSB"));
-    p.drawText(strip.lsbLabel, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LSB"));
-    p.restore();
 }
 
 DeviceWindow::DeviceWindow(QWidget* parent, const QString& caption, int helpTopic, bool resizable)
@@ -138,7 +50,10 @@ DeviceWindow::DeviceWindow(QWidget* parent, const QString& caption, int helpTopi
 }
 
 void DeviceWindow::keyPressEvent(QKeyEvent* event) {
-    if (HandleHelpKey(event, helpTopic_, onHelp)) return;
+    if (TakeHelpKey(event)) {
+        emit helpRequested(helpTopic_);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -202,7 +117,7 @@ void PictureWindow::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, picture_);
 }
 
-QLabel* PictureWindow::AddReadout(const QString& name, QPoint at, const QString& background) {
+QLabel* PictureWindow::addReadout(const QString& name, QPoint at, const QString& background) {
     auto* label = new QLabel(QStringLiteral("00000000"), this);
     label->setObjectName(name);
     place(label, QRect(at, QSize(64, 16)), CourierFont(13, true)); // eight digits within the label's 64 pixels

@@ -1,47 +1,27 @@
 #pragma once
-// What the device windows have in common: a place on top of the program's other windows, a close
-// box that only hides the window, F1 opening the window's help topic, the strip of eight terminals
-// most of them draw under their picture, and the one virtual through which a window shows a change
-// of its device. PictureWindow adds the client area of fixed size that shows a kept picture.
-// Pictures and text stamps kept off the screen are made at the device pixel ratio of the window's
-// screen (two device pixels a pixel on a HiDPI screen), so that they stay sharp; their drawing
-// code works in the window's own pixels all the same.
+// The two bases of the device windows. DeviceWindow: a place on top of the program's other windows,
+// a close box that only hides the window, F1 opening the window's help topic, and the one virtual
+// through which a window shows a change of its device. PictureWindow adds the client area of fixed
+// size that shows a kept picture (devices/common/FontsAndStamps.h has its fonts and stamps).
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QRect>
 #include <QWidget>
-#include <array>
 #include <functional>
-#include <vector>
 
-#include "devices/common/Rgb.h"
+#include "devices/common/FontsAndStamps.h"
 #include "devices/common/ZoomLayout.h"
 
 class QKeyEvent;
 
 namespace ferrule {
 
-[[nodiscard]] inline QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-// "Courier New" maps to a metric-compatible monospace font (Liberation Mono) through fontconfig.
-[[nodiscard]] QFont CourierFont(int pixelSize, bool bold = false);
-// The sans-serif font of labels and picture texts ("MS Sans Serif" on the original platform).
-[[nodiscard]] QFont SansFont(int pixelSize, bool bold = false);
-// The font a picture's canvas draws text with when nothing else is chosen.
-[[nodiscard]] QFont PictureDefaultFont();
-
 // Window flags of a tool window on top of the main window: resizable ones get an ordinary title
 // bar, fixed ones a fixed dialog border with only the close box.
 [[nodiscard]] Qt::WindowFlags ToolWindowFlags(QWidget* parent, bool resizable);
-
-// An off-screen picture of a size in the window's pixels, made at a device pixel ratio: a painter on
-// it draws in the window's pixels, and drawn at a point it covers that size on the screen.
-[[nodiscard]] QImage PictureImage(QSize size, qreal devicePixelRatio);
-// True when the picture is of that size at that ratio.
-[[nodiscard]] bool PictureIs(const QImage& picture, QSize size, qreal devicePixelRatio);
 
 // The frame's share of a window's outer size; empty while the window's frame is not known (before
 // it was first shown, or on a platform without frames).
@@ -60,45 +40,8 @@ private:
     bool done_ = false;
 };
 
-// Draws text with its top left corner at (x, y) on an opaque background, as a canvas's text output
-// does: the background rectangle is the text's advance by the font's height.
-void TextOut(QPainter& p, int x, int y, const QString& text, const QColor& fore, const QColor& back);
-
-// Rendered short texts, by colour: drawing one is then a copy of a small picture. A text is
-// stamped as a canvas draws it, with an opaque background as wide as the text's advance, and at
-// least as wide as the same number of blanks. Stamps are made at the device pixel ratio of the
-// picture they go into.
-class TextStamps {
-public:
-    static constexpr int kColourKeys = 4;
-    explicit TextStamps(const QFont& font, qreal devicePixelRatio = 1);
-    const QImage& get(const QString& text, const QColor& fore, const QColor& back, int colourKey);
-    void setDevicePixelRatio(qreal ratio); // a new ratio forgets the stamps made before
-    [[nodiscard]] qreal devicePixelRatio() const { return ratio_; }
-    // The width a stamp covers, in the window's pixels.
-    [[nodiscard]] static int WidthOf(const QImage& stamp);
-
-private:
-    QFont font_;
-    qreal ratio_;
-    int ascent_, height_;
-    std::array<QHash<QString, QImage>, kColourKeys> cache_;
-};
-
-// F1 in a window: opens its help topic. True when the key was F1 (and so taken).
-bool HandleHelpKey(QKeyEvent* event, int topic, const std::function<void(int topic)>& onHelp);
-
-// The eight terminals of a port, MSB at the left: small gold boxes 8 pixels apart, with "MSB" and
-// "LSB" beside the outer ones.
-struct TerminalStrip {
-    int msbX;       // centre of the MSB's terminal; bit k's is 8 * (7 - k) further right
-    int boxTop;     // top of the terminal boxes (4 by 4 pixels, centred on their x)
-    QRect msbLabel; // "MSB", right-aligned in it
-    QRect lsbLabel; // "LSB", left-aligned in it
-    QColor labelColour;
-    [[nodiscard]] int terminalX(int bit) const { return msbX + 8 * (7 - bit); }
-};
-void PaintTerminalStrip(QPainter& p, const TerminalStrip& strip);
+// F1 in a window asks for its help topic: true when the key was F1, which is then taken.
+bool TakeHelpKey(QKeyEvent* event);
 
 class DeviceWindow : public QWidget {
     Q_OBJECT
@@ -106,7 +49,6 @@ public:
     DeviceWindow(QWidget* parent, const QString& caption, int helpTopic, bool resizable);
 
     [[nodiscard]] int helpTopic() const { return helpTopic_; }
-    std::function<void(int topic)> onHelp; // F1 while the window is active
 
     // The device's model changed (a byte was written to its port): draw the change into the
     // window's picture and readouts. The repaint on the screen follows with update(), at once or at
@@ -120,6 +62,9 @@ public:
     // shrinks from its top left corner.
     virtual void setZoom(int percent) { zoom_ = percent; }
     [[nodiscard]] int zoom() const { return zoom_; }
+
+signals:
+    void helpRequested(int topic); // F1 while the window is active
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -162,7 +107,7 @@ protected:
     [[nodiscard]] QPointF unzoomed(QPointF at) const;
     // The 8-bit readout of the last byte written: "00000000" in bold "Courier New" 13 pixels,
     // yellow, 64 by 16 pixels at the given place.
-    QLabel* AddReadout(const QString& name, QPoint at, const QString& background = QStringLiteral("transparent"));
+    QLabel* addReadout(const QString& name, QPoint at, const QString& background = QStringLiteral("transparent"));
     // A control over the picture, with its place and font in the layout.
     void place(QWidget* control, QRect at, const QFont& font);
     void layOut(); // the client size and every control's place and font

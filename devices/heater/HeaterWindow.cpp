@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include "devices/common/TerminalStrip.h"
+
 namespace ferrule {
 
 namespace {
@@ -71,12 +73,11 @@ void PaintThermostat(QPainter& p) {
 } // namespace
 
 HeaterWindow::HeaterWindow(HeaterModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 200), kTeal, QSize(200, 200), kHelpTopic),
-      model_(model) {
+    : ModelWindow(model, parent, QSize(200, 200), kTeal, QSize(200, 200)) {
     setObjectName(QStringLiteral("formHeat"));
     setToolTip(QStringLiteral("CLICK THERMOMETER TO SET TEMPERATURE"));
 
-    readout = AddReadout(QStringLiteral("labelIO"), QPoint(59, 144), QStringLiteral("rgb(0,128,128)"));
+    readout = addReadout(QStringLiteral("labelIO"), QPoint(59, 144), QStringLiteral("rgb(0,128,128)"));
 
     heaterLamp = new QLabel(this);
     heaterLamp->setObjectName(QStringLiteral("labelOnOff"));

@@ -3,7 +3,7 @@
 // The window owns the temperature timer: every second the model takes one step and the
 // thermometer is redrawn, whether the window is shown or not.
 
-#include "devices/common/DeviceWindow.h"
+#include "devices/common/ModelWindow.h"
 #include "devices/heater/HeaterModel.h"
 
 class QLabel;
@@ -12,7 +12,7 @@ class QTimer;
 
 namespace ferrule {
 
-class HeaterWindow : public PictureWindow {
+class HeaterWindow : public ModelWindow<HeaterWindow, HeaterModel> {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "Heater and Thermostat";
@@ -33,16 +33,12 @@ public:
     void clickAt(int y);    // a press on the picture at height y sets the temperature
     void drawThermometer(); // the picture and the readout from the model, then a repaint
 
-    QLabel* readout;    // "labelIO": the bits written, with the thermostat's in bit 0
-    QLabel* heaterLamp; // "labelOnOff": "  ON" on red or "  OFF", empty before the first OUT 03
-    QTimer* timer;      // "Timer1": 1000 ms
+    QLabel* readout;    // the bits written, with the thermostat's in bit 0
+    QLabel* heaterLamp; // "  ON" on red or "  OFF", empty before the first OUT 03
+    QTimer* timer;      // 1000 ms
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void paintPicture(QPainter& p) override { paint(p, model_); }
-
-private:
-    HeaterModel& model_;
 };
 
 } // namespace ferrule

@@ -95,7 +95,10 @@ void KeyboardWindow::showEvent(QShowEvent* event) {
 
 void KeyboardWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (HandleHelpKey(event, kHelpTopic, onHelp)) return;
+    if (TakeHelpKey(event)) {
+        emit helpRequested(kHelpTopic);
+        return;
+    }
     if (keyAccepted) return;
     const int c = CharacterCode(*event);
     if (c >= 0) keyTyped(c);

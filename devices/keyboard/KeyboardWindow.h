@@ -26,8 +26,7 @@ public:
     [[nodiscard]] static Qt::WindowFlags Flags(QWidget* parent);
 
     bool keyAccepted = false; // the key of this showing was taken; only now may the window close
-    QLabel* prompt;           // "Label1": " Waiting for keyboard input > "
-    std::function<void(int topic)> onHelp;
+    QLabel* prompt;           // " Waiting for keyboard input > "
 
     // Shows the window modally and returns once a key has been taken: its character code, or
     // nullopt for Esc (and when the window closed without a key).
@@ -42,6 +41,9 @@ public:
     // workbench's Shift+F8, which then steps back). waitForKey returns nullopt; withdrawn() tells.
     void withdraw();
     [[nodiscard]] bool withdrawn() const { return withdrawn_; }
+
+signals:
+    void helpRequested(int topic); // F1 while the window waits
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -18,8 +18,7 @@ QPen WidePen(const QColor& c) { return QPen(c, 4, Qt::SolidLine, Qt::RoundCap, Q
 } // namespace
 
 MazeWindow::MazeWindow(const MazeModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 271), kLime, QSize(200, 271), kHelpTopic),
-      model_(model), resetsDrawn_(model.resetCount()) {
+    : ModelWindow(model, parent, QSize(200, 271), kLime, QSize(200, 271)), resetsDrawn_(model.resetCount()) {
     setObjectName(QStringLiteral("formMaze"));
     renderPicture();
 }

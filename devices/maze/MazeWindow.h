@@ -2,14 +2,14 @@
 // The snake and maze window on port 4. The picture keeps the trail of the snake's head: each OUT 04
 // adds the discs of its walk, and only a reset (the byte FF) draws the empty maze again.
 
-#include "devices/common/DeviceWindow.h"
+#include "devices/common/ModelWindow.h"
 #include "devices/maze/MazeModel.h"
 
 class QPainter;
 
 namespace ferrule {
 
-class MazeWindow : public PictureWindow {
+class MazeWindow : public ModelWindow<MazeWindow, const MazeModel> {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "Snake and Maze";
@@ -31,11 +31,7 @@ public:
     void modelChanged() override;
     void modelRestored() override;
 
-protected:
-    void paintPicture(QPainter& p) override { paint(p, model_); }
-
 private:
-    const MazeModel& model_;
     unsigned resetsDrawn_;
 };
 

@@ -63,10 +63,12 @@ QString MemoryWindow::Caption(MemoryView view) {
     }
 }
 
-std::string MemoryWindow::CellText(const Machine& machine, int address, MemoryView view) {
+std::string MemoryWindow::CellText(const Machine& machine, const SourceMap* sourceMap, int address, MemoryView view) {
     switch (view) {
     case MemoryView::Ascii: return std::string{' ', static_cast<char>(machine.readRam(address) & 0xFF), ' '};
-    case MemoryView::Source: return machine.cellText(address);
+    case MemoryView::Source:
+        if (sourceMap) return sourceMap->textOf(machine, address);
+        return machine.cellState(address) == CellState::Written ? machine.cellHex(address) : std::string();
     default: return machine.cellHex(address);
     }
 }
@@ -87,7 +89,7 @@ QFont MemoryWindow::RamFont(int percent) {
 }
 
 void MemoryWindow::paint(QPainter& p, const Machine& machine, MemoryView view, int cellWidth, int cellHeight,
-                         int percent) {
+                         int percent, const SourceMap* sourceMap) {
     QFont heading = RamFont(percent);
     heading.setBold(true);
     const qreal ratio = p.device()->devicePixelRatioF();
@@ -97,13 +99,14 @@ void MemoryWindow::paint(QPainter& p, const Machine& machine, MemoryView view, i
         for (int j = 0; j < 16; ++j) {
             const int a = 16 * j + i;
             if (IsEmpty(machine, a)) continue;
-            DrawCell(p, cells, cellWidth * (i + 1), cellHeight * (j + 1), Latin1(CellText(machine, a, view)),
+            DrawCell(p, cells, cellWidth * (i + 1), cellHeight * (j + 1), Latin1(CellText(machine, sourceMap, a, view)),
                      ColourAt(machine, a));
         }
 }
 
-MemoryWindow::MemoryWindow(const Machine& machine, QWidget* parent)
-    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), font_(RamFont()), headingFont_([] {
+MemoryWindow::MemoryWindow(const Machine& machine, const SourceMap* sourceMap, QWidget* parent)
+    : QWidget(parent, ToolWindowFlags(parent, true)), machine_(machine), sourceMap_(sourceMap), font_(RamFont()),
+      headingFont_([] {
           QFont f = RamFont();
           f.setBold(true);
           return f;
@@ -221,7 +224,8 @@ void MemoryWindow::clear() {
 bool MemoryWindow::changedSinceDrawn(int address) const {
     if (IsEmpty(machine_, address)) return false; // an empty cell draws nothing
     const Shown& s = shown_[static_cast<size_t>(address)];
-    return !s.drawn || s.colour != ColourAt(machine_, address) || s.text != CellText(machine_, address, view_);
+    return !s.drawn || s.colour != ColourAt(machine_, address) ||
+           s.text != CellText(machine_, sourceMap_, address, view_);
 }
 
 void MemoryWindow::drawHeadings(QPainter& p) {
@@ -245,7 +249,7 @@ void MemoryWindow::drawCellAt(QPainter& p, int row, int column) {
     const int a = 16 * row + column;
     if (IsEmpty(machine_, a)) return; // an empty cell draws nothing
     Shown& s = shown_[static_cast<size_t>(a)];
-    s.text = CellText(machine_, a, view_);
+    s.text = CellText(machine_, sourceMap_, a, view_);
     s.colour = ColourAt(machine_, a);
     s.drawn = true;
     s.right = DrawCell(p, stamps_, cellWidth * (column + 1), cellHeight * (row + 1), Latin1(s.text), s.colour);

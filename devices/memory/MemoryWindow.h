@@ -12,6 +12,7 @@
 #include <string>
 
 #include "devices/common/DeviceWindow.h"
+#include "machine/SourceMap.h"
 
 class QPainter;
 class QRadioButton;
@@ -40,7 +41,8 @@ class MemoryWindow : public QWidget {
 public:
     static constexpr int kPanelHeight = 28; // at 100%
 
-    explicit MemoryWindow(const Machine& machine, QWidget* parent = nullptr);
+    // The source view reads the cells' tokens from the map (none without one).
+    explicit MemoryWindow(const Machine& machine, const SourceMap* sourceMap = nullptr, QWidget* parent = nullptr);
 
     int16_t cellWidth = 0;  // client width div 17
     int16_t cellHeight = 0; // (client height - panel height) div 17
@@ -51,14 +53,15 @@ public:
     [[nodiscard]] static QString Caption(MemoryView view);
     // The text of the cell at an address in a view (Latin-1 bytes; the cell is not empty), and the
     // colours of the cell at an address.
-    [[nodiscard]] static std::string CellText(const Machine& machine, int address, MemoryView view);
+    [[nodiscard]] static std::string CellText(const Machine& machine, const SourceMap* sourceMap, int address,
+                                              MemoryView view);
     [[nodiscard]] static CellColour ColourAt(const Machine& machine, int address);
     [[nodiscard]] static QFont RamFont(int percent = 100); // "Courier New" 11 pixels at a zoom percent
 
     // The whole grid: headings, then the 256 cells column by column (empty cells skipped), in the
     // font at a zoom percent.
     static void paint(QPainter& p, const Machine& machine, MemoryView view, int cellWidth, int cellHeight,
-                      int percent = 100);
+                      int percent = 100, const SourceMap* sourceMap = nullptr);
 
     void clear();
     void refresh();              // redraws the rows that changed since they were last drawn, then a repaint
@@ -78,11 +81,11 @@ public:
     [[nodiscard]] const QImage& picture() const { return grid_; }
     [[nodiscard]] int rowsRedrawn() const { return rowsRedrawn_; } // by the last refresh
 
-    QFrame* panel;              // "Panel1": the view buttons along the bottom edge
-    QRadioButton* hexButton;    // "RadioButtonHex"
-    QRadioButton* asciiButton;  // "RadioButtonASCII"
-    QRadioButton* sourceButton; // "RadioButtonSource"
-    QTimer* timer;              // "Timer1": every 5000 ms saves the placement and repaints
+    QFrame* panel; // the view buttons along the bottom edge
+    QRadioButton* hexButton;
+    QRadioButton* asciiButton;
+    QRadioButton* sourceButton;
+    QTimer* timer; // every 5000 ms saves the placement and repaints
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,6 +101,7 @@ private:
         int right = 0; // x just past the drawn text
     };
     const Machine& machine_;
+    const SourceMap* sourceMap_;
     MemoryView view_ = MemoryView::Hex;
     int zoom_ = 100;
     ZoomLayout panelLayout_; // the view buttons on the panel

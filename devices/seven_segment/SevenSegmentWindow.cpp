@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "devices/common/TerminalStrip.h"
+
 namespace ferrule {
 
 namespace {
@@ -34,11 +36,9 @@ void PaintInverter(QPainter& p, int tipX, int y) {
 } // namespace
 
 SevenSegmentWindow::SevenSegmentWindow(const SevenSegmentModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(199, 205), QColor(0, 128, 0), QSize(200, 200),
-                    kHelpTopic),
-      model_(model) {
+    : ModelWindow(model, parent, QSize(199, 205), QColor(0, 128, 0), QSize(200, 200)) {
     setObjectName(QStringLiteral("formSevenSeg"));
-    readout = AddReadout(QStringLiteral("sevSegLabel"), QPoint(62, 184));
+    readout = addReadout(QStringLiteral("sevSegLabel"), QPoint(62, 184));
     renderPicture();
 }
 

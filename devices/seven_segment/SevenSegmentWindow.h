@@ -2,7 +2,7 @@
 // The seven-segment window on port 2: two digit displays side by side; bit 0 of the byte written
 // with OUT 02 picks the display, bits 7 to 1 its segments.
 
-#include "devices/common/DeviceWindow.h"
+#include "devices/common/ModelWindow.h"
 #include "devices/seven_segment/SevenSegmentModel.h"
 
 class QLabel;
@@ -10,7 +10,7 @@ class QPainter;
 
 namespace ferrule {
 
-class SevenSegmentWindow : public PictureWindow {
+class SevenSegmentWindow : public ModelWindow<SevenSegmentWindow, const SevenSegmentModel> {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "Seven Segment Displays";
@@ -30,13 +30,7 @@ public:
     void modelChanged() override;
     void modelRestored() override;
 
-    QLabel* readout; // "sevSegLabel": the bits of the last byte
-
-protected:
-    void paintPicture(QPainter& p) override { paint(p, model_); }
-
-private:
-    const SevenSegmentModel& model_;
+    QLabel* readout; // the bits of the last byte
 };
 
 } // namespace ferrule

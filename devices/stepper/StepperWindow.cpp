@@ -38,8 +38,7 @@ int StepperWindow::BitX(int k) {
 }
 
 StepperWindow::StepperWindow(const StepperModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 218), Qt::black, QSize(200, 218), kHelpTopic),
-      model_(model) {
+    : ModelWindow(model, parent, QSize(200, 218), Qt::black, QSize(200, 218)) {
     setObjectName(QStringLiteral("formStep"));
     renderPicture();
 }

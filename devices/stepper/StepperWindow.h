@@ -4,14 +4,14 @@
 
 #include <QPointF>
 
-#include "devices/common/DeviceWindow.h"
+#include "devices/common/ModelWindow.h"
 #include "devices/stepper/StepperModel.h"
 
 class QPainter;
 
 namespace ferrule {
 
-class StepperWindow : public PictureWindow {
+class StepperWindow : public ModelWindow<StepperWindow, const StepperModel> {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "Stepper Motor - Port 5";
@@ -39,12 +39,6 @@ public:
     // step erases only the rotor it replaces, so every step is drawn, however late the repaint.
     void modelChanged() override;
     void modelRestored() override;
-
-protected:
-    void paintPicture(QPainter& p) override { paint(p, model_); }
-
-private:
-    const StepperModel& model_;
 };
 
 } // namespace ferrule

@@ -70,7 +70,8 @@ struct Fixture {
     Fixture() {
         main.resize(640, 480);
         main.show();
-        pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine()}, &main);
+        pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine(), &runner.sourceMap()},
+                                             &main);
     }
 };
 
@@ -191,7 +192,8 @@ void DeviceWindowTests::createdHiddenInTheStartUpOrder() {
                 restLater = true;
         }
     };
-    pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine()}, &main, hook);
+    pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine(), &runner.sourceMap()}, &main,
+                                         hook);
     self = pw.get();
     QVERIFY(keyboardFirst);
     QVERIFY(!restLater);
@@ -375,7 +377,10 @@ void DeviceWindowTests::closeBoxHidesAndKeepsThePicture() {
 void DeviceWindowTests::f1OpensTheWindowsHelpTopic() {
     Fixture f;
     std::vector<int> topics;
-    f.pw->onHelpTopic = [&](int t) { topics.push_back(t); };
+    const auto record = [&](int t) { topics.push_back(t); };
+    QObject::connect(f.pw->keyboard(), &KeyboardWindow::helpRequested, record);
+    for (const DeviceWindowRow& row : kDeviceWindows)
+        QObject::connect(f.pw->device(row.id), &DeviceWindow::helpRequested, record);
     for (P w : {P(D::SevenSegment), P(D::TrafficLights), P(D::Vdu), P(D::Heater), P(D::Maze), P(D::Stepper), P::Ram()})
         QTest::keyClick(f.pw->window(w), Qt::Key_F1);
     QTest::keyClick(f.pw->keyboard(), Qt::Key_F1);
@@ -388,7 +393,7 @@ void DeviceWindowTests::windowsGoWithTheMainWindow() {
     // must not touch them again.
     Runner runner;
     auto main = std::make_unique<QWidget>();
-    DeviceWindows pw({runner.devices(), runner.machine()}, main.get());
+    DeviceWindows pw({runner.devices(), runner.machine(), &runner.sourceMap()}, main.get());
     pw.showPeripheral(P::Ram());
     main.reset();
     QCOMPARE(pw.window(P::Ram()), nullptr);

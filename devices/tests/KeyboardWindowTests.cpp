@@ -52,8 +52,8 @@ void SendKey(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers
 struct WaitingMachine {
     Machine m;
     explicit WaitingMachine(bool running, int16_t al = 0x11) {
-        CellImage in{CellState::Assembled, 0xF0, {}, "IN"};
-        CellImage port{CellState::Assembled, 0x00, {}, "00"};
+        CellImage in{CellState::Assembled, 0xF0};
+        CellImage port{CellState::Assembled, 0x00};
         m.setCell(0x00, in);
         m.setCell(0x01, port);
         m.loadRegister(AL, al);
@@ -143,7 +143,7 @@ void KeyboardWindowTests::escStopsTheRunAndKeepsAL() {
 void KeyboardWindowTests::onlyAKeyClosesTheWindow() {
     KeyboardWindow kb;
     std::vector<int> topics;
-    kb.onHelp = [&](int t) { topics.push_back(t); };
+    QObject::connect(&kb, &KeyboardWindow::helpRequested, [&](int t) { topics.push_back(t); });
     bool stillOpen = true, acceptedEarly = true;
     const Answer first = RunModal(kb, [&] {
         kb.close();                                            // the system close command, Alt+F4

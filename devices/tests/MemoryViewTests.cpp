@@ -24,9 +24,10 @@ void FillRam(Machine& m) {
     for (int a = 0; a < 256; ++a) m.writeRam(a, a < 0xC0 ? (a * 7) & 0xFF : 0x20);
 }
 
-// A cell as the assembler places a token: its byte and its source text.
-void PlaceToken(Machine& m, int address, int value, const std::string& text) {
-    m.setCell(address, CellImage{CellState::Assembled, static_cast<int16_t>(value), {}, text});
+// A cell as the assembler places a token: its byte, and its source text in the map.
+void PlaceToken(Machine& m, SourceMap& map, int address, int value, const std::string& text) {
+    m.setCell(address, CellImage{CellState::Assembled, static_cast<int16_t>(value)});
+    map.set(address, {}, text);
 }
 
 QPoint CellOrigin(const MemoryWindow& w, int address) {
@@ -41,9 +42,9 @@ int CountBright(const QImage& img, QRect r) {
 }
 
 // What a repaint without clearing draws over the picture as it was.
-QImage RepaintedOver(QImage before, const Machine& m, MemoryView view, const MemoryWindow& w) {
+QImage RepaintedOver(QImage before, const Machine& m, const SourceMap& map, MemoryView view, const MemoryWindow& w) {
     QPainter p(&before);
-    MemoryWindow::paint(p, m, view, w.cellWidth, w.cellHeight);
+    MemoryWindow::paint(p, m, view, w.cellWidth, w.cellHeight, 100, &map);
     return before;
 }
 
@@ -109,19 +110,21 @@ void MemoryViewTests::ipAndSpCells() {
 
 void MemoryViewTests::cellTextsByView() {
     Machine m;
+    SourceMap map;
     m.writeRam(0x10, 0x41);
-    QCOMPARE(MemoryWindow::CellText(m, 0x10, MemoryView::Hex), std::string("41"));
-    QCOMPARE(MemoryWindow::CellText(m, 0x10, MemoryView::Ascii), std::string(" A "));
-    QCOMPARE(MemoryWindow::CellText(m, 0x10, MemoryView::Source), std::string("41"));
+    QCOMPARE(MemoryWindow::CellText(m, &map, 0x10, MemoryView::Hex), std::string("41"));
+    QCOMPARE(MemoryWindow::CellText(m, &map, 0x10, MemoryView::Ascii), std::string(" A "));
+    QCOMPARE(MemoryWindow::CellText(m, &map, 0x10, MemoryView::Source), std::string("41"));
     m.writeRam(0x11, -23); // the byte E9, held negative
-    QCOMPARE(MemoryWindow::CellText(m, 0x11, MemoryView::Ascii), std::string(" \xE9 "));
-    PlaceToken(m, 0x12, 0xA0, "MOV");
-    QCOMPARE(MemoryWindow::CellText(m, 0x12, MemoryView::Source), std::string("MOV"));
-    QCOMPARE(MemoryWindow::CellText(m, 0x12, MemoryView::Hex), std::string("A0"));
+    QCOMPARE(MemoryWindow::CellText(m, &map, 0x11, MemoryView::Ascii), std::string(" \xE9 "));
+    PlaceToken(m, map, 0x12, 0xA0, "MOV");
+    QCOMPARE(MemoryWindow::CellText(m, &map, 0x12, MemoryView::Source), std::string("MOV"));
+    QCOMPARE(MemoryWindow::CellText(m, &map, 0x12, MemoryView::Hex), std::string("A0"));
     // The displacement of a jump a failed assembly never resolved: "??" in the hexadecimal view.
-    m.setCell(0x13, CellImage{CellState::Unresolved, 0, {}, "LOOP"});
-    QCOMPARE(MemoryWindow::CellText(m, 0x13, MemoryView::Hex), std::string("??"));
-    QCOMPARE(MemoryWindow::CellText(m, 0x13, MemoryView::Source), std::string("LOOP"));
+    m.setCell(0x13, CellImage{CellState::Unresolved, 0});
+    map.set(0x13, {}, "LOOP");
+    QCOMPARE(MemoryWindow::CellText(m, &map, 0x13, MemoryView::Hex), std::string("??"));
+    QCOMPARE(MemoryWindow::CellText(m, &map, 0x13, MemoryView::Source), std::string("LOOP"));
     QCOMPARE(MemoryWindow::Caption(MemoryView::Hex), QStringLiteral("RAM Hexadecimal View"));
     QCOMPARE(MemoryWindow::Caption(MemoryView::Ascii), QStringLiteral("RAM ASCII View"));
     QCOMPARE(MemoryWindow::Caption(MemoryView::Source), QStringLiteral("RAM SourceCode View"));
@@ -175,11 +178,12 @@ void MemoryViewTests::repaintMatchesAFullRepaint() {
     QFETCH(int, width);
     QFETCH(int, height);
     Machine m;
+    SourceMap map;
     FillRam(m);
     // Source tokens wider than their cells spill into the next column.
     const char* words[] = {"MOV", "AL,", "INC", "START:", "JMP", "LOOPING", "DB", "\"Hello\""};
-    for (int a = 0; a < 40; ++a) PlaceToken(m, a * 3, 0x3F, words[a % 8]);
-    MemoryWindow w(m);
+    for (int a = 0; a < 40; ++a) PlaceToken(m, map, a * 3, 0x3F, words[a % 8]);
+    MemoryWindow w(m, &map);
     w.setMemoryView(view);
     w.resize(width, height);
     w.saveBoundsAndRepaint();
@@ -187,7 +191,7 @@ void MemoryViewTests::repaintMatchesAFullRepaint() {
         const QImage before = w.picture();
         change();
         w.refresh();
-        const QImage want = RepaintedOver(before, m, view, w);
+        const QImage want = RepaintedOver(before, m, map, view, w);
         if (w.picture() != want) {
             for (int y = 0; y < want.height(); ++y)
                 for (int x = 0; x < want.width(); ++x)
@@ -204,8 +208,8 @@ void MemoryViewTests::repaintMatchesAFullRepaint() {
         m.loadRegister(IP, 0x05);
         m.loadRegister(SP, 0xBE);
     });
-    step([&] { m.writeRam(0x06, 0x41); });                                 // a long token becomes two digits
-    step([&] { PlaceToken(m, 0x07, m.readRam(0x07), "VERYLONGLABEL:"); }); // and a short one becomes long
+    step([&] { m.writeRam(0x06, 0x41); });                                      // a long token becomes two digits
+    step([&] { PlaceToken(m, map, 0x07, m.readRam(0x07), "VERYLONGLABEL:"); }); // and a short one becomes long
     step([&] { m.loadRegister(IP, 0x2A); });
     step([&] {
         m.writeRam(0x2B, 0x7A);

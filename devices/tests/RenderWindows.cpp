@@ -62,7 +62,7 @@ public:
 int RunProgram(const QString& dir, const char* file, long steps) {
     WindowsDisplay display;
     Runner runner(&display);
-    DeviceWindows windows({runner.devices(), runner.machine()}, nullptr);
+    DeviceWindows windows({runner.devices(), runner.machine(), &runner.sourceMap()}, nullptr);
     display.windows = &windows;
     const SourceRead read = ReadSourceFile(file);
     if (!read.file || !runner.assemble(read.file->bytes, read.file->length)) return 1;
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     if (argc > 3) return RunProgram(dir, argv[2], std::atol(argv[3]));
     Runner runner;
-    DeviceWindows windows({runner.devices(), runner.machine()}, nullptr);
+    DeviceWindows windows({runner.devices(), runner.machine(), &runner.sourceMap()}, nullptr);
     windows.oneWindowAtATime = false;
     DeviceBank& dev = runner.devices();
     Machine& machine = runner.machine();

@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "devices/common/TerminalStrip.h"
+
 namespace ferrule {
 
 namespace {
@@ -45,11 +47,9 @@ void PaintWire(QPainter& p, const QColor& colour, int bit, int routeY, int poleW
 } // namespace
 
 TrafficLightsWindow::TrafficLightsWindow(const TrafficLightsModel& model, QWidget* parent)
-    : PictureWindow(parent, QString::fromLatin1(kCaption), QSize(200, 199), QColor(128, 128, 0), QSize(200, 200),
-                    kHelpTopic),
-      model_(model) {
+    : ModelWindow(model, parent, QSize(200, 199), QColor(128, 128, 0), QSize(200, 200)) {
     setObjectName(QStringLiteral("formTlight"));
-    readout = AddReadout(QStringLiteral("tlightLabel"), QPoint(64, 176));
+    readout = addReadout(QStringLiteral("tlightLabel"), QPoint(64, 176));
     renderPicture();
 }
 

@@ -2,7 +2,7 @@
 // The traffic lights window on port 1: two signal housings whose six lamps follow the last byte
 // written with OUT 01, and the byte's eight bits below them.
 
-#include "devices/common/DeviceWindow.h"
+#include "devices/common/ModelWindow.h"
 #include "devices/traffic_lights/TrafficLightsModel.h"
 
 class QLabel;
@@ -10,7 +10,7 @@ class QPainter;
 
 namespace ferrule {
 
-class TrafficLightsWindow : public PictureWindow {
+class TrafficLightsWindow : public ModelWindow<TrafficLightsWindow, const TrafficLightsModel> {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "Traffic Lights on Port One";
@@ -18,7 +18,7 @@ public:
 
     explicit TrafficLightsWindow(const TrafficLightsModel& model, QWidget* parent = nullptr);
 
-    // The whole picture theLights from the model: the scene, then the six lamps once a byte is written.
+    // The whole picture from the model: the scene, then the six lamps once a byte is written.
     static void paint(QPainter& p, const TrafficLightsModel& model);
     static void paintScene(QPainter& p); // sky, ground, housings, wires, terminals (all housings dark)
     static void paintLamps(QPainter& p, const TrafficLightsModel& model);
@@ -29,13 +29,7 @@ public:
     void modelChanged() override;
     void modelRestored() override;
 
-    QLabel* readout; // "tlightLabel": the bits of the last byte
-
-protected:
-    void paintPicture(QPainter& p) override { paint(p, model_); }
-
-private:
-    const TrafficLightsModel& model_;
+    QLabel* readout; // the bits of the last byte
 };
 
 } // namespace ferrule

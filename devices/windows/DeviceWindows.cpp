@@ -70,14 +70,8 @@ DeviceWindows::DeviceWindows(const DeviceContext& context, QWidget* mainWindow,
     : d(std::make_unique<Impl>(mainWindow)) {
     d->keyboard = new KeyboardWindow(mainWindow);
     if (afterKeyboard) afterKeyboard();
-    d->memory = new MemoryWindow(context.machine, mainWindow);
+    d->memory = new MemoryWindow(context.machine, context.sourceMap, mainWindow);
     for (const DeviceWindowRow& row : kDeviceWindows) d->devices[Index(row.id)] = row.create(context, mainWindow);
-
-    const auto help = [this](int topic) {
-        if (onHelpTopic) onHelpTopic(topic);
-    };
-    d->keyboard->onHelp = help;
-    for (DeviceWindow* w : d->devices) w->onHelp = help;
 }
 
 DeviceWindows::~DeviceWindows() {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "devices/DeviceModels.h"
+#include "machine/SourceMap.h"
 
 class QPainter;
 class QWidget;
@@ -27,6 +28,7 @@ enum class MemoryView;
 struct DeviceContext {
     DeviceBank& devices;
     const Machine& machine;
+    const SourceMap* sourceMap = nullptr; // the cells' source tokens for the RAM window's source view
 };
 
 struct DeviceWindowRow {
@@ -104,9 +106,6 @@ public:
     [[nodiscard]] W* deviceAs(DeviceId id) const {
         return dynamic_cast<W*>(device(id));
     }
-
-    // Help topic numbers of the windows (F1 in a device window or the keyboard window opens it).
-    std::function<void(int topic)> onHelpTopic;
 
 private:
     struct Impl;

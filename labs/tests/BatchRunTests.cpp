@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LabFixture.h"
+#include "machine/tests/TestNames.h"
 
 using namespace ferrule;
 
@@ -15,6 +16,8 @@ struct KeysCase {
     const char* text;
     std::optional<std::vector<uint8_t>> keys;
 };
+
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << ferrule::testing::PlainName(c.text); }
 
 class KeyEscapes : public ::testing::TestWithParam<KeysCase> {};
 

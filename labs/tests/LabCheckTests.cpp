@@ -30,6 +30,8 @@ SourceFile Program(const std::vector<const char*>& lines) {
     return s;
 }
 
+void PrintTo(const DifferenceCase& c, std::ostream* os) { *os << c.name; }
+
 class Differences : public ::testing::TestWithParam<DifferenceCase> {};
 
 TEST_P(Differences, FirstOneReportedAsWritten) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "LabFixture.h"
+#include "machine/tests/TestNames.h"
 
 using namespace ferrule;
 
@@ -103,6 +104,10 @@ struct FaultCase {
     int line, column;
     const char* reason; // the reason holds this text
 };
+
+void PrintTo(const FaultCase& f, std::ostream* os) {
+    *os << f.line << "_" << f.column << "_" << ferrule::testing::PlainName(f.reason);
+}
 
 class LabFileFaults : public ::testing::TestWithParam<FaultCase> {};
 

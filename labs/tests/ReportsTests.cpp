@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LabFixture.h"
+#include "machine/tests/TestNames.h"
 
 using namespace ferrule;
 
@@ -17,6 +18,8 @@ struct EscapeCase {
     const char* text;
     const char* shown;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << ferrule::testing::PlainName(c.text); }
 
 class Escaping : public ::testing::TestWithParam<EscapeCase> {};
 

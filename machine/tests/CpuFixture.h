@@ -12,6 +12,7 @@
 
 #include "machine/Machine.h"
 #include "machine/RegisterText.h"
+#include "machine/SourceMap.h"
 
 namespace ferrule::testing {
 
@@ -46,13 +47,15 @@ using Cells = std::vector<std::pair<int, int>>; // (address, value)
 struct Cpu {
     RecordingBus bus;
     Machine m{&bus};
+    SourceMap map; // the cells' source, as an assembly would place it
     StepResult last = StepResult::Executed;
 
     // Every one of the 256 cells holds 00 ("END"), as an assembly leaves unused cells, and the
     // machine counts as assembled.
     Cpu() {
         ProgramImage image;
-        for (CellImage& cell : image) cell = {CellState::Assembled, 0, {}, "END"};
+        for (CellImage& cell : image) cell = {CellState::Assembled, 0};
+        for (int a = 0; a < 256; ++a) map.set(a, {}, "END");
         m.loadProgram(image);
         m.setNoError(true);
     }
@@ -62,11 +65,12 @@ struct Cpu {
     }
     // A cell holding exactly this value (a pushed return address may be up to 255).
     void Cell(int address, int value) {
-        const SourceSpan span = m.cellSpan(address);
-        m.setCell(address, {CellState::Assembled, static_cast<int16_t>(value), span, "END"});
+        m.setCell(address, {CellState::Assembled, static_cast<int16_t>(value)});
+        map.set(address, map.span(address), "END");
     }
     void Span(int address, int start, int length) {
-        m.setCell(address, {CellState::Assembled, m.readRam(address), {start, length}, m.cellText(address)});
+        m.setCell(address, {CellState::Assembled, m.readRam(address)});
+        map.set(address, {start, length}, map.textOf(m, address));
     }
     void SetRegs(const Regs& r) {
         const auto a = r.array();

@@ -247,10 +247,11 @@ TEST(Move, StoreIntoScreenMemoryShowsTheVdu) {
     t.Step();
     EXPECT_EQ(t.bus.events, std::vector<std::string>{"screen"});
     EXPECT_EQ(t.m.cellHex(0xC0), "41");
-    EXPECT_EQ(t.m.cellText(0xC0), "41"); // the source view shows the written byte
+    EXPECT_EQ(t.map.textOf(t.m, 0xC0), "41"); // the source view shows the written byte
     EXPECT_EQ(t.m.cellState(0xC0), CellState::Written);
-    EXPECT_EQ(t.m.cellSpan(0xC0).length, 0);
-    t.Step(); // BF is ordinary RAM
+    EXPECT_EQ(t.map.spanOf(t.m, 0xC0).length, 0);
+    EXPECT_EQ(t.map.span(0xC0), (SourceSpan{12, 4})); // the map keeps it for a step back
+    t.Step();                                         // BF is ordinary RAM
     EXPECT_EQ(t.bus.events.size(), 1u);
 }
 

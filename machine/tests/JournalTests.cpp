@@ -23,15 +23,16 @@ struct MachineState {
     friend bool operator==(const MachineState&, const MachineState&) = default;
 };
 
-MachineState StateOf(const Machine& m) {
+MachineState StateOf(const Cpu& t) {
+    const Machine& m = t.m;
     MachineState s;
     s.registers = m.registers();
     for (int a = 0; a < 256; ++a) {
         const auto i = static_cast<size_t>(a);
         s.values[i] = m.readRam(a);
         s.states[i] = m.cellState(a);
-        s.spans[i] = m.cellSpan(a);
-        s.texts[i] = m.cellText(a);
+        s.spans[i] = t.map.spanOf(m, a);
+        s.texts[i] = t.map.textOf(m, a);
     }
     s.running = m.running();
     s.noError = m.noError();
@@ -48,6 +49,7 @@ struct UndoCase {
 };
 
 std::string UndoCaseName(const ::testing::TestParamInfo<UndoCase>& param) { return param.param.name; }
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
 
 class Journal : public ::testing::TestWithParam<UndoCase> {};
 
@@ -61,7 +63,7 @@ TEST_P(Journal, RestoreTakesTheStepBack) {
     for (int a = 0; a < 256; ++a) t.Span(a, a * 3, a % 4); // source text on most cells
     t.SetRegs(c.before);
     t.m.setRunning(true);
-    const MachineState before = StateOf(t.m);
+    const MachineState before = StateOf(t);
 
     MachineJournal journal;
     t.m.setJournal(&journal);
@@ -71,12 +73,11 @@ TEST_P(Journal, RestoreTakesTheStepBack) {
         const int a = c.stored[i];
         EXPECT_EQ(journal.cells[i].address, a);
         EXPECT_EQ(journal.cells[i].value, before.values[static_cast<size_t>(a)]);
-        EXPECT_EQ(journal.cells[i].span, before.spans[static_cast<size_t>(a)]);
         EXPECT_EQ(t.m.cellState(a), CellState::Written);
     }
-    EXPECT_NE(StateOf(t.m), before);
+    EXPECT_NE(StateOf(t), before);
     t.m.restore(journal);
-    EXPECT_EQ(StateOf(t.m), before);
+    EXPECT_EQ(StateOf(t), before);
     EXPECT_EQ(t.m.takeWrittenRegisters(), 0x7F); // every register line is shown again
 }
 
@@ -117,7 +118,7 @@ TEST(JournalTest, TheHardwareInterruptIsAStepOfItsOwn) {
     t.Cell(0x02, 0x60);
     t.SetRegs({.ip = 0x14, .sr = kFlagI});
     t.m.setRunning(true);
-    const MachineState before = StateOf(t.m);
+    const MachineState before = StateOf(t);
     MachineJournal journal;
     t.m.setJournal(&journal);
     ASSERT_EQ(t.m.hardwareInterrupt(), InterruptResult::Taken);
@@ -125,7 +126,7 @@ TEST(JournalTest, TheHardwareInterruptIsAStepOfItsOwn) {
     ASSERT_EQ(journal.cells.size(), 1u);
     EXPECT_EQ(journal.cells[0].address, 0xBF);
     t.m.restore(journal);
-    EXPECT_EQ(StateOf(t.m), before);
+    EXPECT_EQ(StateOf(t), before);
 
     // Not taken: the journal is left as the last step wrote it.
     journal.registers[AL] = 99;

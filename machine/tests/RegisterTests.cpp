@@ -4,6 +4,7 @@
 
 #include "machine/Machine.h"
 #include "machine/RegisterText.h"
+#include "machine/tests/TestNames.h"
 
 using namespace ferrule;
 
@@ -16,6 +17,11 @@ struct SetRegisterCase {
     int16_t stored;
     int16_t srAfter;
 };
+
+void PrintTo(const SetRegisterCase& c, std::ostream* os) {
+    *os << "SR_" << c.srBefore << "_raw_" << ferrule::testing::PlainName(std::to_string(c.raw))
+        << (c.setFlags ? "_flags" : "_no_flags");
+}
 
 class SetRegisterTable : public ::testing::TestWithParam<SetRegisterCase> {};
 

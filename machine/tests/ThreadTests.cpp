@@ -19,7 +19,7 @@ ProgramImage CountingProgram(int start) {
     ProgramImage image;
     for (size_t a = 0; a < image.size(); ++a) {
         const int b = a < code.size() ? code[a] : 0;
-        image[a] = {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b)), {}, ""};
+        image[a] = {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b))};
     }
     return image;
 }

@@ -27,7 +27,7 @@ TEST(Allocation, TheCommonInstructionsWithTheirDevicesAllocateNothing) {
     for (size_t a = 0; a < image.size(); ++a) {
         int b = a < loop.size() ? loop[a] : 0;
         if (a >= 0x40 && a < 0x40 + sub.size()) b = sub[a - 0x40];
-        image[a] = {CellState::Assembled, S(b), {}, "END"};
+        image[a] = {CellState::Assembled, S(b)};
     }
     r.machine().loadProgram(image);
     r.machine().setNoError(true);

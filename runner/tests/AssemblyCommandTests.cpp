@@ -37,7 +37,7 @@ TEST(AssembleCommand, ShowsOnlyTheStagesLoadsTheProgramAndClearsSourceChanged) {
                                                " Make tokens.  Parse tokens.  Calculate jumps.",
                                                " Make tokens.  Parse tokens.  Calculate jumps.  Success."};
     EXPECT_EQ(c.display.statuses, expected);
-    EXPECT_EQ(c.display.backs.back(), StatusColour::Green);
+    EXPECT_EQ(c.display.kinds.back(), StatusKind::Stage);
     EXPECT_EQ(c.display.selections.back(), std::make_pair(0, 3)); // the first statement
     EXPECT_EQ(c.display.written, kAllRegisters);
     EXPECT_EQ(c.machine().reg(AL), 0);
@@ -45,8 +45,8 @@ TEST(AssembleCommand, ShowsOnlyTheStagesLoadsTheProgramAndClearsSourceChanged) {
     EXPECT_TRUE(c.runner.hasProgram());
     EXPECT_TRUE(c.machine().noError());
     EXPECT_EQ(c.machine().cellHex(0), "FF");
-    EXPECT_EQ(c.machine().cellText(0), "NOP");
-    EXPECT_EQ(c.machine().cellSpan(0), (SourceSpan{0, 3}));
+    EXPECT_EQ(c.runner.cellText(0), "NOP");
+    EXPECT_EQ(c.runner.cellSpan(0), (SourceSpan{0, 3}));
     EXPECT_EQ(c.machine().cellHex(1), "00");
     EXPECT_EQ(c.machine().cellHex(0xC0), "20");
     EXPECT_EQ(c.display.count("page"), 0);
@@ -75,7 +75,7 @@ TEST_P(FaultySource, IsAnErrorStopAndKeepsSourceChanged) {
     EXPECT_EQ(c.display.count("stopped"), p.reports);
     EXPECT_EQ(c.display.count("page"), p.reports);
     EXPECT_EQ(c.runner.statusText(), p.message);
-    EXPECT_EQ(c.display.backs.back(), StatusColour::Red);
+    EXPECT_EQ(c.display.kinds.back(), StatusKind::Error);
     EXPECT_TRUE(c.runner.sourceChanged());
     EXPECT_EQ(c.runner.step(), StepResult::Error);
     EXPECT_EQ(c.machine().reg(IP), 0);
@@ -123,7 +123,7 @@ TEST(AssembleCommand, NothingToAssembleKeepsTheListAndEmptiesRam) {
     EXPECT_FALSE(c.runner.assemble("", 0));
     EXPECT_EQ(c.runner.statusText(), "Nothing to assemble.");
     EXPECT_EQ(c.display.statuses.back(), " Nothing to assemble.");
-    EXPECT_EQ(c.display.backs.back(), StatusColour::Red);
+    EXPECT_EQ(c.display.kinds.back(), StatusKind::Error);
     EXPECT_EQ(c.runner.assembler().listFile(), list);
     EXPECT_FALSE(c.runner.hasProgram());
     EXPECT_TRUE(c.runner.assembler().tokens().empty());
@@ -146,18 +146,18 @@ TEST(AssembleCommand, ASecondAssemblyReplacesTheFirst) {
     EXPECT_EQ(c.runner.assembler().tokens().size(), 3u);
     EXPECT_EQ(c.machine().cellHex(0), "C0");
     EXPECT_EQ(c.machine().cellHex(1), "??");
-    EXPECT_EQ(c.machine().cellText(2), "END");
+    EXPECT_EQ(c.runner.cellText(2), "END");
 
     // A parse that stops early fills no cells: none of the earlier program is left.
     EXPECT_FALSE(c.Assemble("NOP\r\nFOO\r\nEND"));
-    EXPECT_EQ(c.machine().cellText(0), "NOP");
+    EXPECT_EQ(c.runner.cellText(0), "NOP");
     for (int a = 1; a < 256; ++a) ASSERT_EQ(c.machine().cellState(a), CellState::Empty) << a;
 
     // A successful assembly after the failures ends the error state.
     EXPECT_TRUE(c.Assemble("MOV BL,2\r\nEND"));
     EXPECT_TRUE(c.machine().noError());
     EXPECT_EQ(c.machine().cellHex(2), "02");
-    EXPECT_EQ(c.machine().cellText(3), "END");
+    EXPECT_EQ(c.runner.cellText(3), "END");
     EXPECT_EQ(c.runner.step(), StepResult::Executed);
     EXPECT_EQ(c.machine().reg(BL), 2);
 }

@@ -44,7 +44,7 @@ TEST_P(CpuFault, IsAnErrorStop) {
     EXPECT_EQ(r.statusText(), c.message);
     ASSERT_FALSE(d.statuses.empty());
     EXPECT_EQ(d.statuses.back(), " " + c.message);
-    EXPECT_EQ(d.backs.back(), StatusColour::Red);
+    EXPECT_EQ(d.kinds.back(), StatusKind::Error);
     EXPECT_EQ(d.count("stopped"), 1);
     EXPECT_EQ(d.count("page"), 1);
     // First the current token (the parse ended on END), then the instruction at IP, if it has text.
@@ -52,9 +52,13 @@ TEST_P(CpuFault, IsAnErrorStop) {
     ASSERT_FALSE(d.selections.empty());
     EXPECT_EQ(d.selections.front(), std::make_pair(token.start, token.length));
     EXPECT_EQ(d.selections.back(), c.instruction);
-    // The error state: the instruction shows no status, and nothing executes any more.
-    ASSERT_FALSE(d.instructions.empty());
-    EXPECT_EQ(d.instructions.back().second, InstructionStatus::None);
+    // The error state: the instruction shows no status (the message stays, the selection moved to the
+    // instruction), and nothing executes any more.
+    EXPECT_TRUE(d.instructions.empty());
+    EXPECT_EQ(r.status().kind, StatusKind::Error);
+    EXPECT_EQ(r.statusText(), c.message);
+    ASSERT_TRUE(r.status().span);
+    EXPECT_EQ(std::make_pair(r.status().span->start, r.status().span->length), c.instruction);
     const auto registersAfter = r.machine().registers();
     EXPECT_EQ(r.step(), StepResult::Error);
     EXPECT_EQ(r.machine().registers(), registersAfter);
@@ -79,7 +83,8 @@ TEST(CpuFault, BeyondTheEndOfMemoryLeavesIpOnTheInstruction) {
     RecordingDisplay d;
     Runner r(&d);
     AssembleSource(r, "NOP" + kEnd);
-    r.machine().setCell(0xFF, {CellState::Assembled, -1, {0, 3}, "NOP"});
+    r.machine().setCell(0xFF, {CellState::Assembled, -1});
+    r.assembler().sourceMap().set(0xFF, {0, 3}, "NOP");
     r.setRegister(IP, -1, false);
     EXPECT_EQ(r.step(), StepResult::Error);
     EXPECT_EQ(r.assembler().listFile().back(), "; Can not execute code beyond the end of memory.");

@@ -15,11 +15,11 @@ struct RecordingDisplay : RunnerDisplay {
     // "stopped", "show D", "close", "changed D", "divide", "beep", "block", "page", "list"
     // (D: the device id's number).
     std::vector<std::string> events;
-    std::vector<std::string> statuses; // the captions, leading blank included
-    std::vector<StatusColour> backs;
+    std::vector<std::string> statuses; // the captions of messages, leading blank included
+    std::vector<StatusKind> kinds;     // the kinds of those messages
     std::vector<std::pair<int, int>> selections;
-    std::vector<std::pair<SourceSpan, InstructionStatus>> instructions;
-    uint8_t written = 0; // every register reported written since the last clear
+    std::vector<std::pair<SourceSpan, StatusKind>> instructions; // Instruction and Halted statuses
+    uint8_t written = 0;                                         // every register reported written since the last clear
     int writeReports = 0;
     std::function<void()> onDeviceChanged;
 
@@ -27,13 +27,15 @@ struct RecordingDisplay : RunnerDisplay {
         written = static_cast<uint8_t>(written | mask);
         ++writeReports;
     }
-    void showStatus(const std::string& caption, StatusColour back, StatusColour) override {
-        statuses.push_back(caption);
-        backs.push_back(back);
-    }
-    void showCurrentInstruction(SourceSpan span, InstructionStatus status) override {
-        instructions.emplace_back(span, status);
-        selections.emplace_back(span.start, span.length);
+    void showStatus(const RunnerStatus& status) override {
+        if (status.kind == StatusKind::Instruction || status.kind == StatusKind::Halted) {
+            const SourceSpan span = status.span.value_or(SourceSpan{});
+            instructions.emplace_back(span, status.kind);
+            selections.emplace_back(span.start, span.length);
+            return;
+        }
+        statuses.push_back(StatusCaption(status.text));
+        kinds.push_back(status.kind);
     }
     void selectSource(SourceSpan span) override { selections.emplace_back(span.start, span.length); }
     void showSourcePage() override { events.push_back("page"); }
@@ -66,7 +68,7 @@ struct RecordingDisplay : RunnerDisplay {
     void clear() {
         events.clear();
         statuses.clear();
-        backs.clear();
+        kinds.clear();
         selections.clear();
         instructions.clear();
         written = 0;

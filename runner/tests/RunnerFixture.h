@@ -18,23 +18,26 @@ struct RunnerUnderTest {
     Runner r{&display};
     Machine& m = r.machine();
     DeviceBank& devices = r.devices();
+    SourceMap& map = r.assembler().sourceMap();
 
     // Every cell holds 00 ("END") and the machine counts as assembled.
     RunnerUnderTest() {
         ProgramImage image;
-        for (CellImage& cell : image) cell = {CellState::Assembled, 0, {}, "END"};
+        for (CellImage& cell : image) cell = {CellState::Assembled, 0};
+        for (int a = 0; a < 256; ++a) map.set(a, {}, "END");
         m.loadProgram(image);
         m.setNoError(true);
     }
     void Poke(int address, const std::vector<int>& bytes) {
         for (int b : bytes) {
-            const SourceSpan span = m.cellSpan(address);
-            m.setCell(address++,
-                      {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b & 0xFF)), span, "END"});
+            m.setCell(address, {CellState::Assembled, static_cast<int16_t>(static_cast<int8_t>(b & 0xFF))});
+            map.set(address, map.span(address), "END");
+            ++address;
         }
     }
     void Span(int address, int start, int length) {
-        m.setCell(address, {CellState::Assembled, m.readRam(address), {start, length}, m.cellText(address)});
+        m.setCell(address, {CellState::Assembled, m.readRam(address)});
+        map.set(address, {start, length}, map.textOf(m, address));
     }
     // Registers as held values, without any display report.
     void SetRegs(int16_t al, int16_t ip, int16_t sr, int16_t sp = kEmptyStack) {

@@ -23,16 +23,16 @@ TEST(Runner, StartsWithTheSourceChangedAndNoProgram) {
 
 TEST(StatusLine, ShortensPast76CharactersAndLeadsWithABlank) {
     const std::string s76(76, 'x');
-    EXPECT_EQ(Runner::StatusCaption(s76), " " + s76);
+    EXPECT_EQ(StatusCaption(s76), " " + s76);
     std::string s77;
     for (int i = 0; i < 77; ++i) s77 += static_cast<char>('A' + i % 26);
-    const std::string shown = Runner::StatusCaption(s77);
+    const std::string shown = StatusCaption(s77);
     EXPECT_EQ(shown, " " + s77.substr(0, 37) + " ... " + s77.substr(77 - 34));
     EXPECT_EQ(shown.size(), 77u);
-    EXPECT_EQ(Runner::StatusCaption(""), " ");
+    EXPECT_EQ(StatusCaption(""), " ");
     // The status text itself is kept cut to 255 characters.
     Runner r;
-    r.showStatus(std::string(300, 'y'), StatusColour::Red, StatusColour::Yellow);
+    r.showStatus(StatusKind::Error, std::string(300, 'y'));
     EXPECT_EQ(r.statusText(), std::string(255, 'y'));
 }
 
@@ -104,11 +104,12 @@ TEST(CurrentInstruction, SelectsTheNextInstructionAndNamesItOrTheHalt) {
     r.step();
     ASSERT_EQ(d.instructions.size(), 1u);
     EXPECT_EQ(d.instructions[0].first, (SourceSpan{10, 4}));
-    EXPECT_EQ(d.instructions[0].second, InstructionStatus::SourceText);
+    EXPECT_EQ(d.instructions[0].second, StatusKind::Instruction);
     EXPECT_EQ(r.sourceTextOf(d.instructions[0].first), "HALT");
+    EXPECT_EQ(r.statusText(), "HALT");
     r.step(); // HALT: IP stays on the 00 it showed last time
     ASSERT_EQ(d.instructions.size(), 2u);
-    EXPECT_EQ(d.instructions[1].second, InstructionStatus::Halted);
+    EXPECT_EQ(d.instructions[1].second, StatusKind::Halted);
     EXPECT_EQ(r.statusText(), "END  Program has halted.");
     EXPECT_EQ(r.lastShownIP(), 3);
 }
@@ -189,6 +190,72 @@ TEST(Run, WithoutADisplayAStretchEndsAsTheStepsDo) {
     EXPECT_EQ(executed, 3u);
     EXPECT_EQ(quiet.machine().reg(AL), -128);
     EXPECT_EQ(quiet.machine().reg(SR), kFlagO | Sf);
+}
+
+} // namespace
+
+namespace {
+
+// Without any display, what each step did is read from the runner: the status line as a value,
+// the highlighted registers and what changed since last asked.
+TEST(RunnerValues, AStepWithoutADisplayIsReadAsValues) {
+    Runner r;
+    AssembleSource(r, "MOV AL,41\r\nMOV [C0],AL\r\nOUT 01\r\nHALT\r\nEND");
+    EXPECT_EQ(r.status().kind, StatusKind::Stage);
+    (void)r.takeChanges();
+
+    ASSERT_EQ(r.step(), StepResult::Executed); // MOV AL,41
+    EXPECT_EQ(r.status().kind, StatusKind::Instruction);
+    EXPECT_EQ(r.statusText(), "MOV [C0],AL");
+    ASSERT_TRUE(r.status().span);
+    EXPECT_EQ(*r.status().span, r.cellSpan(r.machine().ip()));
+    EXPECT_EQ(r.highlights(), 0); // kept up to date only with a display or a history
+    RunnerChanges changes = r.takeChanges();
+    EXPECT_EQ(changes.registers, (1 << AL) | (1 << IP));
+    EXPECT_TRUE(changes.cells.none());
+    EXPECT_TRUE(changes.status);
+    EXPECT_EQ(r.takeChanges(), RunnerChanges{}); // asked again: nothing new
+
+    ASSERT_EQ(r.step(), StepResult::Executed); // MOV [C0],AL
+    ASSERT_EQ(r.step(), StepResult::Executed); // OUT 01
+    changes = r.takeChanges();
+    EXPECT_EQ(changes.registers, 1 << IP);
+    EXPECT_EQ(changes.cells.count(), 1u);
+    EXPECT_TRUE(changes.cells.test(0xC0));
+    EXPECT_EQ(changes.devices.count(), 1u);
+    EXPECT_TRUE(changes.devices.test(static_cast<size_t>(DeviceId::TrafficLights)));
+    EXPECT_EQ(r.statusText(), "HALT");
+
+    ASSERT_EQ(r.step(), StepResult::Halted);
+    EXPECT_EQ(r.status().kind, StatusKind::Halted);
+    EXPECT_EQ(r.statusText(), "END  Program has halted.");
+}
+
+// An error stop: the message stays on the status line, its span moves to the instruction at IP.
+TEST(RunnerValues, AnErrorStopKeepsItsMessageAndPointsAtTheInstruction) {
+    Runner r;
+    AssembleSource(r, "POP AL\r\nEND");
+    ASSERT_EQ(r.step(), StepResult::Error);
+    EXPECT_EQ(r.status().kind, StatusKind::Error);
+    EXPECT_EQ(r.statusText(), "Stack underflow.");
+    EXPECT_EQ(r.machine().ip(), 2); // past the POP, on the END
+    ASSERT_TRUE(r.status().span);
+    EXPECT_EQ(*r.status().span, (SourceSpan{8, 3}));
+    EXPECT_EQ(r.statusCaption(), " Stack underflow.");
+}
+
+// With a display the highlights follow each step: the registers it wrote, and none after a step
+// that wrote nothing (a division by zero).
+TEST(RunnerValues, HighlightsAreTheRegistersOfTheLastStep) {
+    RecordingDisplay d;
+    Runner r(&d);
+    AssembleSource(r, "MOV BL,0\r\nDIV AL,BL\r\nEND");
+    (void)r.step();
+    EXPECT_EQ(r.highlights(), (1 << BL) | (1 << IP));
+    EXPECT_EQ(r.step(), StepResult::DivideByZero);
+    EXPECT_EQ(r.highlights(), 0);
+    r.setRegister(CL, 7, false); // set by hand: it stands out too
+    EXPECT_EQ(r.highlights(), 1 << CL);
 }
 
 } // namespace

@@ -20,26 +20,25 @@ namespace {
 
 // A display that shows the last status caption and the last selection, and keeps them for the
 // history, as the workbench's does with its widgets.
+// A display that shows the last status caption and the last selection, and after a step back
+// shows them anew from the runner's values, as the workbench's does with its widgets.
 struct HistoryDisplay : RunnerDisplay {
+    const Runner* runner = nullptr;
     std::string caption;
     int selection = -1;
     int restores = 0;
     std::vector<DeviceId> restoredDevices;
 
-    void showStatus(const std::string& c, StatusColour, StatusColour) override { caption = c; }
-    void showCurrentInstruction(SourceSpan span, InstructionStatus status) override {
-        selection = span.start;
-        if (status == InstructionStatus::SourceText) caption = "at " + std::to_string(span.start);
+    void showStatus(const RunnerStatus& s) override {
+        const bool instruction = s.kind == StatusKind::Instruction;
+        if (instruction || s.kind == StatusKind::Halted) selection = s.span ? s.span->start : -1;
+        caption = instruction ? "at " + std::to_string(selection) : StatusCaption(s.text);
     }
-    [[nodiscard]] DisplayState displayState() const override {
-        DisplayState s;
-        s.statusCaption = caption;
-        s.selectionAnchor = selection;
-        return s;
-    }
-    void restoreDisplayState(const DisplayState& s) override {
-        caption = s.statusCaption;
-        selection = s.selectionAnchor;
+    void selectSource(SourceSpan span) override { selection = span.start; }
+    void stepTakenBack() override {
+        const RunnerStatus& s = runner->status();
+        selection = s.span ? s.span->start : -1;
+        showStatus(s);
         ++restores;
     }
     void deviceRestored(DeviceId id) override { restoredDevices.push_back(id); }
@@ -80,7 +79,7 @@ State StateOf(const Runner& r, const HistoryDisplay& display) {
         const auto i = static_cast<size_t>(a);
         s.values[i] = m.readRam(a);
         s.states[i] = m.cellState(a);
-        s.spans[i] = m.cellSpan(a);
+        s.spans[i] = r.cellSpan(a);
     }
     s.noError = m.noError();
     s.fault = m.faultMessage();
@@ -123,6 +122,7 @@ void CheckForwardBackForward(const std::string& source, const std::vector<Action
     SCOPED_TRACE(name);
     HistoryDisplay display;
     Runner r(&display);
+    display.runner = &r;
     StepHistory history;
     r.setHistory(&history);
     ASSERT_TRUE(r.assemble(source, source.size())) << r.statusText();
@@ -257,6 +257,7 @@ struct HistoryRunner {
     Runner r{&display};
     StepHistory history;
     explicit HistoryRunner(const std::string& source, size_t capacity = StepHistory::kCapacity) : history(capacity) {
+        display.runner = &r;
         r.setHistory(&history);
         EXPECT_TRUE(r.assemble(source, source.size())) << r.statusText();
     }
@@ -297,7 +298,8 @@ TEST(StepHistory, EndsWithEveryNewStart) {
 }
 
 // CALL and RET, an interrupt taken in between, and a division by zero: each is taken back on its
-// own, the division keeps nothing (it executed nothing), the interrupt is an entry of its own.
+// own, the division by itself (it executed nothing, but put out the highlights of the step before),
+// the interrupt as an entry of its own.
 TEST(StepHistory, BackAcrossCallInterruptAndDivisionByZero) {
     HistoryRunner t("\tJMP GO\r\n\tDB 40\r\n\tORG 10\r\nGO:\tSTI\r\n\tCALL 30\r\n\tDIV AL,BL\r\n\tHALT\r\n"
                     "\tORG 30\r\n\tINC CL\r\n\tRET\r\n\tORG 40\r\n\tINC DL\r\n\tIRET\r\n\tEND");
@@ -315,8 +317,13 @@ TEST(StepHistory, BackAcrossCallInterruptAndDivisionByZero) {
     (void)r.step(); // RET
     const size_t kept = t.history.size();
     EXPECT_EQ(r.step(), StepResult::DivideByZero);
-    EXPECT_EQ(t.history.size(), kept);
+    EXPECT_EQ(t.history.size(), kept + 1); // it executed nothing, but the RET's lines are no longer lit
+    EXPECT_EQ(r.highlights(), 0);
+    EXPECT_EQ(r.step(), StepResult::DivideByZero);
+    EXPECT_EQ(t.history.size(), kept + 1); // met again, it changes nothing
+    EXPECT_TRUE(r.stepBack().undone);      // the division: IP stays, the RET's lines lit again
     EXPECT_EQ(t.reg(IP), 0x13);
+    EXPECT_EQ(r.highlights(), (1 << IP) | (1 << SP));
 
     EXPECT_TRUE(r.stepBack().undone); // RET
     EXPECT_EQ(t.reg(IP), 0x32);

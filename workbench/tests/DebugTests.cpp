@@ -13,7 +13,7 @@
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "machine/RegisterText.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
 
 using namespace ferrule;
@@ -53,6 +53,16 @@ class DebugTests : public QObject {
     }
     void caretTo(int line) const {
         editor()->setTextCursor(QTextCursor(editor()->document()->findBlockByNumber(line - 1)));
+    }
+    // The editor as a run's end leaves it (Stop, HALT, an error): writable, in the window colour.
+    bool editorWritable() const {
+        return !editor()->isReadOnly() && editor()->palette().color(QPalette::Base) ==
+                                              QApplication::palette().color(QPalette::Active, QPalette::Base);
+    }
+    // The editor as a Step leaves it: read-only, in the button face.
+    bool editorLocked() const {
+        return editor()->isReadOnly() && editor()->palette().color(QPalette::Base) ==
+                                             QApplication::palette().color(QPalette::Active, QPalette::Button);
     }
     Seen seen() const {
         Seen s;
@@ -158,11 +168,11 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!b.m().running(), 5000);
             got << b.status() + " " + kRegisterNames[shown] + "=" + QString::fromStdString(HexByte(b.m().reg(shown)));
             if (f().breaksAt(b.m().ip()) && b.status().startsWith(" Breakpoint")) {
-                // The stop looks as after a Step: the instruction selected, the editor locked.
-                QVERIFY(editor()->isReadOnly());
+                // The instruction is selected as after a Step; the run ended, so the editor is writable.
+                QVERIFY(editorWritable());
                 QCOMPARE(BackgroundOf(f().ui().statusLine), QApplication::palette().color(QPalette::Button));
                 QCOMPARE(TextColourOf(f().ui().statusLine), QColor(0, 0, 0));
-                const SourceSpan span = b.m().cellSpan(b.m().ip());
+                const SourceSpan span = b.runner().cellSpan(b.m().ip());
                 QCOMPARE(f().view().selectedSourceText(), b.runner().sourceTextOf(span));
             }
         }
@@ -180,7 +190,7 @@ private slots:
         QCOMPARE(b.m().ip(), 0x05);
         QCOMPARE(b.status(), QStringLiteral(" INC DL")); // as after a Step
         QCOMPARE(b.selected(), QStringLiteral("INC DL"));
-        QVERIFY(editor()->isReadOnly());
+        QVERIFY(editorWritable()); // the run ended
         // From the target itself it runs round the loop and stops there again.
         QTest::keyClick(editor(), Qt::Key_F4);
         QTRY_VERIFY_WITH_TIMEOUT(!b.m().running(), 5000);
@@ -213,8 +223,8 @@ private slots:
         }
         QCOMPARE(b.dialogs.texts(), QStringList{"Divide by zero error."}); // the sixth step
         QCOMPARE(b.m().ip(), 0x08);                                        // the division stays next
-        QCOMPARE(f().history().size(), size_t{5}); // it executed nothing: taking back goes past it
-        for (int i = 3; i >= 0; --i) {
+        QCOMPARE(f().history().size(), size_t{6}); // it executed nothing, and is taken back on its own
+        for (int i = 4; i >= 0; --i) {
             QTest::keyClick(f().ui().listView, Qt::Key_F8, Qt::ShiftModifier);
             QCOMPARE(seen(), states[i]);
             QVERIFY(editor()->isReadOnly());
@@ -230,6 +240,29 @@ private slots:
         QTest::keyClick(f().ui().listView, Qt::Key_F8);
         QTest::keyClick(f().ui().listView, Qt::Key_F8);
         QCOMPARE(seen(), states[1]);
+    }
+
+    // A division by zero executes nothing, and step back takes back that step alone: the display
+    // comes back to the state before it, with the division still next.
+    void stepBackAfterADivisionByZeroTakesBackOneStep() {
+        setSource({"\tMOV AL,05", "\tMOV BL,00", "\tDIV AL,BL", "\tMOV DL,07", "\tHALT", "\tEND"});
+        Bench::click(f().ui().assembleButton);
+        QTest::keyClick(editor(), Qt::Key_F8);
+        QTest::keyClick(editor(), Qt::Key_F8);
+        const Seen beforeDivision = seen();
+        QCOMPARE(b.m().ip(), 0x06);
+        QCOMPARE(beforeDivision.highlights, (QList<bool>{false, true, false, false, true, false, false}));
+        QCOMPARE(beforeDivision.selection, QStringLiteral("DIV AL,BL"));
+        QTest::keyClick(editor(), Qt::Key_F8);
+        QCOMPARE(b.dialogs.texts(), QStringList{"Divide by zero error."});
+        QTest::keyClick(editor(), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(b.m().ip(), 0x06);
+        QCOMPARE(seen(), beforeDivision);
+        // Forward again: the same division, and the same box.
+        QTest::keyClick(editor(), Qt::Key_F8);
+        QCOMPARE(b.dialogs.texts(), (QStringList{"Divide by zero error.", "Divide by zero error."}));
+        QCOMPARE(b.m().ip(), 0x06);
+        QCOMPARE(b.reg(DL), QStringLiteral("DL 00000000 00 +000"));
     }
 
     // Each device window shows its model as before the step: the same picture, pixel for pixel; a
@@ -273,6 +306,7 @@ private slots:
         QTRY_VERIFY(b.m().reg(AL) > 5);
         QTest::keyClick(editor(), Qt::Key_F8, Qt::ShiftModifier);
         QVERIFY(!b.m().running());
+        QVERIFY(editorWritable()); // it ended the run as Stop does
         const int16_t al = b.m().reg(AL);
         const int ip = b.m().ip();
         QTest::qWait(30);
@@ -281,6 +315,7 @@ private slots:
         QTest::keyClick(editor(), Qt::Key_F8, Qt::ShiftModifier);
         QCOMPARE(b.m().ip(), ip);
         QCOMPARE(b.m().reg(AL), al);
+        QVERIFY(editorLocked()); // outside a run, as after a Step
     }
 
     // Shift+F8 while the keyboard window waits: it closes without a key, the IN does not execute,
@@ -301,6 +336,28 @@ private slots:
         QCOMPARE(b.m().ip(), 0);
         QCOMPARE(b.selected(), QStringLiteral("INC AL"));
         QVERIFY(!b.m().running());
+        QVERIFY(editorLocked()); // a single step's wait: as after a Step
+    }
+
+    // The same during a run: the run ends as Stop ends it, and the editor is writable.
+    void shiftF8InTheKeyboardWindowDuringARun() {
+        setSource({"\tINC AL", "\tIN 00", "\tHALT", "\tEND"});
+        QTimer withdraw;
+        withdraw.setInterval(20);
+        QObject::connect(&withdraw, &QTimer::timeout, [&] {
+            if (auto* w = qobject_cast<KeyboardWindow*>(QApplication::activeModalWidget())) {
+                withdraw.stop();
+                QTest::keyClick(w, Qt::Key_F8, Qt::ShiftModifier);
+            }
+        });
+        withdraw.start();
+        Bench::click(f().ui().runButton);
+        QTRY_VERIFY(!withdraw.isActive());
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QTRY_COMPARE(b.m().reg(AL), 0); // INC AL taken back
+        QVERIFY(!b.m().running());
+        QCOMPARE(b.m().ip(), 0);
+        QVERIFY(editorWritable());
     }
 
     // Assemble, CPU Reset, Run's reset, New, Open and any edit end the history.

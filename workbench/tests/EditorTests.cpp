@@ -139,6 +139,38 @@ private slots:
         c.setPosition(to, QTextCursor::KeepAnchor);
         c.insertText(inserted);
         QCOMPARE(marks(), after);
+        // Undo gives the text back with the marks it had; Redo takes the edit again, marks and all.
+        editor()->undo();
+        QCOMPARE(editor()->toPlainText(), text);
+        QCOMPARE(marks(), before);
+        editor()->redo();
+        QCOMPARE(marks(), after);
+        editor()->undo();
+        QCOMPARE(marks(), before);
+    }
+
+    // As the user does it: a marked line deleted with the keyboard, then Ctrl+Z. A mark set after the
+    // deletion stays; loading a text is no step to undo, and brings no earlier mark back.
+    void undoBringsADeletedLinesMarkBack() {
+        editor()->setPlainText(QStringLiteral("MOV AL,1\nINC AL\nHALT\nEND"));
+        editor()->toggleBreakpoint(1);
+        editor()->setTextCursor(QTextCursor(editor()->document()->findBlockByNumber(1)));
+        QTest::keyClick(editor(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(editor(), Qt::Key_Delete);
+        QCOMPARE(editor()->toPlainText(), QStringLiteral("MOV AL,1\nHALT\nEND"));
+        QCOMPARE(marks(), QList<int>{});
+        editor()->toggleBreakpoint(2);
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor()->toPlainText(), QStringLiteral("MOV AL,1\nINC AL\nHALT\nEND"));
+        QCOMPARE(marks(), (QList<int>{1, 3}));
+        editor()->setTextCursor(QTextCursor(editor()->document()->findBlockByNumber(1)));
+        QTest::keyClick(editor(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(editor(), Qt::Key_Delete);
+        QCOMPARE(marks(), QList<int>{2});
+        editor()->setPlainText(QStringLiteral("A\nB\nC"));
+        QCOMPARE(marks(), QList<int>{});
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(marks(), QList<int>{});
     }
 
     // Colouring follows the tokenizer's cuts, is readable on white and on the locked grey, and is
@@ -187,12 +219,18 @@ private slots:
         QCOMPARE(editor()->textCursor().selectionStart(), 9);
         QTest::keyClick(editor(), Qt::Key_F3); // round past the end
         QCOMPARE(editor()->textCursor().selectionStart(), 0);
-        // No match: a beep, and nothing moves.
+        // No match: a beep, the text looked for on the status line, and nothing moves.
         const int beeps = b.form().view().beeps();
         b.dialogs.findTexts = {QStringLiteral("XOR")};
         QTest::keyClick(editor(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(b.form().view().beeps(), beeps + 1);
+        QCOMPARE(b.status(), QStringLiteral(" Not found: XOR"));
         QCOMPARE(editor()->textCursor().selectionStart(), 0);
+        QCOMPARE(b.selected(), QStringLiteral("MOV"));
+        b.runner().showStatus(StatusKind::Plain, "");
+        QTest::keyClick(editor(), Qt::Key_F3); // and again for Find Next
+        QCOMPARE(b.form().view().beeps(), beeps + 2);
+        QCOMPARE(b.status(), QStringLiteral(" Not found: XOR"));
         QCOMPARE(b.selected(), QStringLiteral("MOV"));
         // Go to Line offers 1 to the line count and puts the caret at the line's start.
         b.dialogs.lineNumbers = {3};

@@ -58,9 +58,9 @@ private slots:
         QCOMPARE(FileBytes(QStringLiteral("x\u20ACy")), QByteArray("x?y"));
         QCOMPARE(SavedLength(QStringLiteral("ab\ncd\n")), 8);
         SourcePositions p;
-        p.Build(EditorText("ab\r\ncd\r\n\r\nef"));
+        p.build(EditorText("ab\r\ncd\r\n\r\nef"));
         const QList<std::pair<int, int>> cases{{0, 0}, {2, 2}, {4, 3}, {5, 4}, {8, 6}, {10, 7}, {12, 9}};
-        for (const auto& [file, editor] : cases) QCOMPARE(p.ToEditor(file), editor);
+        for (const auto& [file, editor] : cases) QCOMPARE(p.toEditor(file), editor);
     }
 
     void saveAsksForAName() {
@@ -289,6 +289,45 @@ private slots:
         QCOMPARE(b.form().editorText(), QStringLiteral("KEEP"));
         QVERIFY(b.form().ui().sourceEditor->document()->isModified());
         QCOMPARE(b.form().currentFileName(), QStringLiteral("Untitled"));
+    }
+
+    // A read-only source (nobody may write it) is refused whoever runs the program; a writable one is
+    // written with the mode it had.
+    void saveRefusesAReadOnlySourceAndKeepsTheMode() {
+        const QString name = path("kept.asm");
+        WriteAll(name, "HALT\r\nEND\r\n");
+        b.start();
+        b.dialogs.openNames = {name};
+        b.form().openFile();
+        b.type({"; changed"});
+        const auto mode = [&] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        for (const int readOnly : {0444, 0400, 0}) {
+            QCOMPARE(::chmod(QFile::encodeName(name).constData(), mode_t(readOnly)), 0);
+            b.dialogs.asked.clear();
+            b.form().saveFile();
+            QCOMPARE(b.dialogs.texts(), QStringList{name + " is read-only. The source code was not saved."});
+            QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
+            QCOMPARE(mode(), readOnly);
+            QVERIFY(b.form().ui().sourceEditor->document()->isModified());
+        }
+        QCOMPARE(::chmod(QFile::encodeName(name).constData(), 0444), 0);
+        b.dialogs.asked.clear();
+        b.dialogs.saveNames = {name};
+        b.form().saveFileAs(); // Save As onto it too
+        QCOMPARE(b.dialogs.texts(), QStringList{name + " is read-only. The source code was not saved."});
+        QCOMPARE(ReadAll(name), QByteArray("HALT\r\nEND\r\n"));
+        for (const int writable : {0600, 0640, 0604, 0200, 0751}) {
+            QCOMPARE(::chmod(QFile::encodeName(name).constData(), mode_t(writable)), 0);
+            b.dialogs.asked.clear();
+            b.form().saveFile();
+            QCOMPARE(b.dialogs.texts(), QStringList{});
+            QCOMPARE(mode(), writable);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(name).constData(), 0644), 0);
+        QVERIFY(ReadAll(name).contains("; changed"));
     }
 
     void binaryAndNulBytesLoadAsText() {

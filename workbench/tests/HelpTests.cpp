@@ -2,11 +2,11 @@
 // context string and topic number, every link, every opcode mentioned in its instruction's topic)
 // and the help viewer.
 
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 
-#include "workbench/DataFiles.h"
-
+#include "help/HelpFile.h"
 #include "machine/InstructionSet.h"
+#include "workbench/DataFiles.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -25,10 +25,20 @@ QString HelpText() {
     return QString::fromUtf8(f.readAll());
 }
 
-const HelpTopic* FindTopic(const QList<HelpTopic>& topics, const QString& name) {
+std::vector<HelpTopic> HelpTopics() { return ParseHelpText(HelpText().toStdString()); }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList Q(const std::vector<std::string>& list) {
+    QStringList out;
+    for (const auto& s : list) out.append(Q(s));
+    return out;
+}
+
+const HelpTopic* FindTopic(const std::vector<HelpTopic>& topics, const QString& name) {
     for (const auto& t : topics)
         for (const auto& n : t.names)
-            if (n.compare(name, Qt::CaseInsensitive) == 0) return &t;
+            if (Q(n).compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
 }
 
@@ -205,57 +215,47 @@ private slots:
         QCOMPARE(FindExamplesFolder(exe), examples.isEmpty() ? QString() : dir.filePath(examples));
     }
 
-    void parseHelpText() {
-        const auto topics = ParseHelpText(QStringLiteral("ignored\n#topic A 3\n#title First\n#-- comment\nbody [[B]]\n"
-                                                         "#topic B\r\nsecond [[A|back]] [[ C ]]\r\n"));
-        QCOMPARE(topics.size(), 2);
-        QCOMPARE(topics[0].names, (QStringList{"A", "3"}));
-        QCOMPARE(topics[0].title, QStringLiteral("First"));
-        QCOMPARE(topics[0].body, QStringLiteral("body [[B]]\n"));
-        QCOMPARE(HelpLinks(topics[1].body), (QStringList{"A", "C"}));
-    }
-
     void everyContextStringAndTopicNumberHasATopic() {
-        const auto topics = ParseHelpText(HelpText());
-        QVERIFY2(!topics.isEmpty(), FERRULE_HELP_FILE);
+        const auto topics = HelpTopics();
+        QVERIFY2(!topics.empty(), FERRULE_HELP_FILE);
         for (const QString& name : RequiredTopics()) {
             const HelpTopic* t = FindTopic(topics, name);
             QVERIFY2(t, qPrintable(name));
-            QVERIFY2(!t->title.isEmpty() && t->body.trimmed().size() > 80, qPrintable(name));
+            QVERIFY2(!t->title.empty() && Q(t->body).trimmed().size() > 80, qPrintable(name));
         }
     }
 
     void namesAreUniqueLinksResolveAndTheContentsReachEveryTopic() {
-        const auto topics = ParseHelpText(HelpText());
+        const auto topics = HelpTopics();
         QStringList seen;
         for (const auto& t : topics)
-            for (const auto& n : t.names) {
+            for (const QString& n : Q(t.names)) {
                 QVERIFY2(!seen.contains(n, Qt::CaseInsensitive), qPrintable("twice: " + n));
                 seen.append(n);
             }
         for (const auto& t : topics)
-            for (const QString& link : HelpLinks(t.body))
-                QVERIFY2(FindTopic(topics, link), qPrintable(t.names.value(0) + " links to missing " + link));
+            for (const QString& link : Q(HelpLinks(t.body)))
+                QVERIFY2(FindTopic(topics, link), qPrintable(Q(t.names).value(0) + " links to missing " + link));
         const HelpTopic* contents = FindTopic(topics, QStringLiteral("Contents001"));
         QVERIFY(contents);
-        const QStringList fromContents = HelpLinks(contents->body);
+        const QStringList fromContents = Q(HelpLinks(contents->body));
         for (const auto& t : topics) {
-            if (t.names.contains(QStringLiteral("Contents001"))) continue;
+            if (Q(t.names).contains(QStringLiteral("Contents001"))) continue;
             bool linked = false;
-            for (const auto& n : t.names) linked = linked || fromContents.contains(n, Qt::CaseInsensitive);
-            QVERIFY2(linked, qPrintable("not in the contents: " + t.names.value(0)));
+            for (const QString& n : Q(t.names)) linked = linked || fromContents.contains(n, Qt::CaseInsensitive);
+            QVERIFY2(linked, qPrintable("not in the contents: " + Q(t.names).value(0)));
         }
     }
 
     // Each opcode of the instruction set is named, as two hexadecimal digits, in its mnemonic's topic.
     void everyOpcodeIsInItsInstructionsTopic() {
-        const auto topics = ParseHelpText(HelpText());
+        const auto topics = HelpTopics();
         for (const auto& op : kOpcodes) {
             const QString mnemonic = QString::fromLatin1(op.mnemonic.data(), qsizetype(op.mnemonic.size()));
             const HelpTopic* t = FindTopic(topics, KeywordTopic(mnemonic));
             QVERIFY2(t, qPrintable(mnemonic));
             const QString hex = QStringLiteral("%1").arg(op.code, 2, 16, QLatin1Char('0')).toUpper();
-            QVERIFY2(t->body.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(hex))),
+            QVERIFY2(Q(t->body).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(hex))),
                      qPrintable(mnemonic + " topic lacks " + hex));
         }
     }
@@ -271,17 +271,17 @@ private slots:
         HelpViewer viewer(&owner);
         viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
         QCOMPARE(viewer.helpFile(), QStringLiteral(FERRULE_HELP_FILE));
-        QVERIFY(viewer.ShowContents());
+        QVERIFY(viewer.showContents());
         QVERIFY(viewer.window() && viewer.window()->isVisible());
         QCOMPARE(viewer.currentTopic(), QStringLiteral("Contents001"));
-        QVERIFY(viewer.JumpToContext(QStringLiteral("mov")));
+        QVERIFY(viewer.jumpToContext(QStringLiteral("mov")));
         QCOMPARE(viewer.currentTopic(), QStringLiteral("MOV"));
         QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("D0")));
         for (int n = 2; n <= 8; ++n) {
-            QVERIFY(viewer.ShowTopicNumber(n));
+            QVERIFY(viewer.showTopicNumber(n));
             QCOMPARE(viewer.currentTopic(), QString::number(n));
         }
-        viewer.HelpJump(KeywordTopic(QStringLiteral("RET")));
+        viewer.helpJump(KeywordTopic(QStringLiteral("RET")));
         QCOMPARE(viewer.currentTopic(), QStringLiteral("CALL"));
 
         // A link in the text leads to its topic; Back returns.
@@ -295,25 +295,63 @@ private slots:
         QCOMPARE(viewer.currentTopic(), QStringLiteral("CALL"));
 
         // The rendered links of the contents are real anchors to topics.
-        QVERIFY(viewer.ShowContents());
+        QVERIFY(viewer.showContents());
         QVERIFY(Browser(viewer)->toHtml().contains(QStringLiteral("topic:MOV")));
+    }
+
+    // Back and Forward walk the pages shown; a topic asked for under another case is the same page, and a
+    // note is no page: the topic shown before it comes again, and the page after it stays ahead.
+    void backAndForwardWalkThePagesShown() {
+        QWidget owner;
+        HelpViewer viewer(&owner);
+        viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
+        QVERIFY(viewer.showContents());
+        QPushButton* back = nullptr;
+        QPushButton* forward = nullptr;
+        for (auto* b : viewer.window()->findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("&Back")) back = b;
+            if (b->text() == QStringLiteral("&Forward")) forward = b;
+        }
+        QVERIFY(back && forward);
+        QVERIFY(!back->isEnabled() && !forward->isEnabled());
+        QVERIFY(viewer.jumpToContext(QStringLiteral("MOV")));
+        QVERIFY(viewer.jumpToContext(QStringLiteral("mov")));
+        back->click();
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("Contents001"));
+        QVERIFY(!back->isEnabled() && forward->isEnabled());
+        QVERIFY(!viewer.jumpToContext(QStringLiteral("NoSuchTopic")));
+        QCOMPARE(viewer.window()->windowTitle(), QStringLiteral("Ferrule Help"));
+        QVERIFY(viewer.jumpToContext(QStringLiteral("Contents001")));
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("Contents001"));
+        QVERIFY(!Browser(viewer)->toPlainText().contains(QStringLiteral("NoSuchTopic")));
+        QCOMPARE(viewer.window()->windowTitle(), QStringLiteral("Ferrule Help - Contents"));
+        QVERIFY(forward->isEnabled());
+        forward->click();
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("MOV"));
+        QVERIFY(back->isEnabled() && !forward->isEnabled());
+        // A new topic after going back drops the pages ahead.
+        back->click();
+        QVERIFY(viewer.jumpToContext(QStringLiteral("HALT")));
+        QVERIFY(!forward->isEnabled());
+        back->click();
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("Contents001"));
     }
 
     void missingTopicOrFileGivesANoteInTheViewer() {
         QWidget owner;
         HelpViewer viewer(&owner);
         viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
-        QVERIFY(!viewer.JumpToContext(QStringLiteral("NoSuchTopic")));
+        QVERIFY(!viewer.jumpToContext(QStringLiteral("NoSuchTopic")));
         QCOMPARE(viewer.currentTopic(), QString());
         QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("NoSuchTopic")));
-        QVERIFY(!viewer.ShowTopicNumber(99));
+        QVERIFY(!viewer.showTopicNumber(99));
 
         QTemporaryDir dir;
         viewer.setHelpFile(dir.filePath(QStringLiteral("missing.HLP")));
-        QVERIFY(!viewer.ShowContents());
+        QVERIFY(!viewer.showContents());
         QVERIFY(viewer.window()->isVisible());
         QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("could not be read")));
-        viewer.HelpJump(QStringLiteral("MOV")); // the contents fail, so there is no jump
+        viewer.helpJump(QStringLiteral("MOV")); // the contents fail, so there is no jump
         QCOMPARE(viewer.currentTopic(), QString());
         QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("could not be read")));
 
@@ -323,18 +361,18 @@ private slots:
         f.write("#topic MOV\n#title MOV\nmoves\n");
         f.close();
         viewer.setHelpFile(f.fileName());
-        viewer.HelpJump(QStringLiteral("MOV"));
+        viewer.helpJump(QStringLiteral("MOV"));
         QCOMPARE(viewer.currentTopic(), QString());
-        QVERIFY(viewer.JumpToContext(QStringLiteral("MOV")));
+        QVERIFY(viewer.jumpToContext(QStringLiteral("MOV")));
     }
 
     void viewerTitleNamesTheTopicOnce() {
         QWidget owner;
         HelpViewer viewer(&owner);
         viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
-        QVERIFY(viewer.ShowContents());
+        QVERIFY(viewer.showContents());
         QCOMPARE(viewer.window()->windowTitle(), QStringLiteral("Ferrule Help - Contents"));
-        QVERIFY(viewer.JumpToContext(QStringLiteral("MOV")));
+        QVERIFY(viewer.jumpToContext(QStringLiteral("MOV")));
         const QString title = viewer.window()->windowTitle();
         QVERIFY2(title.startsWith(QStringLiteral("Ferrule Help - ")) && title.count(QStringLiteral("Help")) == 1,
                  qPrintable(title));
@@ -365,7 +403,7 @@ private slots:
         QCOMPARE(main.frameGeometry(), owner);
         HelpViewer viewer(&main);
         viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
-        viewer.ShowContents();
+        viewer.showContents();
         const QSize whole = QSize(680, 600) + share;
         if (opened.width() == 0) opened.setWidth(whole.width());
         if (opened.height() == 0) opened.setHeight(whole.height());
@@ -374,10 +412,10 @@ private slots:
         QCOMPARE(viewer.window()->frameGeometry(), opened);
         // Moved while open, it stays where the user put it; closed and opened again, it comes beside.
         viewer.window()->move(5, 5);
-        viewer.HelpJump(QStringLiteral("MOV"));
+        viewer.helpJump(QStringLiteral("MOV"));
         QCOMPARE(viewer.window()->pos(), QPoint(5, 5));
         viewer.window()->close();
-        viewer.ShowContents();
+        viewer.showContents();
         QCOMPARE(viewer.window()->frameGeometry().topLeft(), opened.topLeft());
     }
 
@@ -385,7 +423,7 @@ private slots:
         auto* owner = new QWidget;
         HelpViewer viewer(owner);
         viewer.setHelpFile(QStringLiteral(FERRULE_HELP_FILE));
-        viewer.ShowContents();
+        viewer.showContents();
         delete owner;
         QCOMPARE(viewer.window(), nullptr);
     }

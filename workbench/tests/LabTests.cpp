@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "WorkbenchFixture.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 
 using namespace ferrule;

@@ -21,10 +21,10 @@
 #include "ScriptedDialogs.h"
 #include "WorkbenchFixture.h"
 #include "devices/windows/DeviceWindows.h"
-#include "workbench/Help.h"
+#include "settings/Settings.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MachineView.h"
-#include "workbench/Settings.h"
 #include "workbench/Zoom.h"
 
 using namespace ferrule;
@@ -250,8 +250,7 @@ int main(int argc, char* argv[]) {
                     f.view().resetRegisterHighlights();
                 }));
     std::printf("  status line %.1f us\n", median([&](int i) {
-                    f.view().showStatus(i & 1 ? " INC AL" : " MOV [BL],AL", StatusColour::ButtonFace,
-                                        StatusColour::Black);
+                    f.view().showStatus(RunnerStatus{StatusKind::Plain, i & 1 ? "INC AL" : "MOV [BL],AL", {}});
                 }));
     std::printf("  selection %.1f us\n", median([&](int i) { f.view().selectSource(SourceSpan{i & 1 ? 50 : 60, 6}); }));
     std::printf("  memory views %.1f us\n", median([&](int) {

@@ -1,16 +1,24 @@
-// Settings files a new user meets, applied at the first activation and written back at the close:
-// places wholly off the screen (offscreen: one screen of 800 by 800), CPU clock intervals outside
-// 2..4096, the keyboard window's sizes and zoom percents outside the range or between its steps.
+// The settings file, applied at the first activation and written back at the close: every key
+// applied, a name that is no file, one too large to be read, stray temporary files, and the files a
+// new user meets: places wholly off the screen (offscreen: one screen of 800 by 800), CPU clock
+// intervals outside 2..4096, the keyboard window's sizes and zoom percents outside the range or
+// between its steps.
 
+#include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QTemporaryDir>
 
 #include "WorkbenchFixture.h"
 #include "devices/common/ZoomLayout.h"
 #include "devices/keyboard/KeyboardWindow.h"
 #include "devices/memory/MemoryWindow.h"
+#include "settings/Settings.h"
 #include "workbench/Zoom.h"
+
+#include <sys/stat.h>
 
 using namespace ferrule;
 
@@ -56,6 +64,7 @@ private slots:
         QVERIFY(dir_.isValid());
         QVERIFY(QDir::setCurrent(dir_.path()));
     }
+    void init() { b.dialogs = ScriptedDialogs(); }
     void cleanup() {
         b.stop();
         QFile::remove(IniName());
@@ -129,6 +138,113 @@ private slots:
             const QString key = entry.section(QLatin1Char(' '), 1).section(QLatin1Char('='), 0, 0);
             QCOMPARE(section + QLatin1Char(' ') + key + QLatin1Char('=') + Written(section, key), entry);
         }
+    }
+
+    // A file over 1 MiB: one box at start-up, the defaults, and the file as it was after the close.
+    void settingsFileOver1MiBIsNotReadNorOverwritten() {
+        WriteIni("[CPU_Clock]\nInterval=8\n[Zoom]\nPercent=200\n");
+        QVERIFY(QFile::resize(IniName(), (1 << 20) + 1));
+        b.start();
+        QCOMPARE(b.dialogs.asked.size(), 1);
+        QCOMPARE(b.dialogs.asked[0].kind, BoxKind::Warning);
+        QCOMPARE(b.dialogs.asked[0].text, QStringLiteral("The settings file ") + IniName() +
+                                              QStringLiteral(" is larger than 1 MB and was not read. The default "
+                                                             "settings are used, and the file is left as it is."));
+        QCOMPARE(b.ui().cpuClock->interval(), 1000);
+        QCOMPARE(b.form().zoom().percent(), 100);
+        b.form().close();
+        b.stop();
+        QCOMPARE(b.dialogs.asked.size(), 1);
+        QCOMPARE(QFileInfo(IniName()).size(), (1 << 20) + 1);
+        QVERIFY(ReadIni().startsWith("[CPU_Clock]\nInterval=8\n"));
+    }
+
+    // Temporary files that a killed write left behind go at start-up; a file of another name stays.
+    void strayTemporaryFilesGoAtStartUp() {
+        const QString stray = QLatin1Char('.') + IniName() + QStringLiteral(".Ab12Cd");
+        const QString other = QLatin1Char('.') + IniName() + QStringLiteral(".Ab12C");
+        for (const QString& name : {stray, other}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[MainWindow]\n");
+            f.close();
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        b.start();
+        QVERIFY(!QFile::exists(stray));
+        QVERIFY(QFile::exists(other));
+        QFile::remove(other);
+    }
+
+    void settingsAppliedAtFirstActivation() {
+        const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI";
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[MainWindow]\nTop=40\nLeft=30\nWidth=700\nHeight=500\n[CPU_Clock]\nInterval=250\n"
+                    "[HW_Timer]\nInterval=1500\n[OneWindowAtATime]\nShow=0\n[PrintPause]\nPause=1\n"
+                    "[TLight]\nTop=11\nLeft=22\n");
+        }
+        b.start();
+        MainWindow& f = b.form();
+        QCOMPARE(f.ui().cpuClock->interval(), 250);
+        QCOMPARE(f.hardwareTimerInterval(), 1500);
+        QCOMPARE(b.wb->hardwareTimer.interval(), 1500);
+        QCOMPARE(f.ui().hardwareTimerBox->title(), QStringLiteral("Hardware Timer Interval = 1 Seconds"));
+        QVERIFY(!f.ui().oneWindowCheckBox->isChecked());
+        QVERIFY(!b.wb->windows.oneWindowAtATime);
+        QVERIFY(f.ui().printPauseCheckBox->isChecked());
+        QVERIFY(f.printPause());
+        QCOMPARE(f.frameGeometry().size(), QSize(700, 500));
+        QCOMPARE(b.wb->windows.window(DeviceId::TrafficLights)->frameGeometry().topLeft(), QPoint(22, 11));
+        // Reduce leaves 1500 alone; every close attempt writes the live values back.
+        Bench::click(f.ui().intervalReduceButton);
+        QCOMPARE(f.hardwareTimerInterval(), 1500);
+        Bench::click(f.ui().intervalIncreaseButton);
+        Bench::click(f.ui().slowButton);
+        f.saveSettings();
+        QFile written(ini);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY2(text.contains("[CPU_Clock]\nInterval=500") || text.contains("[CPU_Clock]\r\nInterval=500"), text);
+        QVERIFY(text.contains("2500"));
+        QVERIFY(b.dialogs.asked.isEmpty());
+        QVERIFY(QFile::remove(ini));
+    }
+
+    void settingsFileThatIsNoFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("fifo") << "fifo"; // a plain open would wait for ever for a writer
+    }
+    void settingsFileThatIsNoFile() {
+        QFETCH(QString, kind);
+        const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI";
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(ini));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0644), 0);
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const QStringList before = QDir::current().entryList(all);
+        // At start: the defaults, without a word.
+        b.start();
+        MainWindow& f = b.form();
+        QVERIFY(b.dialogs.asked.isEmpty());
+        QCOMPARE(f.ui().cpuClock->interval(), 1000);
+        QCOMPARE(f.hardwareTimerInterval(), 5000);
+        // At close: the error box, and the close goes on.
+        b.type({"MOV AL,5", "END"});
+        b.dialogs.answers = {BoxAnswer::No};
+        QVERIFY(f.close());
+        QCOMPARE(b.dialogs.texts(), (QStringList{QString::fromStdString(SettingsErrorText(ini.toStdString())),
+                                                 "Save source code before quitting?"}));
+        QCOMPARE(int(b.dialogs.asked[0].kind), int(BoxKind::Error));
+        QCOMPARE(QDir::current().entryList(all), before); // no scratch file left behind
+        const QFileInfo after(ini);
+        QVERIFY(kind == "folder" ? after.isDir() : !after.isFile() && after.exists());
+        b.stop();
+        QVERIFY(kind == "folder" ? QDir().rmdir(ini) : QFile::remove(ini));
     }
 
     void keyboardWindowWritesItsOuterSizeOnceFramed() {

@@ -22,7 +22,7 @@
 #include "devices/vdu/VduWindow.h"
 #include "workbench/AboutBox.h"
 #include "workbench/Glyphs.h"
-#include "workbench/Help.h"
+#include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/Zoom.h"
 

@@ -1,6 +1,6 @@
 // Placing windows on the screens. Standard C++ only (the settings reader's layer).
 
-#include "workbench/WindowPlacement.h"
+#include "settings/WindowPlacement.h"
 
 #include <algorithm>
 

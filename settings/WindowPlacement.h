@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 namespace ferrule {
 

@@ -4,6 +4,8 @@
 // Reading and writing go through SimpleIni, which keeps other sections and keys as they are.
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -65,13 +67,26 @@ SettingsValues SettingsDefaults(const std::array<OuterSize, kDeviceCount>& devic
 // and the CPU clock interval is clamped into its range. Section and key names compare without regard
 // to case.
 SettingsValues ReadSettingsText(std::string_view text, const SettingsValues& defaults);
-// Reads the file; a missing or unreadable file gives the defaults.
+// A settings file larger than this is never read, neither at start-up nor to keep its other keys
+// when writing: a huge file would cost gigabytes and seconds for a few lines of settings.
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = std::uintmax_t{1} << 20;
+// True when the path names a regular file larger than kMaxSettingsFileBytes.
+[[nodiscard]] bool SettingsFileTooLarge(const std::string& path);
+
+// Reads the file; a missing, unreadable or too large file gives the defaults.
 SettingsValues ReadSettingsFile(const std::string& path, const SettingsValues& defaults);
 
-enum class WriteResult { Ok, ReadOnly, Failed };
+enum class WriteResult { Ok, ReadOnly, TooLarge, Failed };
 // Writes every key, in the fixed order, keeping other sections and keys of an existing file. The file
-// is replaced atomically, so a crash never leaves it half written. A read-only file is not touched.
+// is replaced atomically, so a crash never leaves it half written. A read-only or too large file is
+// not touched.
 WriteResult WriteSettingsFile(const std::string& path, const SettingsValues& values);
+
+// Removes the temporary files that a write of the settings file at `path` left behind when the
+// program was killed during it: files beside it named "." + its name + "." + six letters or digits,
+// last written before `startedAt` (the present run's start, so that the temporary file of another
+// instance writing just now stays). Returns how many were removed.
+int RemoveStraySettingsTemporaries(const std::string& path, std::filesystem::file_time_type startedAt);
 
 // "Hardware Timer Interval = N Seconds"
 std::string HardwareTimerCaption(unsigned intervalMs);
@@ -83,5 +98,7 @@ unsigned IncreaseInterval(unsigned ms); // +1000 when at most 9000
 std::string IniFileNameFor(const std::string& executablePath);
 // The error box text when the file cannot be written: iniFileName + " could not be updated.  It may be read only."
 std::string SettingsErrorText(const std::string& iniFileName);
+// The box text at start-up when the file is too large to be read.
+std::string SettingsTooLargeText(const std::string& iniFileName);
 
 } // namespace ferrule

@@ -2,7 +2,7 @@
 // one by the least move, a partly visible one stays; a window beside another goes right, or left; a
 // window grown by the zoom keeps its place unless it runs past its screen.
 
-#include "workbench/WindowPlacement.h"
+#include "settings/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // section and key names compare with A..Z folded to a..z; CSimpleIniCaseA would compare them exactly).
 // This file uses the standard library only (no Qt), so the reader can be fuzzed on its own.
 
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 // Bytes are kept as they are: no UTF-8 conversion, so no conversion library is needed.
 #define SI_NO_CONVERSION
@@ -170,6 +170,7 @@ bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
+    if (SettingsFileTooLarge(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
@@ -232,6 +233,13 @@ SettingsValues SettingsDefaults(const std::array<OuterSize, kDeviceCount>& devic
     return v;
 }
 
+bool SettingsFileTooLarge(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return !ec && size > kMaxSettingsFileBytes;
+}
+
 SettingsValues ReadSettingsText(std::string_view text, const SettingsValues& defaults) {
     CSimpleIniA ini;
     if (ini.LoadData(text.data(), text.size()) < 0) return defaults;
@@ -253,6 +261,7 @@ WriteResult WriteSettingsFile(const std::string& path, const SettingsValues& val
         if (!ec) target = resolved;
     }
     if (IsReadOnlyFile(target)) return WriteResult::ReadOnly;
+    if (SettingsFileTooLarge(target.string())) return WriteResult::TooLarge;
 
     CSimpleIniA ini;
     ini.SetSpaces(false); // "Key=Value"
@@ -291,6 +300,36 @@ std::string IniFileNameFor(const std::string& executablePath) {
 
 std::string SettingsErrorText(const std::string& iniFileName) {
     return iniFileName + " could not be updated.  It may be read only.";
+}
+
+std::string SettingsTooLargeText(const std::string& iniFileName) {
+    return "The settings file " + iniFileName +
+           " is larger than 1 MB and was not read. The default settings are used, and the file is left as it is.";
+}
+
+int RemoveStraySettingsTemporaries(const std::string& path, fs::file_time_type startedAt) {
+    const fs::path target(path);
+    const std::string prefix = "." + target.filename().string() + ".";
+    // mkstemp replaces XXXXXX by letters and digits.
+    const auto isTemporaryName = [&](const std::string& name) {
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+        return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+    };
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code entryError;
+        if (!isTemporaryName(entry.path().filename().string())) continue;
+        if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) continue;
+        const fs::file_time_type written = entry.last_write_time(entryError);
+        if (entryError || written >= startedAt) continue;
+        if (fs::remove(entry.path(), entryError)) ++removed;
+    }
+    return removed;
 }
 
 } // namespace ferrule

@@ -1,4 +1,5 @@
-// The main window's use of the settings file, printing and context help, and the configuration tab.
+// The main window's use of the settings file, and the configuration tab: the hardware timer's interval,
+// one window at a time, the print pause and the editor's two looks.
 
 #include <QCheckBox>
 #include <QDir>
@@ -11,12 +12,10 @@
 #include "devices/common/DeviceWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "runner/Runner.h"
+#include "settings/Settings.h"
 #include "workbench/Dialogs.h"
-#include "workbench/Help.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
-#include "workbench/Printing.h"
-#include "workbench/Settings.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/WindowSettings.h"
 
@@ -33,12 +32,20 @@ std::string CurrentDirectoryFile(const QString& name) {
 // ---- Settings ---------------------------------------------------------------------------------
 
 void MainWindow::loadSettings() {
-    if (settings_) settings_->load(CurrentDirectoryFile(iniFileName_));
+    const std::string path = CurrentDirectoryFile(iniFileName_);
+    RemoveStraySettingsTemporaries(path, startedAt_);
+    settings_->load(path); // the defaults, when the file is too large
+    settingsTooLarge_ = SettingsFileTooLarge(path);
+    if (settingsTooLarge_)
+        dialogs_.message(this, BoxKind::Warning,
+                         QString::fromStdString(SettingsTooLargeText(iniFileName_.toStdString())), BoxButtons::Ok);
 }
 
 void MainWindow::saveSettings() {
-    if (!settings_ || !runner_) return;
-    if (settings_->save(CurrentDirectoryFile(iniFileName_)) != WriteResult::Ok) {
+    // A file too large to be read is left as it is; the box at start-up said so.
+    if (settingsTooLarge_) return;
+    const WriteResult written = settings_->save(CurrentDirectoryFile(iniFileName_));
+    if (written != WriteResult::Ok && written != WriteResult::TooLarge) {
         // The close goes on as if the settings had been saved.
         dialogs_.message(this, BoxKind::Error, QString::fromStdString(SettingsErrorText(iniFileName_.toStdString())),
                          BoxButtons::Ok);
@@ -115,14 +122,13 @@ void MainWindow::setSyntaxColouring(bool on) {
 }
 
 void MainWindow::setHardwareInterval(int ms) {
-    if (!hardwareTimer_) return;
     hardwareTimerInterval_ = ms;
     // A changed interval takes effect at once: the next tick comes one full interval later.
-    hardwareTimer_->setInterval(ms);
+    hardwareTimer_.setInterval(ms);
     if (ms > 0)
-        hardwareTimer_->start();
+        hardwareTimer_.start();
     else
-        hardwareTimer_->stop(); // an interval of 0 never ticks
+        hardwareTimer_.stop(); // an interval of 0 never ticks
     showHardwareTimerCaption();
 }
 
@@ -132,7 +138,6 @@ void MainWindow::showHardwareTimerCaption() {
 }
 
 void MainWindow::reduceHardwareInterval() {
-    if (!runner_) return;
     const auto old = static_cast<unsigned>(hardwareTimerInterval_);
     const unsigned now = ReduceInterval(old);
     if (now != old)
@@ -142,7 +147,6 @@ void MainWindow::reduceHardwareInterval() {
 }
 
 void MainWindow::increaseHardwareInterval() {
-    if (!runner_) return;
     const auto old = static_cast<unsigned>(hardwareTimerInterval_);
     const unsigned now = IncreaseInterval(old);
     if (now != old)
@@ -154,44 +158,12 @@ void MainWindow::increaseHardwareInterval() {
 void MainWindow::setOneWindowAtATime(bool on) {
     oneWindowAtATime_ = on;
     ui_.oneWindowCheckBox->setChecked(on);
-    if (windows_) windows_->oneWindowAtATime = on;
+    windows_->oneWindowAtATime = on;
 }
 
 void MainWindow::setPrintPause(bool on) {
     printPause_ = on;
     ui_.printPauseCheckBox->setChecked(on);
 }
-
-// ---- Printing -------------------------------------------------------------------------------------
-
-void MainWindow::printSource() {
-    PrintText(this, dialogs_, printer_, editorText(), ui_.sourceEditor->font(), windowTitle(), printPause_);
-}
-
-void MainWindow::printListFile() {
-    view_->refreshListFile();
-    PrintText(this, dialogs_, printer_, ui_.listView->toPlainText(), ui_.listView->font(), windowTitle(), printPause_);
-}
-
-void MainWindow::printSetup() { dialogs_.printSetupDialog(this, printer_); }
-
-// ---- Help -----------------------------------------------------------------------------------------
-
-void MainWindow::showHelpForSelection() {
-    if (windows_) {
-        windows_->showPeripheral(Peripheral::None());
-        windows_->hide(Peripheral::Ram());
-    }
-    QTextCursor c = ui_.sourceEditor->textCursor();
-    if (c.hasSelection()) {
-        help_->HelpJump(KeywordTopic(TrimSelection(c.selectedText().left(255))));
-        c.setPosition(c.selectionStart());
-        ui_.sourceEditor->setTextCursor(c);
-    } else {
-        help_->HelpJump(QStringLiteral("Contents001"));
-    }
-}
-
-void MainWindow::showHelpContents() { help_->HelpJump(QStringLiteral("Contents001")); }
 
 } // namespace ferrule

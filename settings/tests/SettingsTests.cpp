@@ -1,13 +1,16 @@
 // The settings file: defaults, reading, the order and form of a written file, keeping what else the
 // file holds, the read-only file and a failed write, and the hardware-timer interval buttons.
 
-#include "workbench/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,6 +128,8 @@ struct ValueCase {
     int position;      // as read for MainWindow Top (default 0)
     unsigned interval; // as read for HW_Timer Interval (default 5000)
 };
+// Named by the value, so that the tests' names stay the same from build to build.
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
 
 class SettingsValueForms : public ::testing::TestWithParam<ValueCase> {};
 
@@ -149,6 +154,7 @@ struct CpuIntervalCase {
     const char* value;
     unsigned interval; // as read for CPU_Clock Interval (default 1000)
 };
+void PrintTo(const CpuIntervalCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
 
 class CpuIntervalRange : public ::testing::TestWithParam<CpuIntervalCase> {};
 
@@ -170,6 +176,7 @@ struct ZoomCase {
     const char* value;
     int percent; // as read for Zoom Percent (default 100)
 };
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
 
 class ZoomPercentRange : public ::testing::TestWithParam<ZoomCase> {};
 
@@ -372,4 +379,52 @@ TEST(Settings, IniFileNameIsTheExecutablesNameWithIniInTheCurrentDirectory) {
     EXPECT_EQ(IniFileNameFor("/opt/lab/bin/ferrule"), "ferrule.INI");
     EXPECT_EQ(IniFileNameFor("/opt/x/Ferrule.exe"), "Ferrule.INI");
     EXPECT_EQ(IniFileNameFor("ferrule"), "ferrule.INI");
+}
+
+// Up to 1 MiB a file is read; one byte more and it is neither read nor rewritten. The large file is
+// sparse, so the test writes almost nothing.
+TEST_F(SettingsFile, FileOver1MiBIsNeitherReadNorWritten) {
+    const std::string head = "[CPU_Clock]\nInterval=8\n";
+    WriteText(path, head);
+    fs::resize_file(path, kMaxSettingsFileBytes);
+    EXPECT_FALSE(SettingsFileTooLarge(path.string()));
+    EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).cpuInterval, 8u);
+
+    fs::resize_file(path, kMaxSettingsFileBytes + 1);
+    EXPECT_TRUE(SettingsFileTooLarge(path.string()));
+    EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).cpuInterval, 1000u);
+    SettingsValues v = Defaults();
+    v.cpuInterval = 16;
+    EXPECT_EQ(WriteSettingsFile(path.string(), v), WriteResult::TooLarge);
+    EXPECT_EQ(fs::file_size(path), kMaxSettingsFileBytes + 1);
+    EXPECT_EQ(ReadAll(path).substr(0, head.size()), head);
+
+    EXPECT_FALSE(SettingsFileTooLarge((dir / "missing.INI").string()));
+    EXPECT_FALSE(SettingsFileTooLarge(dir.string())); // a folder is no settings file
+    EXPECT_EQ(SettingsTooLargeText("ferrule.INI"),
+              "The settings file ferrule.INI is larger than 1 MB and was not "
+              "read. The default settings are used, and the file is left as it is.");
+}
+
+// Only ".ferrule.INI." and six letters or digits, a regular file written before the run began, goes.
+TEST_F(SettingsFile, StrayTemporaryFilesOfEarlierRunsAreRemoved) {
+    const auto startedAt = fs::file_time_type::clock::now();
+    const auto earlier = startedAt - std::chrono::hours(1);
+    const std::vector<std::string> strays{".ferrule.INI.aB3xY9", ".ferrule.INI.000000"};
+    const std::vector<std::string> kept{".ferrule.INI.aB3xY",   ".ferrule.INI.aB3xY90", ".ferrule.INI.aB3-Y9",
+                                        "ferrule.INI.aB3xY9",   ".other.INI.aB3xY9",    ".ferrule.INI",
+                                        ".ferrule.INI.aB3xY9~", "ferrule.INI"};
+    for (const auto& name : strays) WriteText(dir / name, "x");
+    for (const auto& name : kept) WriteText(dir / name, "x");
+    for (const auto& entry : fs::directory_iterator(dir)) fs::last_write_time(entry.path(), earlier);
+    WriteText(dir / ".ferrule.INI.n0wn0w", "being written by another instance");
+    fs::last_write_time(dir / ".ferrule.INI.n0wn0w", startedAt + std::chrono::seconds(1));
+    fs::create_directory(dir / ".ferrule.INI.folder");
+
+    EXPECT_EQ(RemoveStraySettingsTemporaries(path.string(), startedAt), 2);
+    for (const auto& name : strays) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::exists(dir / ".ferrule.INI.n0wn0w"));
+    EXPECT_TRUE(fs::is_directory(dir / ".ferrule.INI.folder"));
+    EXPECT_EQ(RemoveStraySettingsTemporaries((dir / "missing" / "ferrule.INI").string(), startedAt), 0);
 }
