@@ -99,6 +99,22 @@ if(at EQUAL -1)
   message(SEND_ERROR "text/x-asm is no sub-class of text/plain:\n${subclasses}")
 endif()
 
+# ferrule-cli(1) keeps step with the program: every long option its --help names is in the page.
+run(${ROOT}/usr/bin/ferrule-cli --help)
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${out}${err}")
+list(REMOVE_DUPLICATES options)
+if(NOT options)
+  message(SEND_ERROR "ferrule-cli --help names no option:\n${out}${err}")
+endif()
+set(ENV{MANWIDTH} 200)
+run(man -l ${share}/man/man1/ferrule-cli.1.gz)
+foreach(option ${options})
+  string(FIND "${out}" "${option}" at)
+  if(at EQUAL -1)
+    message(SEND_ERROR "ferrule-cli(1) lacks ${option}, which ferrule-cli --help names")
+  endif()
+endforeach()
+
 # Each manual page renders without a warning and names its program.
 foreach(page ferrule ferrule-cli)
   set(ENV{MANWIDTH} 80)
