@@ -1,8 +1,10 @@
 // ferrule-cli: assembles a source file and, on request, runs it, without any window; or checks a
-// whole class's sources against a lab file (app/cli/CheckCommand.cpp).
+// whole class's sources against a lab file (app/cli/CheckCommand.cpp). The command lines and their
+// help: app/cli/CommandLine.*.
 //   ferrule-cli list FILE
 //   ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N] [--heater N] [--trace]
-//   ferrule-cli check LAB.toml SOURCE... [--junit FILE] [--json FILE] [-j N]
+//   ferrule-cli check LAB.toml SOURCE... [--junit FILE] [--json FILE] [--csv FILE] [--gradescope FILE]
+//                     [--student] [-j N]
 // Exit status of list and run: 0 success (list) or ended by HALT/END (run); 1 the assembly failed or
 // there was nothing to assemble; 2 wrong arguments, FILE unreadable or output that cannot be
 // written; 3 any other end of a run.
@@ -14,8 +16,11 @@
 #include <vector>
 
 #include "app/cli/CheckCommand.h"
+#include "app/cli/CommandLine.h"
 #include "devices/DeviceModels.h"
 #include "labs/BatchRun.h"
+#include "labs/LabFile.h"
+#include "labs/Reports.h"
 #include "labs/SourceFile.h"
 #include "machine/RegisterText.h"
 #include "runner/Runner.h"
@@ -24,58 +29,68 @@ using namespace ferrule;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: ferrule-cli list FILE\n"
-    "       ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N] [--heater N] [--trace]\n";
+const std::vector<OptionSpec> kListOptions = {{"help", 'h', false}, {"version", 0, false}};
+const std::vector<OptionSpec> kRunOptions = {{"help", 'h', false}, {"version", 0, false}, {"steps", 0, true},
+                                             {"keys", 0, true},    {"timer", 0, true},    {"heater", 0, true},
+                                             {"trace", 0, false}};
+enum RunOption : size_t { OptHelp, OptVersion, OptSteps, OptKeys, OptTimer, OptHeater, OptTrace };
 
 struct Options {
     std::string command;
     std::string file;
-    long long steps = 10000;
-    long long timer = 0;
-    long long heater = 0;
+    uint64_t steps = kDefaultStepLimit;
+    uint64_t timer = 0;
+    uint64_t heater = 0;
     bool trace = false;
     std::vector<uint8_t> keys;
 };
 
-std::optional<long long> Number(const std::string& s, long long least) {
-    if (s.empty() || s.size() > 18) return std::nullopt;
-    long long n = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (n < least) return std::nullopt;
-    return n;
+// Prints the help or the version to stdout; the exit status.
+int PrintAndExit(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
 }
 
-std::optional<Options> ParseArguments(int argc, char** argv) {
+// The options of list and run; nullopt with the exit status in status when the command does not go
+// on (help, version, a wrong command line).
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, int& status) {
+    status = kUsageError;
     Options o;
-    if (argc < 3) return std::nullopt;
-    o.command = argv[1];
-    if (o.command != "list" && o.command != "run") return std::nullopt;
-    std::vector<std::string> files;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (o.command == "run" && a == "--trace") {
-            o.trace = true;
-        } else if (o.command == "run" && (a == "--steps" || a == "--timer" || a == "--heater") && hasValue) {
-            const auto n = Number(argv[++i], a == "--steps" ? 0 : 1);
-            if (!n) return std::nullopt;
-            (a == "--steps" ? o.steps : a == "--timer" ? o.timer : o.heater) = *n;
-        } else if (o.command == "run" && a == "--keys" && hasValue) {
-            auto keys = ParseKeys(argv[++i]);
-            if (!keys) return std::nullopt;
-            o.keys = std::move(*keys);
-        } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+    o.command = args[0];
+    const auto parsed = ParseOptions(args, o.command == "run" ? kRunOptions : kListOptions);
+    if (!parsed) return std::nullopt;
+    for (const ParsedOption& option : parsed->options)
+        if (option.spec == OptHelp || option.spec == OptVersion) {
+            status = PrintAndExit(option.spec == OptHelp ? std::string(kHelp) : VersionText() + "\n");
             return std::nullopt;
-        } else {
-            files.push_back(a);
+        }
+    for (const ParsedOption& option : parsed->options) {
+        const std::string name = std::string("--") + kRunOptions[option.spec].name;
+        if (option.spec == OptTrace) {
+            o.trace = true;
+        } else if (option.spec == OptKeys) {
+            auto keys = ParseKeys(option.value);
+            if (!keys) {
+                UsageError("--keys hold a bad escape (\\e, \\n, \\\\ and \\xHH are known)");
+                return std::nullopt;
+            }
+            o.keys = std::move(*keys);
+        } else if (option.spec == OptSteps || option.spec == OptTimer || option.spec == OptHeater) {
+            const auto n = WholeNumber(option.value, 1, kMaxLabSteps);
+            if (!n) {
+                UsageError(RangeMessage(name, 1, kMaxLabSteps, option.value));
+                return std::nullopt;
+            }
+            (option.spec == OptSteps ? o.steps : option.spec == OptTimer ? o.timer : o.heater) = *n;
         }
     }
-    if (files.size() != 1) return std::nullopt;
-    o.file = files.front();
+    if (parsed->operands.size() != 1) {
+        UsageError(parsed->operands.empty()
+                       ? o.command + " needs a FILE"
+                       : o.command + " takes one FILE, not " + std::to_string(parsed->operands.size()));
+        return std::nullopt;
+    }
+    o.file = parsed->operands.front();
     return o;
 }
 
@@ -87,18 +102,26 @@ void PutLine(std::FILE* f, const std::string& line) {
 
 // Reads FILE as the Assemble command reads its saved source; nullopt with a message on failure. A
 // file longer than the block is assembled from its first block, as the workbench does, and says so.
+// "-" is standard input.
 std::optional<SourceFile> ReadSource(const std::string& path) {
-    SourceRead read = ReadSourceFile(path);
+    SourceRead read = path == "-" ? ReadStandardInput() : ReadSourceFile(path);
+    const std::string shown = EscapeControls(path);
     if (!read.file) {
-        if (read.error != 0)
-            std::fprintf(stderr, "ferrule-cli: cannot read %s: %s\n", path.c_str(), std::strerror(read.error));
-        else
-            std::fprintf(stderr, "ferrule-cli: cannot read %s\n", path.c_str());
+        std::string line = "ferrule-cli: cannot read " + shown;
+        if (read.notRegular)
+            line += ": not a regular file";
+        else if (read.error != 0)
+            line += std::string(": ") + std::strerror(read.error);
+        PutLine(stderr, line);
         return std::nullopt;
     }
-    if (read.file->cut()) PutLine(stderr, BlockReadMessage(path));
+    if (read.file->cut()) PutLine(stderr, BlockReadMessage(shown));
     return std::move(read.file);
 }
+
+// Text that holds a source's bytes (a list line, a status naming a token), its control bytes as
+// \xHH, so that a source cannot drive the terminal; the list file's tabs stay.
+std::string Shown(const std::string& text) { return EscapeControlBytes(text, true); }
 
 std::string Hex2(int v) {
     char buf[4];
@@ -108,7 +131,7 @@ std::string Hex2(int v) {
 
 void PrintState(const Runner& r, const std::string& status, long long steps) {
     const Machine& m = r.machine();
-    PutLine(stdout, "STATUS " + status);
+    PutLine(stdout, "STATUS " + Shown(status));
     std::printf("STEPS %lld\n", steps);
     for (int i = AL; i <= SR; ++i) std::printf("%s\n", RegisterLine(i, m.reg(i)).c_str());
     // The devices in the order of their ports.
@@ -137,9 +160,9 @@ bool OutputWritten() {
 
 int List(Runner& r, const SourceFile& src) {
     const bool ok = r.assemble(src.bytes, src.length);
-    for (const std::string& line : r.assembler().listFile()) PutLine(stdout, line);
+    for (const std::string& line : r.assembler().listFile()) PutLine(stdout, Shown(line));
     const bool written = OutputWritten();
-    PutLine(stderr, r.statusText()); // the status line stays the last line on stderr
+    PutLine(stderr, Shown(r.statusText())); // the status line stays the last line on stderr
     if (!written) return 2;
     return ok ? 0 : 1;
 }
@@ -177,9 +200,9 @@ int Run(Runner& r, const SourceFile& src, const Options& o) {
         return OutputWritten() ? 1 : 2;
     }
     BatchRunOptions options;
-    options.stepLimit = static_cast<uint64_t>(o.steps);
-    options.timerPeriod = static_cast<uint64_t>(o.timer);
-    options.heaterPeriod = static_cast<uint64_t>(o.heater);
+    options.stepLimit = o.steps;
+    options.timerPeriod = o.timer;
+    options.heaterPeriod = o.heater;
     options.keys = o.keys;
     TraceLines trace;
     const BatchRunResult result = RunBatch(r, options, o.trace ? &trace : nullptr);
@@ -191,12 +214,22 @@ int Run(Runner& r, const SourceFile& src, const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return RunCheckCommand(argc - 2, argv + 2);
-    const auto options = ParseArguments(argc, argv);
-    if (!options) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
         std::fputs(kUsage, stderr);
-        return 2;
+        return kUsageError;
     }
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") return PrintAndExit(kHelp);
+    if (command == "--version") return PrintAndExit(VersionText() + "\n");
+    if (command == "check") return RunCheckCommand(args);
+    if (command != "list" && command != "run") {
+        if (command.size() > 1 && command[0] == '-') return UsageError("unknown option '" + command + "'");
+        return UsageError("unknown command '" + command + "' (list, run or check)");
+    }
+    int status = kUsageError;
+    const auto options = ParseArguments(args, status);
+    if (!options) return status;
     const auto source = ReadSource(options->file);
     if (!source) return 2;
     Runner runner;

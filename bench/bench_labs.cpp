@@ -38,7 +38,7 @@ std::string ClassLab() {
         if (c % 4 == 1) lab += "timer = " + std::to_string(50 + c) + "\n";
         if (c % 4 == 2) lab += "heater = 100\n";
         lab += "[case.expect]\nstatus = \"step-limit\"\nvdu = \"K\"\nout = { \"01\" = [0x84] }\n";
-        if (c % 5 == 0) lab += "max_steps = 10000\nlights = 0x84\n";
+        if (c % 5 == 0) lab += "lights = 0x84\n";
     }
     return lab;
 }

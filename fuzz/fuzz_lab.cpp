@@ -48,8 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (check.cases.size() == 8) break;
     }
     lab.cases.resize(check.cases.size());
-    for (const std::string& report : {JsonReport(lab, {check}), JUnitReport(lab, {check})})
+    for (const std::string& report : {JsonReport(lab, {check}), JUnitReport(lab, {check}),
+                                      GradescopeReport(lab, {check}), JsonReport(lab, {check}, true)})
         for (char ch : report)
             if (static_cast<unsigned char>(ch) < 0x20 && ch != '\n') __builtin_trap(); // no raw control character
+    // The gradebook's rows end with CR LF, and no field holds a line break of its own.
+    const std::string csv = CsvReport(lab, {check});
+    for (size_t i = 0; i < csv.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(csv[i]);
+        const bool rowEnd =
+            (ch == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') || (ch == '\n' && i > 0 && csv[i - 1] == '\r');
+        if (ch < 0x20 && !rowEnd) __builtin_trap();
+    }
     return 0;
 }

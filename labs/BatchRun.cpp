@@ -8,6 +8,7 @@ namespace ferrule {
 namespace {
 
 constexpr uint8_t kEscape = 27;
+constexpr uint8_t kEnter = 13;
 
 constexpr std::array<std::string_view, 6> kRunEndNames = {"halted",  "error",  "divide-by-zero",
                                                           "stopped", "no-key", "step-limit"};
@@ -92,13 +93,13 @@ std::optional<std::vector<uint8_t>> ParseKeys(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c != '\\') {
-            keys.push_back(c);
+            keys.push_back(c == '\n' ? kEnter : c); // a line break typed is Enter, as the escape \n
             continue;
         }
         if (++i >= text.size()) return std::nullopt;
         switch (text[i]) {
         case 'e': keys.push_back(kEscape); break;
-        case 'n': keys.push_back(13); break;
+        case 'n': keys.push_back(kEnter); break;
         case '\\': keys.push_back('\\'); break;
         case 'x': {
             const int hi = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;

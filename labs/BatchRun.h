@@ -58,7 +58,8 @@ struct BatchRunResult {
 BatchRunResult RunBatch(Runner& runner, const BatchRunOptions& options, BatchTrace* trace = nullptr);
 
 // The keys of --keys and of a lab case: \e Esc, \n Enter, \\ a backslash, \xHH any character code;
-// every other character stands for its own code. nullopt when an escape is malformed.
+// a line feed as it is also stands for Enter; every other character stands for its own code.
+// nullopt when an escape is malformed.
 [[nodiscard]] std::optional<std::vector<uint8_t>> ParseKeys(std::string_view text);
 
 } // namespace ferrule

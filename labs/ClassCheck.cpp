@@ -20,9 +20,11 @@ std::string Folded(std::string s) {
     return s;
 }
 
+// Every *.asm entry but a folder: a broken link, a FIFO or an unreadable file is a source too, one
+// that fails as a source that cannot be read rather than going unmentioned.
 bool IsAssemblySource(const fs::directory_entry& entry) {
     std::error_code ec;
-    return entry.is_regular_file(ec) && Folded(entry.path().extension().string()) == ".asm";
+    return !entry.is_directory(ec) && Folded(entry.path().extension().string()) == ".asm";
 }
 
 // The *.asm files of a folder by name, case-blind (names equal but for case in byte order); nullopt
@@ -48,7 +50,7 @@ std::vector<std::string> ExpandSources(const std::vector<std::string>& arguments
     std::vector<std::string> paths;
     for (const std::string& a : arguments) {
         std::error_code ec;
-        if (!fs::is_directory(a, ec)) {
+        if (a == kStandardInputName || !fs::is_directory(a, ec)) {
             paths.push_back(a);
             continue;
         }
@@ -62,25 +64,32 @@ std::vector<std::string> ExpandSources(const std::vector<std::string>& arguments
     return paths;
 }
 
-SourceCheck CheckSourceFile(const Lab& lab, const std::string& path) {
+SourceCheck CheckSource(const Lab& lab, const std::string& path, const SourceRead& read) {
     SourceCheck check{path, {}};
-    const SourceRead read = ReadSourceFile(path);
     if (!read.file)
-        check.cases.assign(lab.cases.size(), CaseResult{false, "cannot read " + path});
+        check.cases.assign(
+            lab.cases.size(),
+            CaseResult{false, "cannot read " + path + (read.notRegular ? ": not a regular file" : ""), true, 0});
     else
         check.cases = CheckProgram(lab, *read.file, path);
     return check;
 }
 
+SourceCheck CheckSourceFile(const Lab& lab, const std::string& path) {
+    return CheckSource(lab, path, ReadSourceFile(path));
+}
+
 void CheckClass(const Lab& lab, const std::vector<std::string>& paths, unsigned threads,
-                const std::function<void(const SourceCheck&)>& done) {
+                const std::function<void(const SourceCheck&)>& done, const SourceRead* standardInput) {
     std::vector<std::optional<SourceCheck>> results(paths.size());
     std::mutex lock;
     std::condition_variable ready;
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < paths.size();) {
-            SourceCheck check = CheckSourceFile(lab, paths[i]);
+            SourceCheck check = standardInput && paths[i] == kStandardInputName
+                                    ? CheckSource(lab, paths[i], *standardInput)
+                                    : CheckSourceFile(lab, paths[i]);
             const std::lock_guard<std::mutex> hold(lock);
             results[i] = std::move(check);
             ready.notify_one();

@@ -12,18 +12,24 @@
 
 namespace ferrule {
 
-// The sources the arguments name: a file as it is, a folder as every *.asm file directly in it (the
-// extension in any case), sorted by name without regard to case. A folder that cannot be listed
-// stays as it is, so that it fails as a source that cannot be read.
+// The batch tool's name for standard input among the sources.
+inline constexpr const char* kStandardInputName = "-";
+
+// The sources the arguments name: a file as it is, a folder as every *.asm entry directly in it (the
+// extension in any case) that is not a folder, sorted by name without regard to case; "-" as it is.
+// A folder that cannot be listed stays as it is, so that it fails as a source that cannot be read.
 [[nodiscard]] std::vector<std::string> ExpandSources(const std::vector<std::string>& arguments);
 
-// Reads and checks one source; one that is missing or cannot be read fails every case with
-// "cannot read <path>".
+// Checks one source as read; one that could not be read fails every case with "cannot read <path>"
+// (and ": not a regular file" for a FIFO or a device).
+[[nodiscard]] SourceCheck CheckSource(const Lab& lab, const std::string& path, const SourceRead& read);
+// Reads and checks one source.
 [[nodiscard]] SourceCheck CheckSourceFile(const Lab& lab, const std::string& path);
 
 // Checks every source in up to threads threads (at least one) and hands each result to done in the
-// order of paths, as soon as it and all before it are ready; done runs on the calling thread.
+// order of paths, as soon as it and all before it are ready; done runs on the calling thread. The
+// source "-" is standardInput when one is given (read once, beforehand).
 void CheckClass(const Lab& lab, const std::vector<std::string>& paths, unsigned threads,
-                const std::function<void(const SourceCheck&)>& done);
+                const std::function<void(const SourceCheck&)>& done, const SourceRead* standardInput = nullptr);
 
 } // namespace ferrule

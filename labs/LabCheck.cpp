@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
+#include "devices/DeviceModels.h"
 #include "labs/Reports.h"
 
 namespace ferrule {
@@ -87,21 +89,69 @@ std::string Outputs(const std::vector<PortOutput>& outputs, const Expectation& e
     return {};
 }
 
-std::string Devices(const DeviceBank& d, const Expectation& e) {
-    if (e.lights && d.trafficLights.lastByte() != *e.lights)
+// A device the program never wrote to still shows its start state; its difference says so rather
+// than naming that state.
+std::string Devices(const DeviceBank& d, const std::vector<PortOutput>& outputs, const Expectation& e) {
+    const auto written = [&outputs](DeviceId id) {
+        const int port = DeviceModel(id).port;
+        return std::any_of(outputs.begin(), outputs.end(), [port](const PortOutput& o) { return o.port == port; });
+    };
+    if (e.lights && d.trafficLights.lastByte() != *e.lights) {
+        if (!written(DeviceId::TrafficLights)) return "lights were never written, expected " + Hex2(*e.lights);
         return "lights are " + Hex2(d.trafficLights.lastByte()) + ", expected " + Hex2(*e.lights);
-    if (e.sevseg && (d.sevenSegment.leftPattern != (*e.sevseg)[0] || d.sevenSegment.rightPattern != (*e.sevseg)[1]))
+    }
+    if (e.sevseg && (d.sevenSegment.leftPattern != (*e.sevseg)[0] || d.sevenSegment.rightPattern != (*e.sevseg)[1])) {
+        const std::string expected = Hex2((*e.sevseg)[0]) + " " + Hex2((*e.sevseg)[1]);
+        if (!written(DeviceId::SevenSegment)) return "sevseg was never written, expected " + expected;
         return "sevseg shows " + Hex2(d.sevenSegment.leftPattern) + " " + Hex2(d.sevenSegment.rightPattern) +
-               ", expected " + Hex2((*e.sevseg)[0]) + " " + Hex2((*e.sevseg)[1]);
-    if (e.snake && (d.maze.snakeX != (*e.snake)[0] || d.maze.snakeY != (*e.snake)[1]))
+               ", expected " + expected;
+    }
+    if (e.snake && (d.maze.snakeX != (*e.snake)[0] || d.maze.snakeY != (*e.snake)[1])) {
+        const std::string expected = std::to_string((*e.snake)[0]) + " " + std::to_string((*e.snake)[1]);
+        if (!written(DeviceId::Maze)) return "snake was never written, expected " + expected;
         return "snake is at " + std::to_string(d.maze.snakeX) + " " + std::to_string(d.maze.snakeY) + ", expected " +
-               std::to_string((*e.snake)[0]) + " " + std::to_string((*e.snake)[1]);
-    if (e.stepper && d.stepper.rotorState != *e.stepper)
+               expected;
+    }
+    if (e.stepper && d.stepper.rotorState != *e.stepper) {
+        if (!written(DeviceId::Stepper)) return "stepper was never written, expected " + std::to_string(*e.stepper);
         return "stepper is " + std::to_string(d.stepper.rotorState) + ", expected " + std::to_string(*e.stepper);
-    if (e.heaterOn && d.heater.heaterOn != *e.heaterOn)
-        return std::string("heater is ") + (d.heater.heaterOn ? "on" : "off") + ", expected " +
-               (*e.heaterOn ? "on" : "off");
+    }
+    if (e.heaterOn && d.heater.heaterOn != *e.heaterOn) {
+        const char* expected = *e.heaterOn ? "on" : "off";
+        if (!written(DeviceId::Heater)) return std::string("heater was never written, expected ") + expected;
+        return std::string("heater is ") + (d.heater.heaterOn ? "on" : "off") + ", expected " + expected;
+    }
     return {};
+}
+
+// How a run ended as a difference names it: an error with its status text, a missing key after the
+// keys the case gave.
+std::string EndText(const Runner& runner, RunEnd end, size_t keysGiven) {
+    std::string text(RunEndName(end));
+    if (end == RunEnd::Error) text += " (" + runner.statusText() + ")";
+    if (end == RunEnd::NoKey) text += " after " + Count(keysGiven, "key", "keys");
+    return text;
+}
+
+// Whether the run stopped within max_steps: one cut by the step limit or left waiting for a key
+// never stopped, however few steps it ran.
+std::string Steps(const BatchRunResult& run, const Expectation& e) {
+    if (!e.maxSteps) return {};
+    const std::string most = ", at most " + std::to_string(*e.maxSteps);
+    if (run.end == RunEnd::StepLimit) return "did not stop: ran " + Count(run.steps, "step", "steps") + most;
+    if (run.end == RunEnd::NoKey)
+        return "did not stop: waits for a key after " + Count(run.steps, "step", "steps") + most;
+    if (run.steps > *e.maxSteps) return "took " + Count(run.steps, "step", "steps") + most;
+    return {};
+}
+
+// The line of the saved source that holds position at: CR LF, a lone CR and a lone LF each end one.
+int LineOf(std::string_view bytes, int at) {
+    int line = 1;
+    const size_t end = std::min(bytes.size(), static_cast<size_t>(std::max(at, 0)));
+    for (size_t i = 0; i < end; ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+    return line;
 }
 
 } // namespace
@@ -110,42 +160,76 @@ size_t SourceCheck::passed() const {
     return static_cast<size_t>(std::count_if(cases.begin(), cases.end(), [](const CaseResult& c) { return c.passed; }));
 }
 
+int SourceCheck::points(const Lab& lab) const {
+    int sum = 0;
+    for (size_t i = 0; i < cases.size() && i < lab.cases.size(); ++i)
+        if (cases[i].passed) sum += lab.cases[i].points;
+    return sum;
+}
+
 std::string FirstDifference(const Runner& runner, const std::vector<PortOutput>& outputs, const BatchRunResult& run,
-                            const Expectation& expect) {
+                            const Expectation& expect, size_t keysGiven) {
     const Machine& m = runner.machine();
-    if (expect.status && run.end != *expect.status)
-        return "status is " + std::string(RunEndName(run.end)) + ", expected " +
-               std::string(RunEndName(*expect.status));
+    const bool statusDiffers =
+        expect.status && (run.end != *expect.status ||
+                          (run.end == RunEnd::Error && expect.error && runner.statusText() != *expect.error));
+    if (statusDiffers) {
+        std::string expected(RunEndName(*expect.status));
+        if (expect.error) expected += " (" + *expect.error + ")";
+        return "status is " + EndText(runner, run.end, keysGiven) + ", expected " + expected;
+    }
     for (const std::string& difference : {Registers(m, expect), Flags(m, expect), Ram(m, expect), Vdu(m, expect),
-                                          Outputs(outputs, expect), Devices(runner.devices(), expect)})
+                                          Outputs(outputs, expect), Devices(runner.devices(), outputs, expect)})
         if (!difference.empty()) return difference;
-    if (expect.maxSteps && run.steps > *expect.maxSteps)
-        return "took " + Count(run.steps, "step", "steps") + ", at most " + std::to_string(*expect.maxSteps);
-    return {};
+    return Steps(run, expect);
+}
+
+void ApplyGiven(Machine& machine, const MachineValues& given) {
+    for (size_t i = 0; i < given.registers.size(); ++i)
+        if (given.registers[i]) machine.setRegister(static_cast<int>(i), *given.registers[i], false);
+    for (size_t i = 0; i < given.flags.size(); ++i)
+        if (given.flags[i]) {
+            const auto others = static_cast<int16_t>(machine.reg(SR) & ~kFlagBits[i]);
+            machine.setRegister(SR, others | (*given.flags[i] ? kFlagBits[i] : 0), false);
+        }
+    for (const ExpectedBytes& entry : given.ram)
+        for (size_t k = 0; k < entry.bytes.size(); ++k)
+            machine.writeRam(entry.at + static_cast<int>(k), entry.bytes[k]);
+}
+
+std::string AssemblyFault(const Runner& runner, const SourceFile& source) {
+    const RunnerStatus& status = runner.status();
+    if (!status.span) return status.text;
+    return "line " + std::to_string(LineOf(source.bytes, status.span->start)) + ": " + status.text;
 }
 
 CaseResult CheckCase(const LabCase& labCase, const SourceFile& source) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto took = [start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     Runner runner;
-    if (!runner.assemble(source.bytes, source.length)) return {false, runner.statusText()};
+    if (!runner.assemble(source.bytes, source.length)) return {false, AssemblyFault(runner, source), true, took()};
+    ApplyGiven(runner.machine(), labCase.given);
     std::vector<PortOutput> outputs;
     runner.setOutputLog(&outputs);
     const BatchRunResult run = RunBatch(runner, labCase.run);
-    std::string difference = FirstDifference(runner, outputs, run, labCase.expect);
+    std::string difference = FirstDifference(runner, outputs, run, labCase.expect, labCase.run.keys.size());
     const bool passed = difference.empty();
-    return {passed, std::move(difference)};
+    return {passed, std::move(difference), false, took()};
 }
 
 std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name) {
     std::vector<CaseResult> results;
     results.reserve(lab.cases.size());
     if (source.cut()) {
-        results.assign(lab.cases.size(), CaseResult{false, BlockReadMessage(name)});
+        results.assign(lab.cases.size(), CaseResult{false, BlockReadMessage(name), true, 0});
         return results;
     }
-    // A source that does not assemble fails every case with the assembler's message.
+    // A source that does not assemble fails every case with the assembler's message and its line.
     Runner probe;
     if (!probe.assemble(source.bytes, source.length)) {
-        results.assign(lab.cases.size(), CaseResult{false, probe.statusText()});
+        results.assign(lab.cases.size(), CaseResult{false, AssemblyFault(probe, source), true, 0});
         return results;
     }
     for (const LabCase& c : lab.cases) results.push_back(CheckCase(c, source));

@@ -3,6 +3,7 @@
 // display, exactly as `ferrule-cli run` runs it with the case's keys, ticks and step limit; then the
 // end state is compared with what the case expects and the first difference is reported.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ namespace ferrule {
 struct CaseResult {
     bool passed = false;
     std::string message; // the first difference, or why the case could not run; empty when passed
+    bool error = false;  // the case could not run: the source cannot be read, is cut or does not assemble
+    double seconds = 0;  // how long the case took, assembly and run
 };
 
 // The results of one source, case by case in the lab's order.
@@ -23,13 +26,23 @@ struct SourceCheck {
     std::string source;
     std::vector<CaseResult> cases;
     [[nodiscard]] size_t passed() const;
+    // The points of the cases passed, each case's points from the lab.
+    [[nodiscard]] int points(const Lab& lab) const;
 };
 
 // The first difference between the end of a run and what a case expects, in the order status,
 // registers, flags, RAM, VDU, OUT, lights, sevseg, snake, stepper, heater, max_steps; empty when
-// there is none. outputs holds every OUT of the run.
+// there is none. outputs holds every OUT of the run; keysGiven is the number of keys the case had.
 [[nodiscard]] std::string FirstDifference(const Runner& runner, const std::vector<PortOutput>& outputs,
-                                          const BatchRunResult& run, const Expectation& expect);
+                                          const BatchRunResult& run, const Expectation& expect, size_t keysGiven = 0);
+
+// Sets what a case gives before the first step: the registers, then the flags (bits of SR), then RAM.
+void ApplyGiven(Machine& machine, const MachineValues& given);
+
+// The message of a source that did not assemble on the runner: "line N: " with the line of the
+// token the assembler stopped at, then the assembler's message (the message alone when it stopped at
+// no token, as for an empty source).
+[[nodiscard]] std::string AssemblyFault(const Runner& runner, const SourceFile& source);
 
 // Assembles the source and runs one case.
 [[nodiscard]] CaseResult CheckCase(const LabCase& labCase, const SourceFile& source);

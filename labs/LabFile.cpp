@@ -31,7 +31,6 @@ constexpr bool IsNonAsciiBlank(char32_t c) noexcept {
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "devices/stepper/StepperModel.h"
 
@@ -100,18 +99,27 @@ bool ToLatin1(std::string_view utf8, std::string& out) {
     return true;
 }
 
+// The parser's own words for a fault, except where they name the library rather than the file.
+std::string ParseFault(std::string_view description) {
+    if (description.find("maximum nested value depth") != std::string_view::npos)
+        return "arrays or tables are nested too deeply";
+    return std::string(description);
+}
+
 class LabParser {
 public:
-    LabRead parse(std::string_view text) {
+    LabRead parse(std::string_view text, const std::string& untitled) {
         toml::parse_result parsed = toml::parse(text);
         if (!parsed) {
             const toml::parse_error& e = parsed.error();
             return {std::nullopt,
                     {static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column),
-                     std::string(e.description())}};
+                     ParseFault(e.description())}};
         }
         Lab lab;
+        lab.title = untitled;
         if (!top(parsed.table(), lab)) return {std::nullopt, error_};
+        lab.scored = scored_;
         return {std::move(lab), {}};
     }
 
@@ -195,15 +203,21 @@ private:
 
     bool top(const toml::table& root, Lab& lab);
     bool labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c);
+    bool given(const toml::table& t, MachineValues& g);
     bool expect(const toml::table& t, Expectation& e);
-    bool expectRegisters(const toml::table& t, Expectation& e);
-    bool expectFlags(const toml::table& t, Expectation& e);
+    bool machineValues(std::string_view key, const toml::node& node, const char* where, MachineValues& v, bool& known);
+    bool registerValues(const toml::table& t, MachineValues& v);
+    bool flagValues(const toml::table& t, MachineValues& v);
     bool expectBytes(const toml::table& t, const char* what, int most, bool textAllowed,
                      std::vector<ExpectedBytes>& out);
     bool expectDevice(const toml::key& key, const toml::node& value, Expectation& e, bool& known);
 
     LabError error_;
     std::set<std::string> names_;
+    bool scored_ = false;
+
+public:
+    [[nodiscard]] bool scored() const { return scored_; }
 };
 
 bool LabParser::top(const toml::table& root, Lab& lab) {
@@ -220,14 +234,16 @@ bool LabParser::top(const toml::table& root, Lab& lab) {
         else
             return unknown(*key, "");
     }
-    if (title == nullptr) return failAtStart("the lab has no title");
-    if (!text(*title, "title", lab.title)) return false;
+    if (title && !text(*title, "title", lab.title)) return false;
     int64_t defaultSteps = static_cast<int64_t>(kDefaultStepLimit);
     if (steps && !whole(*steps, "steps", 1, kMaxLabSteps, defaultSteps)) return false;
-    if (cases == nullptr) return failAtStart("the lab has no [[case]]");
+    if (cases == nullptr) return failAtStart("the lab has no case");
     const toml::array* list = array(*cases, "case");
     if (list == nullptr) return false;
-    if (list->empty()) return fail(cases->source(), "the lab has no [[case]]");
+    if (list->empty()) return fail(cases->source(), "the lab has no case");
+    if (list->size() > kMaxLabCases)
+        return fail(list->get(kMaxLabCases)->source(),
+                    "the lab has " + std::to_string(list->size()) + " cases, at most " + std::to_string(kMaxLabCases));
     for (const toml::node& element : *list) {
         const toml::table* t = table(element, "case");
         if (t == nullptr) return false;
@@ -262,6 +278,15 @@ bool LabParser::labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c)
             c.run.stepLimit = static_cast<uint64_t>(n);
         } else if (k == "hidden") {
             if (!flag(*node, "hidden", c.hidden)) return false;
+        } else if (k == "points") {
+            if (!whole(*node, "points", 0, kMaxCasePoints, n)) return false;
+            c.points = static_cast<int>(n);
+            scored_ = true;
+        } else if (k == "hint") {
+            if (!text(*node, "hint", c.hint)) return false;
+        } else if (k == "given") {
+            const toml::table* g = table(*node, "given");
+            if (g == nullptr || !given(*g, c.given)) return false;
         } else if (k == "expect") {
             const toml::table* e = table(*node, "expect");
             if (e == nullptr || !expect(*e, c.expect)) return false;
@@ -273,7 +298,29 @@ bool LabParser::labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c)
     return true;
 }
 
+// registers, flags and ram, in [case.given] and [case.expect] alike; known is false for another key.
+bool LabParser::machineValues(std::string_view k, const toml::node& node, const char* where, MachineValues& v,
+                              bool& known) {
+    known = k == "registers" || k == "flags" || k == "ram";
+    if (!known) return true;
+    const toml::table* inner = table(node, std::string(k) + where);
+    if (inner == nullptr) return false;
+    return k == "registers" ? registerValues(*inner, v)
+           : k == "flags"   ? flagValues(*inner, v)
+                            : expectBytes(*inner, "ram", 0xFF, true, v.ram);
+}
+
+bool LabParser::given(const toml::table& t, MachineValues& g) {
+    for (const auto& [key, node] : InFileOrder(t)) {
+        bool known = false;
+        if (!machineValues(key->str(), *node, " in [case.given]", g, known)) return false;
+        if (!known) return unknown(*key, " in [case.given]");
+    }
+    return true;
+}
+
 bool LabParser::expect(const toml::table& t, Expectation& e) {
+    const toml::node* error = nullptr;
     for (const auto& [key, node] : InFileOrder(t)) {
         const std::string_view k = key->str();
         bool known = true;
@@ -284,14 +331,15 @@ bool LabParser::expect(const toml::table& t, Expectation& e) {
             if (!e.status)
                 return fail(node->source(),
                             "status must be halted, error, divide-by-zero, stopped, no-key or step-limit");
-        } else if (k == "registers" || k == "flags" || k == "ram" || k == "out") {
-            const toml::table* inner = table(*node, std::string(k));
-            if (inner == nullptr) return false;
-            const bool ok = k == "registers" ? expectRegisters(*inner, e)
-                            : k == "flags"   ? expectFlags(*inner, e)
-                            : k == "ram"     ? expectBytes(*inner, "ram", 0xFF, true, e.ram)
-                                             : expectBytes(*inner, "out", 0x0F, false, e.out);
-            if (!ok) return false;
+        } else if (k == "error") {
+            std::string message;
+            if (!text(*node, "error", message)) return false;
+            if (message.empty()) return fail(node->source(), "error must not be empty");
+            e.error = std::move(message);
+            error = node;
+        } else if (k == "out") {
+            const toml::table* inner = table(*node, "out");
+            if (inner == nullptr || !expectBytes(*inner, "out", 0x0F, false, e.out)) return false;
         } else if (k == "vdu") {
             std::string screen;
             if (!machineText(*node, "vdu", screen)) return false;
@@ -303,11 +351,16 @@ bool LabParser::expect(const toml::table& t, Expectation& e) {
             int64_t n = 0;
             if (!whole(*node, "max_steps", 1, kMaxLabSteps, n)) return false;
             e.maxSteps = static_cast<uint64_t>(n);
-        } else if (!expectDevice(*key, *node, e, known)) {
-            return false;
+        } else {
+            if (!machineValues(k, *node, "", e, known)) return false;
+            if (!known) {
+                known = true; // unless expectDevice knows no such key either
+                if (!expectDevice(*key, *node, e, known)) return false;
+            }
         }
         if (!known) return unknown(*key, " in [case.expect]");
     }
+    if (error && e.status != RunEnd::Error) return fail(error->source(), "error needs status = \"error\"");
     return true;
 }
 
@@ -340,7 +393,7 @@ bool LabParser::expectDevice(const toml::key& key, const toml::node& value, Expe
     return true;
 }
 
-bool LabParser::expectRegisters(const toml::table& t, Expectation& e) {
+bool LabParser::registerValues(const toml::table& t, MachineValues& e) {
     for (const auto& [key, node] : InFileOrder(t)) {
         const auto* name = std::find(kRegisterNames.begin(), kRegisterNames.end(), key->str());
         if (name == kRegisterNames.end())
@@ -352,7 +405,7 @@ bool LabParser::expectRegisters(const toml::table& t, Expectation& e) {
     return true;
 }
 
-bool LabParser::expectFlags(const toml::table& t, Expectation& e) {
+bool LabParser::flagValues(const toml::table& t, MachineValues& e) {
     for (const auto& [key, node] : InFileOrder(t)) {
         const auto* name = std::find(kFlagNames.begin(), kFlagNames.end(), key->str());
         if (name == kFlagNames.end()) return fail(key->source(), "unknown flag " + Quoted(key->str()) + " (I S O Z)");
@@ -410,17 +463,41 @@ bool LabParser::expectBytes(const toml::table& t, const char* what, int most, bo
 
 } // namespace
 
-LabRead ParseLab(std::string_view text) { return LabParser().parse(text); }
+int Lab::maxPoints() const {
+    int sum = 0;
+    for (const LabCase& c : cases) sum += c.points;
+    return sum;
+}
+
+LabRead ParseLab(std::string_view text, const std::string& untitled) { return LabParser().parse(text, untitled); }
 
 LabRead ReadLabFile(const std::string& path) {
     std::error_code ec;
     // Only a regular file: a FIFO would wait for a writer, a folder holds no lab.
     std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    std::ostringstream s;
-    if (in.is_open()) s << in.rdbuf();
+    if (std::filesystem::is_regular_file(path, ec)) {
+        const uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > kMaxLabFileSize)
+            return {std::nullopt,
+                    {0, 0,
+                     path + " is too large: " + std::to_string(size) + " bytes, at most " +
+                         std::to_string(kMaxLabFileSize)}};
+        in.open(path, std::ios::binary);
+    }
+    std::string text;
+    if (in.is_open()) {
+        // At most one byte more than a lab file may hold, so that a file still growing is refused too.
+        text.resize(kMaxLabFileSize + 1);
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
     if (!in.is_open() || in.bad()) return {std::nullopt, {0, 0, "cannot read " + path}};
-    return ParseLab(s.str());
+    if (text.size() > kMaxLabFileSize)
+        return {std::nullopt, {0, 0, path + " is too large: more than " + std::to_string(kMaxLabFileSize) + " bytes"}};
+    std::string untitled = std::filesystem::path(path).filename().string();
+    if (untitled.size() > 5 && untitled.compare(untitled.size() - 5, 5, ".toml") == 0)
+        untitled.resize(untitled.size() - 5);
+    return ParseLab(text, untitled);
 }
 
 std::string LabErrorText(const std::string& path, const LabError& error) {

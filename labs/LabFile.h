@@ -1,8 +1,9 @@
 #pragma once
 // A lab file: what a program must do, as a teacher writes it in TOML. A title, a step limit and a
-// list of cases; each case types keys, ticks the timer and the heater, and expects an end state.
-// Every fault of the file (unknown keys, wrong types, values out of range, duplicate case names, a
-// lab without cases) is reported with its line and column and never ignored.
+// list of cases; each case may set registers, flags and RAM before the first step, types keys,
+// ticks the timer and the heater, expects an end state, and is worth points, with a hint for when
+// it fails. Every fault of the file (unknown keys, wrong types, values out of range, duplicate case
+// names, a lab without cases) is reported with its line and column and never ignored.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,9 @@
 namespace ferrule {
 
 inline constexpr uint64_t kMaxLabSteps = 10'000'000;
+inline constexpr uintmax_t kMaxLabFileSize = 1024 * 1024; // bytes
+inline constexpr size_t kMaxLabCases = 1000;
+inline constexpr int kMaxCasePoints = 100;
 
 // Bytes expected in RAM from an address on, or written to a port, in order.
 struct ExpectedBytes {
@@ -27,14 +31,20 @@ struct ExpectedBytes {
 enum LabFlag : int { FlagI, FlagS, FlagO, FlagZ };
 inline constexpr int kLabFlagCount = 4;
 
-// What a case expects of the end state; an absent value is not checked.
-struct Expectation {
-    std::optional<RunEnd> status;
+// Registers, flags and RAM: what a case sets before the first step, or expects at the end; an absent
+// value is left alone.
+struct MachineValues {
     std::array<std::optional<uint8_t>, 7> registers{}; // by register index, AL .. SR
     std::array<std::optional<bool>, kLabFlagCount> flags{};
     std::vector<ExpectedBytes> ram; // by ascending address, never overlapping
-    std::optional<std::string> vdu; // the screen's text as bytes, trailing blanks removed
-    std::vector<ExpectedBytes> out; // by ascending port
+};
+
+// What a case expects of the end state; an absent value is not checked.
+struct Expectation : MachineValues {
+    std::optional<RunEnd> status;
+    std::optional<std::string> error; // with status "error": the error's exact status text
+    std::optional<std::string> vdu;   // the screen's text as bytes, trailing blanks removed
+    std::vector<ExpectedBytes> out;   // by ascending port
     std::optional<uint8_t> lights;
     std::optional<std::array<uint8_t, 2>> sevseg; // left, right pattern
     std::optional<std::array<int, 2>> snake;      // x, y of the head
@@ -46,13 +56,18 @@ struct Expectation {
 struct LabCase {
     std::string name;
     BatchRunOptions run; // keys, timer, heater, step limit
-    bool hidden = false; // the workbench shows only its name and verdict
+    bool hidden = false; // the workbench and a student's report show only its name and verdict
+    int points = 1;      // 0..100
+    std::string hint;    // shown after the difference when the case fails; empty: none
+    MachineValues given; // set after the program is loaded, before the first step
     Expectation expect;
 };
 
 struct Lab {
     std::string title;
     std::vector<LabCase> cases;
+    bool scored = false; // some case sets points: reports give scores
+    [[nodiscard]] int maxPoints() const;
 };
 
 struct LabError {
@@ -66,9 +81,10 @@ struct LabRead {
     LabError error; // when there is no lab
 };
 
-// Reads a lab from the text of a lab file.
-[[nodiscard]] LabRead ParseLab(std::string_view text);
-// Reads a lab file; a missing or unreadable file is an error without a line ("cannot read <path>").
+// Reads a lab from the text of a lab file; a lab without a title takes untitled as its title.
+[[nodiscard]] LabRead ParseLab(std::string_view text, const std::string& untitled = "");
+// Reads a lab file; the title defaults to the file's name without ".toml". A missing or unreadable
+// file, one that is no regular file, or one over 1 MiB is an error without a line.
 [[nodiscard]] LabRead ReadLabFile(const std::string& path);
 // "<path>:<line>:<column>: <reason>", or the reason alone when the file could not be read.
 [[nodiscard]] std::string LabErrorText(const std::string& path, const LabError& error);

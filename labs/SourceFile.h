@@ -16,11 +16,15 @@ struct SourceFile {
 
 struct SourceRead {
     std::optional<SourceFile> file;
-    int error = 0; // errno of a failed read (EISDIR for a folder); 0 when the reason is unknown
+    int error = 0;           // errno of a failed read (EISDIR for a folder); 0 when the reason is unknown
+    bool notRegular = false; // neither a regular file nor a folder (a FIFO, a device): never opened for reading
 };
 
-// Reads the file at path. A folder, a missing or unreadable file gives no file.
+// Reads the file at path. A folder, a missing or unreadable file, and anything but a regular file
+// give no file; a FIFO or a device is refused at once, never waited for.
 [[nodiscard]] SourceRead ReadSourceFile(const std::string& path);
+// Reads standard input to its end as a source file (a pipe or a terminal is read as it comes).
+[[nodiscard]] SourceRead ReadStandardInput();
 
 // "Block read error: only the first 32768 bytes of <name> were read."
 [[nodiscard]] std::string BlockReadMessage(const std::string& name);

@@ -56,28 +56,70 @@ int Apply(int x) {
 
 } // namespace
 
-// The groups in the order of ExecGroup; the dispatch names one handler per group from this list.
+// Each group's work on the held IP, in the order of ExecGroup (after Unnamed): true when the
+// instruction goes on, false when it ended otherwise than Executed (result_ says how). A group that
+// reaches the bus stores IP into its register first, so the bus sees IP on the instruction. Both
+// dispatches below are built from this one list.
 // clang-format off
-#define FERRULE_EXEC_GROUPS(X)                                                                            \
-    X(Unnamed) X(Halt)                                                                                    \
-    X(AddRegister) X(SubtractRegister) X(MultiplyRegister) X(DivideRegister) X(ModuloRegister)            \
-    X(AndRegister) X(OrRegister) X(XorRegister)                                                           \
-    X(AddNumber) X(SubtractNumber) X(MultiplyNumber) X(DivideNumber) X(ModuloNumber)                      \
-    X(AndNumber) X(OrNumber) X(XorNumber)                                                                 \
-    X(Increment) X(Decrement) X(Not) X(RotateLeft) X(RotateRight) X(ShiftLeft) X(ShiftRight)              \
-    X(Jump) X(JumpIfZero) X(JumpIfNotZero) X(JumpIfSign) X(JumpIfNotSign) X(JumpIfOverflow)               \
-    X(JumpIfNotOverflow)                                                                                  \
-    X(Call) X(Return) X(SoftwareInterrupt)                                                                \
-    X(MoveNumber) X(MoveFromAddress) X(MoveToAddress) X(MoveFromRegisterAddress) X(MoveToRegisterAddress) \
-    X(CompareRegister) X(CompareNumber) X(CompareAddress)                                                 \
-    X(PushRegister) X(PopRegister) X(PushFlags) X(PopFlags)                                               \
-    X(In) X(Out) X(SetInterrupts) X(ClearInterrupts) X(ClosePeripherals) X(NoOperation)
+#define FERRULE_GROUP_WORK(X)                                                                              \
+    X(Halt, halt()) /* IP stays: every later step halts again */                                           \
+    X(AddRegister, arithmetic<Alu::Add, true>(ip))                                                         \
+    X(SubtractRegister, arithmetic<Alu::Subtract, true>(ip))                                               \
+    X(MultiplyRegister, arithmetic<Alu::Multiply, true>(ip))                                               \
+    X(DivideRegister, arithmetic<Alu::Divide, true>(ip))                                                   \
+    X(ModuloRegister, arithmetic<Alu::Modulo, true>(ip))                                                   \
+    X(AndRegister, arithmetic<Alu::And, true>(ip))                                                         \
+    X(OrRegister, arithmetic<Alu::Or, true>(ip))                                                           \
+    X(XorRegister, arithmetic<Alu::Xor, true>(ip))                                                         \
+    X(AddNumber, arithmetic<Alu::Add, false>(ip))                                                          \
+    X(SubtractNumber, arithmetic<Alu::Subtract, false>(ip))                                                \
+    X(MultiplyNumber, arithmetic<Alu::Multiply, false>(ip))                                                \
+    X(DivideNumber, arithmetic<Alu::Divide, false>(ip))                                                    \
+    X(ModuloNumber, arithmetic<Alu::Modulo, false>(ip))                                                    \
+    X(AndNumber, arithmetic<Alu::And, false>(ip))                                                          \
+    X(OrNumber, arithmetic<Alu::Or, false>(ip))                                                            \
+    X(XorNumber, arithmetic<Alu::Xor, false>(ip))                                                          \
+    X(Increment, unary<Unary::Increment>(ip))                                                              \
+    X(Decrement, unary<Unary::Decrement>(ip))                                                              \
+    X(Not, unary<Unary::Not>(ip))                                                                          \
+    X(RotateLeft, unary<Unary::RotateLeft>(ip))                                                            \
+    X(RotateRight, unary<Unary::RotateRight>(ip))                                                          \
+    X(ShiftLeft, unary<Unary::ShiftLeft>(ip))                                                              \
+    X(ShiftRight, unary<Unary::ShiftRight>(ip))                                                            \
+    X(Jump, jumpIf(ip, true))                                                                              \
+    X(JumpIfZero, jumpIf(ip, (reg_[SR] & kFlagZ) != 0))                                                    \
+    X(JumpIfNotZero, jumpIf(ip, (reg_[SR] & kFlagZ) == 0))                                                 \
+    X(JumpIfSign, jumpIf(ip, (reg_[SR] & kFlagS) != 0))                                                    \
+    X(JumpIfNotSign, jumpIf(ip, (reg_[SR] & kFlagS) == 0))                                                 \
+    X(JumpIfOverflow, jumpIf(ip, (reg_[SR] & kFlagO) != 0))                                                \
+    X(JumpIfNotOverflow, jumpIf(ip, (reg_[SR] & kFlagO) == 0))                                             \
+    X(Call, (reg_[IP] = ip, call(ip)))                                                                     \
+    X(Return, returnFromCall(ip)) /* RET and IRET alike */                                                 \
+    X(SoftwareInterrupt, (reg_[IP] = ip, softwareInterrupt(ip)))                                           \
+    X(MoveNumber, moveNumber(ip))                                                                          \
+    X(MoveFromAddress, moveFromAddress(ip))                                                                \
+    X(MoveToAddress, (reg_[IP] = ip, moveToAddress(ip)))                                                   \
+    X(MoveFromRegisterAddress, moveFromRegisterAddress(ip))                                                \
+    X(MoveToRegisterAddress, (reg_[IP] = ip, moveToRegisterAddress(ip)))                                   \
+    X(CompareRegister, compare(ip, true, false))                                                           \
+    X(CompareNumber, compare(ip, false, false))                                                            \
+    X(CompareAddress, compare(ip, false, true))                                                            \
+    X(PushRegister, (reg_[IP] = ip, pushRegister(ip)))                                                     \
+    X(PopRegister, popRegister(ip))                                                                        \
+    X(PushFlags, (reg_[IP] = ip, pushFlags(ip)))                                                           \
+    X(PopFlags, popFlags(ip))                                                                              \
+    X(In, (reg_[IP] = ip, in(key, ip)))                                                                    \
+    X(Out, (reg_[IP] = ip, out(ip)))                                                                       \
+    X(SetInterrupts, (setInterruptFlag(ip, true), true))                                                   \
+    X(ClearInterrupts, (setInterruptFlag(ip, false), true))                                                \
+    X(ClosePeripherals, (reg_[IP] = ip, bus_->closePeripherals(), advanceIp(ip, 1), true))                 \
+    X(NoOperation, (advanceIp(ip, 1), true))
 // clang-format on
 
 namespace {
 
-#define FERRULE_GROUP_VALUE(name) ExecGroup::name,
-constexpr ExecGroup kGroupOrder[] = {FERRULE_EXEC_GROUPS(FERRULE_GROUP_VALUE)};
+#define FERRULE_GROUP_VALUE(name, ...) ExecGroup::name,
+constexpr ExecGroup kGroupOrder[] = {ExecGroup::Unnamed, FERRULE_GROUP_WORK(FERRULE_GROUP_VALUE)};
 #undef FERRULE_GROUP_VALUE
 
 constexpr bool GroupsInEnumOrder() {
@@ -106,29 +148,47 @@ static_assert(EveryGroupHasOneLength(), "the instructions of a group are all of 
 
 } // namespace
 
-// Labels as values (GCC and Clang) give every handler its own indirect jump to the next one, so the
-// host predicts each instruction from the one before; other compilers (and the web build) dispatch
-// through a switch on the group, with the same handlers.
-#if defined(__GNUC__) && !defined(__EMSCRIPTEN__) && !defined(FERRULE_PORTABLE_DISPATCH)
-#define FERRULE_COMPUTED_GOTO 1
-#endif
+// One instruction: its group through a switch, then the group's RAM check (the whole instruction and
+// the address after it must lie in RAM, checked before any operand is read, so IP never advances
+// past FF) and its work. Folded into each caller, so a single step takes one indirect jump.
+[[gnu::always_inline]] inline bool Machine::executeOne(const Key* key, int16_t& ip) {
+    switch (kOpcodeByByte[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)].group) {
+#define FERRULE_CASE(name, ...)                                                                                        \
+    case ExecGroup::name:                                                                                              \
+        if (ByteOf(ip) + GroupLength(ExecGroup::name) > 0xFF) return fault(kBeyondMemory);                             \
+        return __VA_ARGS__;
+        FERRULE_GROUP_WORK(FERRULE_CASE)
+#undef FERRULE_CASE
+    case ExecGroup::Unnamed: break; // no row names the byte
+    }
+    return fault(kIllegalOpcode);
+}
 
-// Runs up to count instructions while each one ends Executed (StepStretch's rule: executed counts the
-// steps taken, the one that ended otherwise included, a WaitsForKey not). The handlers work on ip, the
-// held IP, which the caller keeps in a local variable and stores back into the register after the
-// stretch: IP then never waits on memory. Only a handler that reaches the bus stores it first, so
-// that whatever the bus does during the instruction sees IP on the instruction. One function for the
-// single step and the stretch, since the table of handlers is a static of the function.
-[[gnu::flatten]] StepResult Machine::executeStretch(const Key* key, uint64_t count, uint64_t& executed) {
-    executed = 0;
-    if (count == 0) return StepResult::Executed;
+[[gnu::flatten]] StepResult Machine::execute(const Key* key) {
+    if (!noError_) return StepResult::Error; // nothing runs until the next successful assembly
+    if (journal_) openJournal();
+    result_ = StepResult::Executed;
+    int16_t ip = reg_[IP];
+    (void)executeOne(key, ip);
+    reg_[IP] = ip;
+    return result_;
+}
+
+// Labels as values (GCC and Clang) give a stretch a handler per group, each with its own indirect
+// jump to the next one, so the host predicts each instruction from the one before; other compilers
+// (and the web build) run the stretch through the switch of single steps.
+#if defined(__GNUC__) && !defined(__EMSCRIPTEN__) && !defined(FERRULE_PORTABLE_DISPATCH)
+
+// Runs up to count (at least 1) instructions while each one ends Executed, by StepStretch's rule.
+// IP stays in a local for the whole stretch.
+[[gnu::flatten]] StepResult Machine::executeStretch(uint64_t count, uint64_t& executed) {
+    const Key* const key = nullptr; // a stretch never takes a key: IN 00 waits for one
     result_ = StepResult::Executed;
     uint64_t done = 0;
     int16_t ip = reg_[IP];
 
-#if FERRULE_COMPUTED_GOTO
-#define FERRULE_GROUP_LABEL(name) &&Handle##name,
-    static const void* const kGroupLabels[] = {FERRULE_EXEC_GROUPS(FERRULE_GROUP_LABEL)};
+#define FERRULE_GROUP_LABEL(name, ...) &&Handle##name,
+    static const void* const kGroupLabels[] = {&&HandleUnnamed, FERRULE_GROUP_WORK(FERRULE_GROUP_LABEL)};
 #undef FERRULE_GROUP_LABEL
     // The handler of each opcode byte, an illegal byte's the fault's.
     static const std::array<const void*, 256> kHandlers = [](const void* const* groups) {
@@ -137,32 +197,8 @@ static_assert(EveryGroupHasOneLength(), "the instructions of a group are all of 
         return t;
     }(kGroupLabels);
 #define FERRULE_DISPATCH() goto* kHandlers[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)]
-#else
-#define FERRULE_GROUP_CASE(name)                                                                                       \
-    case ExecGroup::name:                                                                                              \
-        goto Handle##name;
-#define FERRULE_DISPATCH()                                                                                             \
-    do {                                                                                                               \
-        switch (kOpcodeByByte[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)].group) {                                   \
-            FERRULE_EXEC_GROUPS(FERRULE_GROUP_CASE)                                                                    \
-        }                                                                                                              \
-        goto HandleUnnamed;                                                                                            \
-    } while (false)
-#endif
 
-    // A handler: the whole instruction and the address after it must lie in RAM, checked before any
-    // operand is read, so IP never advances past FF. Then the group's work, false when the
-    // instruction ended otherwise than Executed (result_ says how): the test folds into the group's
-    // own branches, so an instruction that goes on tests nothing more.
-#define FERRULE_HANDLER(name, ...)                                                                                     \
-    Handle##name : if (ByteOf(ip) + GroupLength(ExecGroup::name) > 0xFF) goto BeyondMemory;                            \
-    if (!(__VA_ARGS__)) goto Ended;                                                                                    \
-    goto Next;
-
-    const int16_t* const sr = &reg_[SR];
     FERRULE_DISPATCH();
-
-    // An illegal opcode: no row names the byte.
 HandleUnnamed:
     fault(kIllegalOpcode);
     goto Ended;
@@ -170,58 +206,12 @@ BeyondMemory:
     fault(kBeyondMemory);
     goto Ended;
 
-    FERRULE_HANDLER(Halt, halt())
-    FERRULE_HANDLER(AddRegister, arithmetic<Alu::Add, true>(ip))
-    FERRULE_HANDLER(SubtractRegister, arithmetic<Alu::Subtract, true>(ip))
-    FERRULE_HANDLER(MultiplyRegister, arithmetic<Alu::Multiply, true>(ip))
-    FERRULE_HANDLER(DivideRegister, arithmetic<Alu::Divide, true>(ip))
-    FERRULE_HANDLER(ModuloRegister, arithmetic<Alu::Modulo, true>(ip))
-    FERRULE_HANDLER(AndRegister, arithmetic<Alu::And, true>(ip))
-    FERRULE_HANDLER(OrRegister, arithmetic<Alu::Or, true>(ip))
-    FERRULE_HANDLER(XorRegister, arithmetic<Alu::Xor, true>(ip))
-    FERRULE_HANDLER(AddNumber, arithmetic<Alu::Add, false>(ip))
-    FERRULE_HANDLER(SubtractNumber, arithmetic<Alu::Subtract, false>(ip))
-    FERRULE_HANDLER(MultiplyNumber, arithmetic<Alu::Multiply, false>(ip))
-    FERRULE_HANDLER(DivideNumber, arithmetic<Alu::Divide, false>(ip))
-    FERRULE_HANDLER(ModuloNumber, arithmetic<Alu::Modulo, false>(ip))
-    FERRULE_HANDLER(AndNumber, arithmetic<Alu::And, false>(ip))
-    FERRULE_HANDLER(OrNumber, arithmetic<Alu::Or, false>(ip))
-    FERRULE_HANDLER(XorNumber, arithmetic<Alu::Xor, false>(ip))
-    FERRULE_HANDLER(Increment, unary<Unary::Increment>(ip))
-    FERRULE_HANDLER(Decrement, unary<Unary::Decrement>(ip))
-    FERRULE_HANDLER(Not, unary<Unary::Not>(ip))
-    FERRULE_HANDLER(RotateLeft, unary<Unary::RotateLeft>(ip))
-    FERRULE_HANDLER(RotateRight, unary<Unary::RotateRight>(ip))
-    FERRULE_HANDLER(ShiftLeft, unary<Unary::ShiftLeft>(ip))
-    FERRULE_HANDLER(ShiftRight, unary<Unary::ShiftRight>(ip))
-    FERRULE_HANDLER(Jump, jumpIf(ip, true))
-    FERRULE_HANDLER(JumpIfZero, jumpIf(ip, (*sr & kFlagZ) != 0))
-    FERRULE_HANDLER(JumpIfNotZero, jumpIf(ip, (*sr & kFlagZ) == 0))
-    FERRULE_HANDLER(JumpIfSign, jumpIf(ip, (*sr & kFlagS) != 0))
-    FERRULE_HANDLER(JumpIfNotSign, jumpIf(ip, (*sr & kFlagS) == 0))
-    FERRULE_HANDLER(JumpIfOverflow, jumpIf(ip, (*sr & kFlagO) != 0))
-    FERRULE_HANDLER(JumpIfNotOverflow, jumpIf(ip, (*sr & kFlagO) == 0))
-    FERRULE_HANDLER(Call, (reg_[IP] = ip, call(ip)))
-    FERRULE_HANDLER(Return, returnFromCall(ip))
-    FERRULE_HANDLER(SoftwareInterrupt, (reg_[IP] = ip, softwareInterrupt(ip)))
-    FERRULE_HANDLER(MoveNumber, moveNumber(ip))
-    FERRULE_HANDLER(MoveFromAddress, moveFromAddress(ip))
-    FERRULE_HANDLER(MoveToAddress, (reg_[IP] = ip, moveToAddress(ip)))
-    FERRULE_HANDLER(MoveFromRegisterAddress, moveFromRegisterAddress(ip))
-    FERRULE_HANDLER(MoveToRegisterAddress, (reg_[IP] = ip, moveToRegisterAddress(ip)))
-    FERRULE_HANDLER(CompareRegister, compare(ip, true, false))
-    FERRULE_HANDLER(CompareNumber, compare(ip, false, false))
-    FERRULE_HANDLER(CompareAddress, compare(ip, false, true))
-    FERRULE_HANDLER(PushRegister, (reg_[IP] = ip, pushRegister(ip)))
-    FERRULE_HANDLER(PopRegister, popRegister(ip))
-    FERRULE_HANDLER(PushFlags, (reg_[IP] = ip, pushFlags(ip)))
-    FERRULE_HANDLER(PopFlags, popFlags(ip))
-    FERRULE_HANDLER(In, (reg_[IP] = ip, in(key, ip)))
-    FERRULE_HANDLER(Out, (reg_[IP] = ip, out(ip)))
-    FERRULE_HANDLER(SetInterrupts, (setInterruptFlag(ip, true), true))
-    FERRULE_HANDLER(ClearInterrupts, (setInterruptFlag(ip, false), true))
-    FERRULE_HANDLER(ClosePeripherals, (reg_[IP] = ip, bus_->closePeripherals(), advanceIp(ip, 1), true))
-    FERRULE_HANDLER(NoOperation, (advanceIp(ip, 1), true))
+#define FERRULE_HANDLER(name, ...)                                                                                     \
+    Handle##name : if (ByteOf(ip) + GroupLength(ExecGroup::name) > 0xFF) goto BeyondMemory;                            \
+    if (!(__VA_ARGS__)) goto Ended;                                                                                    \
+    goto Next;
+    FERRULE_GROUP_WORK(FERRULE_HANDLER)
+#undef FERRULE_HANDLER
 
 Next:
     if (++done < count) FERRULE_DISPATCH();
@@ -233,26 +223,30 @@ Ended:
     reg_[IP] = ip;
     executed = done;
     return result_;
-
-#undef FERRULE_HANDLER
 #undef FERRULE_DISPATCH
-#undef FERRULE_GROUP_CASE
 }
 
-StepResult Machine::execute(const Key* key) {
-    if (!noError_) return StepResult::Error; // nothing runs until the next successful assembly
-    if (journal_) openJournal();
-    uint64_t executed = 0;
-    return executeStretch(key, 1, executed);
+#else
+
+[[gnu::flatten]] StepResult Machine::executeStretch(uint64_t count, uint64_t& executed) {
+    int16_t ip = reg_[IP];
+    const StepResult result = StepStretch(count, executed, [&] {
+        result_ = StepResult::Executed;
+        (void)executeOne(nullptr, ip);
+        return result_;
+    });
+    reg_[IP] = ip;
+    return result;
 }
+
+#endif
 
 StepResult Machine::run(uint64_t count, uint64_t& executed) {
-    if (!noError_) {
-        executed = 0;
-        return StepResult::Error;
-    }
+    executed = 0;
+    if (!noError_) return StepResult::Error;
     if (journal_) return runJournalled(count, executed);
-    return executeStretch(nullptr, count, executed);
+    if (count == 0) return StepResult::Executed;
+    return executeStretch(count, executed);
 }
 
 // Step by step, each opening the journal: it then holds the last step of the stretch. Kept out of

@@ -162,8 +162,9 @@ private:
         std::optional<uint8_t> code;
     };
     StepResult execute(const Key* key);
+    bool executeOne(const Key* key, int16_t& ip); // one instruction, false when it did not go on
     StepResult runJournalled(uint64_t count, uint64_t& executed);
-    StepResult executeStretch(const Key* key, uint64_t count, uint64_t& executed);
+    StepResult executeStretch(uint64_t count, uint64_t& executed); // count at least 1, no journal
     // Byte k of the instruction at the held IP ip; the fetch has made sure it lies in RAM.
     [[nodiscard]] int16_t codeByte(int16_t ip, int k) const { return cells_[static_cast<size_t>((ip & 0xFF) + k)]; }
     bool fault(const char* message); // false, for the groups to return

@@ -45,13 +45,13 @@ public:
     [[nodiscard]] Assembler& assembler() { return assembler_; }
     [[nodiscard]] const Assembler& assembler() const { return assembler_; }
     [[nodiscard]] DeviceBank& devices() { return devices_; }
+    [[nodiscard]] const DeviceBank& devices() const { return devices_; }
     // Where each cell came from in the source, as the last assembly placed it.
     [[nodiscard]] const SourceMap& sourceMap() const { return assembler_.sourceMap(); }
     // The span of a cell's source text, none once the CPU wrote the cell; and the text the RAM
     // window's source view shows for it.
     [[nodiscard]] SourceSpan cellSpan(int address) const { return sourceMap().spanOf(machine_, address); }
     [[nodiscard]] std::string cellText(int address) const { return sourceMap().textOf(machine_, address); }
-    [[nodiscard]] const DeviceBank& devices() const { return devices_; }
 
     // ---- Programs ----------------------------------------------------------------------------
     // The Assemble command on the bytes of the saved source: every token and cell discarded, the

@@ -8,6 +8,7 @@ run_packages=(cmake ninja-build g++ make git qt6-base-dev libgl-dev libsimpleini
               libxcb1-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format-14 poppler-utils
                clang libclang-rt-14-dev
+               python3-junitparser python3-jsonschema at-spi2-core python3-pyatspi dbus-x11 dbus-daemon
                dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db)
 packages=("${run_packages[@]}")
 if [ "${1:-test}" != run ]; then

@@ -63,11 +63,11 @@ unsigned ReadInterval(const CSimpleIniA& ini, const char* section, const char* k
     return static_cast<unsigned>(static_cast<unsigned long long>(v) & 0xFFFFu);
 }
 
-// The zoom in percent: the whole number as written, without 16-bit wrapping.
+// The zoom in percent: the whole number as written, without 16-bit wrapping, at its nearest step.
 int ReadZoom(const CSimpleIniA& ini) {
     long long v = 0;
-    if (!ParseWholeNumber(ini.GetValue("Zoom", "Percent", nullptr), v) || !IsZoomPercent(v)) return kMinZoomPercent;
-    return static_cast<int>(v);
+    if (!ParseWholeNumber(ini.GetValue("Zoom", "Percent", nullptr), v)) return kMinZoomPercent;
+    return SnapZoomPercent(v);
 }
 
 bool ReadFlag(const CSimpleIniA& ini, const char* section, const char* key, bool def) {
@@ -113,6 +113,8 @@ SettingsValues ReadFrom(const CSimpleIniA& ini, const SettingsValues& defaults) 
     v.syntaxColouring = ReadFlag(ini, "Editor", "SyntaxColouring", defaults.syntaxColouring);
     v.lastLabFile = ini.GetValue("Lab", "LastFile", defaults.lastLabFile.c_str());
     v.zoomPercent = ReadZoom(ini);
+    const std::string theme = ini.GetValue("Look", "Theme", "");
+    v.theme = theme == "Dark" || theme == "HighContrast" ? theme : "Classic";
     return v;
 }
 
@@ -152,6 +154,11 @@ bool WriteLab(CSimpleIniA& ini, const SettingsValues& v) {
 // The Zoom section last, after the sections every file has.
 bool WriteZoom(CSimpleIniA& ini, const SettingsValues& v) { return Set(ini, "Zoom", "Percent", v.zoomPercent); }
 
+// The Look section after the Zoom section.
+bool WriteLook(CSimpleIniA& ini, const SettingsValues& v) {
+    return ini.SetValue("Look", "Theme", v.theme.c_str()) >= 0;
+}
+
 bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
     return WritePlace(ini, "MainWindow", kPlaceKeys, v.mainWindow) &&
            WritePlace(ini, "KeybWindow", kPlaceKeys, v.keybWindow) &&
@@ -162,7 +169,8 @@ bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
            Set(ini, "OneWindowAtATime", "Show", v.oneWindowAtATime ? 1 : 0) &&
            Set(ini, "PrintPause", "Pause", v.printPause ? 1 : 0) &&
            Set(ini, "Editor", "LineNumbers", v.lineNumbers ? 1 : 0) &&
-           Set(ini, "Editor", "SyntaxColouring", v.syntaxColouring ? 1 : 0) && WriteLab(ini, v) && WriteZoom(ini, v);
+           Set(ini, "Editor", "SyntaxColouring", v.syntaxColouring ? 1 : 0) && WriteLab(ini, v) && WriteZoom(ini, v) &&
+           WriteLook(ini, v);
 }
 
 // Only a regular file is read: a folder holds no settings, and opening a FIFO or a device of that

@@ -36,15 +36,23 @@ struct SettingsValues {
     // Zoom Percent: the zoom of every window. Sizes above are kept at 100% (a window's size shown
     // divided by the zoom), so that a file written at one zoom reads the same at another.
     int zoomPercent = 100;
+    // Look Theme: "Classic", "Dark" or "HighContrast"; any other name reads as Classic.
+    std::string theme = "Classic";
 };
 
 // The zoom's range and step, in percent.
 inline constexpr int kMinZoomPercent = 100;
 inline constexpr int kMaxZoomPercent = 300;
 inline constexpr int kZoomStepPercent = 25;
-// 100 to 300 in steps of 25; anything else in the file reads as 100.
+// 100 to 300 in steps of 25.
 [[nodiscard]] constexpr bool IsZoomPercent(long long percent) {
     return percent >= kMinZoomPercent && percent <= kMaxZoomPercent && percent % kZoomStepPercent == 0;
+}
+// A percent written by hand: the nearest step, within 100..300 (137 gives 125, 350 gives 300).
+[[nodiscard]] constexpr int SnapZoomPercent(long long percent) {
+    if (percent <= kMinZoomPercent) return kMinZoomPercent;
+    if (percent >= kMaxZoomPercent) return kMaxZoomPercent;
+    return static_cast<int>((percent + kZoomStepPercent / 2) / kZoomStepPercent * kZoomStepPercent);
 }
 
 struct OuterSize {

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtMath>
 
+#include "workbench/DialogBorder.h"
+
 namespace ferrule {
 
 QPixmap ProgramIcon(int size, qreal devicePixelRatio) {
@@ -42,7 +44,7 @@ QPixmap ProgramIcon(int size, qreal devicePixelRatio) {
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formAboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    OfferCloseBoxOnly(this);
     setModal(true);
     setFixedSize(kSize);
 

@@ -9,6 +9,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "workbench/DialogBorder.h"
+
 namespace ferrule {
 
 namespace {
@@ -101,18 +103,25 @@ bool QtDialogs::printSetupDialog(QWidget* parent, QPrinter& printer) {
 }
 
 QString QtDialogs::findText(QWidget* parent, const QString& initial) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, QStringLiteral("Find"), QStringLiteral("Find what:"),
-                                               QLineEdit::Normal, initial, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(parent);
+    OfferCloseBoxOnly(&dialog);
+    dialog.setWindowTitle(QStringLiteral("Find"));
+    dialog.setLabelText(QStringLiteral("Find what:"));
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(initial);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 int QtDialogs::lineNumber(QWidget* parent, int current, int lineCount) {
-    bool ok = false;
-    const int line = QInputDialog::getInt(parent, QStringLiteral("Go to Line"),
-                                          QStringLiteral("Line number (1 - %1):").arg(lineCount), current, 1,
-                                          qMax(1, lineCount), 1, &ok);
-    return ok ? line : 0;
+    QInputDialog dialog(parent);
+    OfferCloseBoxOnly(&dialog);
+    dialog.setWindowTitle(QStringLiteral("Go to Line"));
+    dialog.setLabelText(QStringLiteral("Line number (1 - %1):").arg(lineCount));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(1, qMax(1, lineCount));
+    dialog.setIntStep(1);
+    dialog.setIntValue(current);
+    return dialog.exec() == QDialog::Accepted ? dialog.intValue() : 0;
 }
 
 } // namespace ferrule

@@ -10,27 +10,13 @@
 #include "machine/RegisterText.h"
 #include "runner/Runner.h"
 #include "workbench/Dialogs.h"
+#include "workbench/Theme.h"
 
 namespace ferrule {
 
 namespace {
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
-
-const QColor kRed(255, 0, 0), kGreen(0, 128, 0), kYellow(255, 255, 0), kBlack(0, 0, 0);
-
-// The status line's background and text colours for each kind of status.
-std::pair<QColor, QColor> ColoursOf(StatusKind kind) {
-    switch (kind) {
-    case StatusKind::Stage: return {kGreen, kYellow};
-    case StatusKind::Error: return {kRed, kYellow};
-    case StatusKind::Halted: return {kYellow, kRed};
-    case StatusKind::Plain:
-    case StatusKind::Instruction:
-    case StatusKind::Breakpoint: break;
-    }
-    return {ButtonFace(), kBlack};
-}
 
 // The statuses that select their span along with their text.
 bool SelectsItsSpan(const RunnerStatus& s) {
@@ -131,7 +117,9 @@ void MachineView::flushFrame() {
 void MachineView::setRegisterBackground(int index, bool highlight) {
     QLabel* label = widgets_.registerLines[static_cast<size_t>(index)];
     QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, highlight ? QColor(255, 255, 0) : ButtonFace());
+    const auto [back, text] = RegisterHighlight(CurrentTheme());
+    pal.setColor(QPalette::Window, highlight ? back : ButtonFace());
+    pal.setColor(QPalette::WindowText, highlight ? text : QApplication::palette().color(QPalette::WindowText));
     label->setPalette(pal);
     highlighted_[static_cast<size_t>(index)] = highlight;
 }
@@ -168,6 +156,19 @@ void MachineView::resetRegisterHighlights() {
         if (highlighted_[static_cast<size_t>(i)]) setRegisterBackground(i, false);
 }
 
+void MachineView::themeChanged() {
+    // A line never highlighted still takes its colours from the application's palette.
+    for (int i = 0; i < 7; ++i)
+        if (widgets_.registerLines[static_cast<size_t>(i)]->testAttribute(Qt::WA_SetPalette))
+            setRegisterBackground(i, highlighted_[static_cast<size_t>(i)]);
+    QLabel* line = widgets_.statusLine;
+    const auto [back, fore] = StatusColours(CurrentTheme(), shownKind_);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::WindowText, fore);
+    line->setPalette(pal);
+}
+
 // ---- Status line ------------------------------------------------------------------------------------
 
 void MachineView::showStatus(const RunnerStatus& status) {
@@ -182,7 +183,8 @@ void MachineView::showStatus(const RunnerStatus& status) {
 }
 
 void MachineView::applyStatus(const RunnerStatus& status) {
-    const auto [back, fore] = ColoursOf(status.kind);
+    const auto [back, fore] = StatusColours(CurrentTheme(), status.kind);
+    shownKind_ = status.kind;
     // The instruction's text as the editor selects it, as the saved file holds it.
     applyCaption(StatusCaption(status.kind == StatusKind::Instruction ? selectedSourceText() : status.text), back,
                  fore);

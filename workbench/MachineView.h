@@ -57,6 +57,7 @@ public:
     // then stand out, even when the written value equals the old one.
     void resetRegisterHighlights();
     void beginStep() { resetRegisterHighlights(); } // a Step's start
+    void themeChanged();       // the status line and the register lines in the current theme's colours
     void refreshMemoryViews(); // the VDU and RAM windows from the machine (at the frame during a run)
     void refreshListFile();    // the list view from the assembler's list file, when it changed
     void sourceTextChanged();  // the editor's text changed: its source positions are built anew
@@ -122,6 +123,7 @@ private:
     uint8_t pendingLines_ = 0;      // register lines to rewrite
     uint8_t pendingHighlights_ = 0; // the highlights of the last step
     std::optional<RunnerStatus> pendingStatus_;
+    StatusKind shownKind_ = StatusKind::Plain; // of the status line as shown, for its colours
     std::optional<SourceSpan> pendingSelection_;
     bool pendingMemory_ = false;
     std::array<bool, kDeviceCount> pendingDevice_{};

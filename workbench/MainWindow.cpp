@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/ThemeChoice.h"
 #include "workbench/WindowSettings.h"
 #include "workbench/Zoom.h"
 
@@ -63,14 +65,16 @@ QLabel* MakeLabel(QWidget* parent, ZoomLayout& layout, const char* name, QRect p
 QRect PictureButtonPlace(int slot) { return {288 + 24 * (slot % 3), 3 + 23 * (slot / 3), 23, 23}; }
 
 QToolButton* MakePictureButton(QWidget* parent, ZoomLayout& layout, const char* name, const QIcon& picture,
-                               const char* hint, int slot) {
+                               const char* hint, int slot, const QString& accessibleName) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     layout.place(b, PictureButtonPlace(slot));
     b->setIcon(picture);
     b->setIconSize({16, 16});
     b->setToolTip(QString::fromLatin1(hint));
-    b->setFocusPolicy(Qt::NoFocus); // picture buttons never take the focus from the editor
+    // A click leaves the focus in the editor; Tab reaches the button, for the keyboard and screen readers.
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setAccessibleName(accessibleName);
     return b;
 }
 
@@ -113,6 +117,12 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
     createMenu();
     zoom_ = std::make_unique<Zoom>(ui_.viewMenu);
     connect(zoom_.get(), &Zoom::percentChanged, this, &MainWindow::applyZoom);
+    zoom_->largestPercent = [this] { return largestFittingZoom(); };
+    theme_ = std::make_unique<ThemeChoice>(ui_.viewMenu, ui_.configurationPage);
+    layout_.place(theme_->box, {8, 172, 345, 57});
+    const QRect themeButtons[3] = {{16, 24, 95, 21}, {111, 24, 80, 21}, {191, 24, 150, 21}};
+    for (size_t i = 0; i < theme_->buttons.size(); ++i) layout_.place(theme_->buttons[i], themeButtons[i]);
+    theme_->onChange = [this](Theme theme) { applyTheme(theme); };
 
     ui_.cpuClock = new QTimer(this);
     ui_.cpuClock->setObjectName(QStringLiteral("TimerCPU"));
@@ -235,19 +245,20 @@ void MainWindow::createRegisterLines() {
 }
 
 void MainWindow::createPictureButtons() {
-    ui_.fileOpenButton =
-        MakePictureButton(ui_.panelTop, layout_, "GlyphFileOpen", FileGlyph(Glyph::FileOpen), "FILE OPEN   CTRL+O", 0);
-    ui_.fileSaveButton =
-        MakePictureButton(ui_.panelTop, layout_, "GlyphFileSave", FileGlyph(Glyph::FileSave), "FILE SAVE   CTRL+S", 1);
-    ui_.fileNewButton =
-        MakePictureButton(ui_.panelTop, layout_, "GlyphFileNew", FileGlyph(Glyph::FileNew), "FILE NEW", 2);
+    ui_.fileOpenButton = MakePictureButton(ui_.panelTop, layout_, "GlyphFileOpen", FileGlyph(Glyph::FileOpen),
+                                           "FILE OPEN   CTRL+O", 0, QStringLiteral("Open"));
+    ui_.fileSaveButton = MakePictureButton(ui_.panelTop, layout_, "GlyphFileSave", FileGlyph(Glyph::FileSave),
+                                           "FILE SAVE   CTRL+S", 1, QStringLiteral("Save"));
+    ui_.fileNewButton = MakePictureButton(ui_.panelTop, layout_, "GlyphFileNew", FileGlyph(Glyph::FileNew), "FILE NEW",
+                                          2, QStringLiteral("New"));
     connect(ui_.fileOpenButton, &QToolButton::clicked, this, &MainWindow::openFile);
     connect(ui_.fileSaveButton, &QToolButton::clicked, this, &MainWindow::saveFile);
     connect(ui_.fileNewButton, &QToolButton::clicked, this, &MainWindow::newFile);
     // The device buttons follow the three file buttons, in the window table's slots.
     for (const DeviceWindowRow& row : kDeviceWindows) {
-        QToolButton* b = MakePictureButton(ui_.panelTop, layout_, row.buttonName, ButtonIcon(row.paintButton),
-                                           row.buttonHint, 3 + row.slot);
+        QToolButton* b =
+            MakePictureButton(ui_.panelTop, layout_, row.buttonName, ButtonIcon(row.paintButton), row.buttonHint,
+                              3 + row.slot, QString::fromLatin1(row.menuCaption).remove(QLatin1Char('&')));
         ui_.deviceButtons[static_cast<size_t>(row.id)] = b;
         connect(b, &QToolButton::clicked, this, [this, id = row.id] { windows_->showPeripheral(id); });
     }
@@ -305,6 +316,7 @@ void MainWindow::createCommandButtons() {
                                                           {ui_.ramSourceButton, MemoryView::Source}};
     for (const auto& [button, memoryView] : views) {
         button->setFocusPolicy(Qt::NoFocus);
+        button->setAccessibleName(MemoryWindow::Caption(memoryView));
         connect(button, &QPushButton::clicked, this, [this, v = memoryView] { windows_->setMemoryView(v); });
     }
 }
@@ -326,6 +338,7 @@ void MainWindow::createNotebook() {
     textView("memoSource", ui_.sourceEditor);
     ui_.sourceEditor->setTabChangesFocus(false); // the Tab key inserts a tab
     ui_.notebook->addTab(ui_.sourceEditor, QStringLiteral("So&urce"));
+    ui_.sourceEditor->setAccessibleName(QStringLiteral("Source"));
 
     ui_.listView = textView("MemoList", new QPlainTextEdit);
     ui_.listView->setReadOnly(true);
@@ -334,6 +347,7 @@ void MainWindow::createNotebook() {
         listPalette.setColor(group, QPalette::Base, ButtonFace());
     ui_.listView->setPalette(listPalette);
     ui_.notebook->addTab(ui_.listView, QStringLiteral("L&ist File"));
+    ui_.listView->setAccessibleName(QStringLiteral("List File"));
 
     createConfiguration();
     ui_.notebook->addTab(ui_.configurationPage, QStringLiteral("Confi&guration"));

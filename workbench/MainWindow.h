@@ -46,6 +46,8 @@ class MachineView;
 class Runner;
 class WindowSettings;
 class Zoom;
+class ThemeChoice;
+enum class Theme;
 
 enum class SaveOutcome { Written, Cancelled, Failed };
 
@@ -140,6 +142,7 @@ public:
     [[nodiscard]] Runner& runner() const { return runner_; }
     [[nodiscard]] DeviceWindows& deviceWindows() const { return *windows_; }
     [[nodiscard]] Zoom& zoom() const { return *zoom_; }
+    [[nodiscard]] ThemeChoice& themeChoice() const { return *theme_; }
 
     [[nodiscard]] QString currentFileName() const { return document_->fileName(); }
     [[nodiscard]] QString openDialogName() const { return document_->openName(); }
@@ -243,6 +246,10 @@ private:
     // on its screen.
     void applyZoom(int percent);
     [[nodiscard]] std::vector<QWidget*> zoomedWindows() const;
+    // The largest zoom step at which this window fits the available part of its screen.
+    [[nodiscard]] int largestFittingZoom() const;
+    // The application's palette and this window's own colours in a theme (MainWindowTheme.cpp).
+    void applyTheme(Theme theme);
 
     void createAboutBox();
     void createPanelTop();
@@ -283,6 +290,7 @@ private:
     MainWindowUi ui_;
     ZoomLayout layout_; // the places and fonts of the controls at 100%
     std::unique_ptr<Zoom> zoom_;
+    std::unique_ptr<ThemeChoice> theme_;
     std::unique_ptr<MachineView> view_;
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<HelpViewer> help_;

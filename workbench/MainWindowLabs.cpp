@@ -16,6 +16,7 @@
 #include "workbench/HelpViewer.h"
 #include "workbench/LabResultsWindow.h"
 #include "workbench/MainWindow.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/SourceText.h"
 
 namespace ferrule {
@@ -48,6 +49,8 @@ void MainWindow::createLabMenu() {
 
     labResults_ = new LabResultsWindow(this);
     connect(labResults_, &LabResultsWindow::helpRequested, this, [this] { help_->helpJump(QStringLiteral("Labs")); });
+    // Results found for another text no longer hold once the program is edited.
+    connect(ui_.sourceEditor, &SourceEditor::sourceEdited, labResults_, &LabResultsWindow::markOutOfDate);
 }
 
 void MainWindow::openLabFile() {

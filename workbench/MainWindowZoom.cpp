@@ -1,9 +1,12 @@
 // The main window at a zoom, and the zoom of every other window of the program: each applies the
-// factor to its own layout at 100% and grows or shrinks from its top left corner, which stays put.
+// factor to its own layout at 100%. The main window grows or shrinks from its top left corner; the
+// other windows' places scale about that corner, so that the gaps between the windows grow with
+// them; every window is then kept inside its screen.
 
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 
@@ -12,6 +15,7 @@
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "settings/WindowPlacement.h"
+#include "settings/ZoomPlacement.h"
 #include "workbench/AboutBox.h"
 #include "workbench/Glyphs.h"
 #include "workbench/HelpViewer.h"
@@ -26,7 +30,31 @@ namespace {
 
 constexpr int kPanelTopHeight = 92; // at 100%
 
+WindowPlace AvailableOf(const QWidget* w) {
+    const QScreen* s = w->screen();
+    if (!s) return {};
+    const QRect a = s->availableGeometry();
+    return {a.top(), a.left(), a.width(), a.height()};
+}
+
+// Moves and, when larger than its screen, shrinks a window to the frame place given.
+void PlaceFrame(QWidget* w, const WindowPlace& now, const WindowPlace& place) {
+    if (place.width != now.width || place.height != now.height) {
+        const QSize extra(now.width - w->width(), now.height - w->height());
+        w->resize(QSize(place.width, place.height) - extra);
+    }
+    if (place.left != now.left || place.top != now.top) w->move(place.left, place.top);
+}
+
 } // namespace
+
+int MainWindow::largestFittingZoom() const {
+    const WindowPlace screen = AvailableOf(this);
+    if (screen.width <= 0) return kMaxZoomPercent;
+    const WindowPlace frame = FramePlace(this);
+    const int percent = layout_.percent();
+    return LargestFittingZoom({Unzoomed(frame.width, percent), Unzoomed(frame.height, percent)}, screen);
+}
 
 std::vector<QWidget*> MainWindow::zoomedWindows() const {
     std::vector<QWidget*> windows{const_cast<MainWindow*>(this), windows_->keyboard(), windows_->memory()};
@@ -42,23 +70,31 @@ void MainWindow::applyZoom(int percent) {
     std::vector<WindowPlace> before;
     for (const QWidget* w : windows) before.push_back(FramePlace(w));
 
+    const int old = layout_.percent();
     zoomOwnLayout(percent);
     windows_->setZoom(percent);
     if (aboutBox_) aboutBox_->setZoom(percent);
     help_->setZoom(percent);
     if (labResults_) labResults_->setZoom(percent);
 
-    // Positions stay where they are: a window grows from its top left corner, also past the edge of
-    // its screen, so that its top left corner (and its title bar) stays where the user put it. A
-    // window manager that moved a grown window back is undone.
+    // The main window keeps its top left corner, the others scale their distances from it; each
+    // then stays inside its screen (moved in, and no larger than it). A window manager that moved a
+    // grown window elsewhere is undone.
+    const WindowPlace corner = before[0];
     for (size_t i = 0; i < windows.size(); ++i) {
         QWidget* w = windows[i];
         const WindowPlace now = FramePlace(w);
-        if (now.left == before[i].left && now.top == before[i].top) continue;
-        w->move(before[i].left, before[i].top);
+        WindowPlace place = i == 0 ? corner : ScaledAbout(before[i], corner.left, corner.top, old, percent);
+        place.width = now.width;
+        place.height = now.height;
+        if (w->isVisible()) place = InsideScreen(place, AvailableOf(w));
+        if (place.left == now.left && place.top == now.top && place.width == now.width && place.height == now.height)
+            continue;
+        PlaceFrame(w, now, place);
         // The RAM window keeps its place in its view's placement.
         if (w == windows_->memory()) windows_->memory()->saveBoundsAndRepaint();
     }
+    zoom_->updateActions();
 }
 
 void MainWindow::zoomOwnLayout(int percent) {

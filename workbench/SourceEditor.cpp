@@ -1,5 +1,7 @@
 #include "workbench/SourceEditor.h"
 
+#include "workbench/Theme.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSyntaxHighlighter>
@@ -57,19 +59,7 @@ private:
 
 } // namespace
 
-QColor SourceEditor::ColourOf(PieceKind kind) {
-    switch (kind) {
-    case PieceKind::Mnemonic: return {0, 0, 192};
-    case PieceKind::Register: return {128, 0, 160};
-    case PieceKind::Number: return {160, 72, 0};
-    case PieceKind::Label: return {0, 120, 0};
-    case PieceKind::Comment: return {96, 96, 96};
-    case PieceKind::String: return {176, 0, 0};
-    case PieceKind::Separator:
-    case PieceKind::Other: break;
-    }
-    return Qt::black;
-}
+QColor SourceEditor::ColourOf(PieceKind kind) { return SyntaxColour(CurrentTheme(), kind); }
 
 SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent), gutter_(new Gutter(this)) {
     connect(document(), &QTextDocument::contentsChange, this, &SourceEditor::contentsChanged);
@@ -232,7 +222,7 @@ void SourceEditor::paintGutter(QPaintEvent* event) {
             p.drawEllipse(QRect((lineHeight - markSize) / 2, top + (lineHeight - markSize) / 2, markSize, markSize));
         }
         if (lineNumbers_) {
-            p.setPen(QColor(96, 96, 96));
+            p.setPen(GutterTextColour(CurrentTheme()));
             p.drawText(QRect(lineHeight, top, gutter_->width() - lineHeight - 4, lineHeight),
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(block.blockNumber() + 1));
         }

@@ -12,6 +12,7 @@
 #include "devices/windows/DeviceWindows.h"
 #include "settings/WindowPlacement.h"
 #include "workbench/MainWindow.h"
+#include "workbench/ThemeChoice.h"
 #include "workbench/Zoom.h"
 
 namespace ferrule {
@@ -104,7 +105,11 @@ void WindowSettings::load(const std::string& path) {
     const std::vector<WindowPlace> screens = AvailableScreens();
     const QSize frameGuess = FrameExtra(&main_);
 
-    // Every window's layout at the zoom first; the sizes read are then shown times the zoom.
+    // Every window's layout at the zoom first; the sizes read are then shown times the zoom. The
+    // zoom goes as far as the main window at its size read fits its screen.
+    if (main_.zoom().percent() == kMinZoomPercent && s.mainWindow.width > frameGuess.width() &&
+        s.mainWindow.height > frameGuess.height())
+        main_.resize(QSize(s.mainWindow.width, s.mainWindow.height) - frameGuess);
     main_.zoom().setPercent(s.zoomPercent);
     const int zoom = main_.zoom().percent();
     ApplyPlace(&main_, ZoomedSize(s.mainWindow, zoom), true, screens, frameGuess);
@@ -125,6 +130,7 @@ void WindowSettings::load(const std::string& path) {
     main_.setLineNumbers(s.lineNumbers);
     main_.setSyntaxColouring(s.syntaxColouring);
     main_.setLabFile(QFile::decodeName(s.lastLabFile.c_str()));
+    main_.themeChoice().setTheme(ThemeFromKey(s.theme));
 }
 
 SettingsValues WindowSettings::current() const {
@@ -146,6 +152,7 @@ SettingsValues WindowSettings::current() const {
     s.lineNumbers = main_.lineNumbers();
     s.syntaxColouring = main_.syntaxColouring();
     s.lastLabFile = QFile::encodeName(main_.labFile()).toStdString();
+    s.theme = ThemeKey(main_.themeChoice().theme());
     return s;
 }
 

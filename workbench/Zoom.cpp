@@ -8,6 +8,7 @@
 
 #include "devices/common/ZoomLayout.h"
 #include "settings/Settings.h"
+#include "workbench/ZoomStyle.h"
 
 namespace ferrule {
 
@@ -41,6 +42,8 @@ Zoom::Zoom(QMenu* viewMenu) {
     connect(zoomInAction, &QAction::triggered, this, &Zoom::zoomIn);
     connect(zoomOutAction, &QAction::triggered, this, &Zoom::zoomOut);
     connect(actualSizeAction, &QAction::triggered, this, &Zoom::actualSize);
+    // The main window may have been resized or moved to another screen since: Zoom In as it stands now.
+    connect(viewMenu, &QMenu::aboutToShow, this, &Zoom::updateActions);
     updateActions();
     qApp->installEventFilter(this);
 }
@@ -50,27 +53,35 @@ Zoom::~Zoom() {
     // The application's fonts go back to what they were before the first zoom.
     if (fonts100_ && percent_ != kMinZoomPercent) {
         percent_ = kMinZoomPercent;
+        ZoomStyle::Apply(percent_);
         applyApplicationFont();
     }
 }
 
 void Zoom::setPercent(int percent) {
-    if (!IsZoomPercent(percent) || percent == percent_) return;
+    if (!IsZoomPercent(percent)) return;
+    percent = std::min(percent, std::max(limit(), kMinZoomPercent));
+    if (percent == percent_) return updateActions();
     percent_ = percent;
     updateActions();
+    ZoomStyle::Apply(percent_);
     applyApplicationFont();
     emit percentChanged(percent_);
 }
 
 void Zoom::zoomIn() { setPercent(std::min(percent_ + kZoomStepPercent, kMaxZoomPercent)); }
 
+int Zoom::limit() const { return largestPercent ? std::min(largestPercent(), kMaxZoomPercent) : kMaxZoomPercent; }
+
 void Zoom::zoomOut() { setPercent(std::max(percent_ - kZoomStepPercent, kMinZoomPercent)); }
 
 void Zoom::actualSize() { setPercent(kMinZoomPercent); }
 
 void Zoom::updateActions() {
-    zoomInAction->setEnabled(percent_ < kMaxZoomPercent);
+    zoomInAction->setEnabled(percent_ < limit());
     zoomOutAction->setEnabled(percent_ > kMinZoomPercent);
+    actualSizeAction->setText(percent_ == kMinZoomPercent ? QStringLiteral("&Actual Size")
+                                                          : QStringLiteral("&Actual Size (%1%)").arg(percent_));
 }
 
 void Zoom::applyApplicationFont() {

@@ -31,15 +31,22 @@ public:
     Zoom& operator=(const Zoom&) = delete;
 
     [[nodiscard]] int percent() const { return percent_; }
-    // A percent of the range (100..300, a multiple of 25); any other leaves the zoom as it is.
+    // A percent of the range (100..300, a multiple of 25), at most the largest step that fits; any
+    // other leaves the zoom as it is.
     void setPercent(int percent);
-    void zoomIn();     // one step up, to 300% at most
+    void zoomIn();     // one step up, to the largest step that fits at most
     void zoomOut();    // one step down, to 100% at least
     void actualSize(); // 100%
 
-    QAction* zoomInAction;  // disabled at 300%
-    QAction* zoomOutAction; // disabled at 100%
-    QAction* actualSizeAction;
+    // The largest step at which the main window fits its screen; without it, 300.
+    std::function<int()> largestPercent;
+    [[nodiscard]] int limit() const;
+    // Zoom In enabled below the limit, and the percent in Actual Size's caption.
+    void updateActions();
+
+    QAction* zoomInAction;     // disabled at 300% and at the largest step that fits
+    QAction* zoomOutAction;    // disabled at 100%
+    QAction* actualSizeAction; // "&Actual Size", "&Actual Size (150%)" away from 100%
 
 signals:
     // After the application font: the windows' layouts at the new percent.
@@ -49,7 +56,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void updateActions();
     void applyApplicationFont();
 
     int percent_ = 100;

@@ -1,11 +1,15 @@
 #pragma once
-// ferrule-cli check LAB.toml SOURCE... [--junit FILE] [--json FILE] [-j N]
+// ferrule-cli check LAB.toml SOURCE... [--junit FILE] [--json FILE] [--csv FILE] [--gradescope FILE]
+//                   [--student] [-j N]
+
+#include <string>
+#include <vector>
 
 namespace ferrule {
 
-// Runs the check command on the arguments after "check"; returns the exit status: 0 when every case
-// passed, 1 when any failed, 2 for bad arguments, a bad lab file, no source, or a report that cannot
-// be written.
-int RunCheckCommand(int argc, char** argv);
+// Runs the check command; args[0] is "check". Returns the exit status: 0 when every case passed, 1
+// when any failed, 2 for a wrong command line, a bad lab file, no source, a report that would
+// replace an input or another report, or a report that cannot be written.
+int RunCheckCommand(const std::vector<std::string>& args);
 
 } // namespace ferrule

@@ -41,8 +41,9 @@ struct Result {
 };
 
 // Runs ferrule-cli with these arguments in folder dir; its stdout goes to stdoutFile when one is
-// given (such as /dev/full), and is then not read back.
-inline Result RunCli(const fs::path& dir, const std::vector<std::string>& args, const std::string& stdoutFile = "") {
+// given (such as /dev/full), and is then not read back; its stdin comes from stdinFile.
+inline Result RunCli(const fs::path& dir, const std::vector<std::string>& args, const std::string& stdoutFile = "",
+                     const std::string& stdinFile = "/dev/null") {
     static int serial = 0;
     const fs::path scratch = fs::temp_directory_path() / ("ferrule-cli-test-" + std::to_string(::getpid()));
     fs::create_directories(scratch);
@@ -50,7 +51,8 @@ inline Result RunCli(const fs::path& dir, const std::vector<std::string>& args, 
     const fs::path err = scratch / ("err" + std::to_string(serial++));
     std::string cmd = "cd " + Quoted(dir.string()) + " && " + Quoted(FERRULE_CLI);
     for (const auto& a : args) cmd += " " + Quoted(a);
-    cmd += " >" + Quoted(stdoutFile.empty() ? out.string() : stdoutFile) + " 2>" + Quoted(err.string()) + " </dev/null";
+    cmd += " >" + Quoted(stdoutFile.empty() ? out.string() : stdoutFile) + " 2>" + Quoted(err.string()) + " <" +
+           Quoted(stdinFile);
     const int raw = std::system(cmd.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -187,6 +189,51 @@ TEST_F(CliGenerated, OutputThatCannotBeWrittenIsAnError) {
     EXPECT_EQ(RunCli(dir_, {"list", "ok.asm"}).status, 0);
     EXPECT_EQ(RunCli(dir_, {"run", "ok.asm"}).status, 0);
     EXPECT_EQ(RunCli(dir_, {"run", "bad.asm"}).status, 1);
+}
+
+// "-" is standard input for list and run: a pipe gives the same output as the file it came from.
+TEST_F(CliGenerated, DashReadsStandardInput) {
+    const std::string source = "\tMOV AL,7\r\n\tHALT\r\n\tEND\r\n";
+    WriteFile(dir_ / "src.asm", source);
+    for (const char* command : {"list", "run"}) {
+        SCOPED_TRACE(command);
+        const Result fromFile = RunCli(dir_, {command, "src.asm"});
+        const Result fromStdin = RunCli(dir_, {command, "-"}, "", (dir_ / "src.asm").string());
+        EXPECT_EQ(fromStdin.status, 0);
+        EXPECT_EQ(fromStdin.out, fromFile.out);
+        EXPECT_EQ(fromStdin.err, fromFile.err);
+    }
+    // A cut standard input says so with its name.
+    std::string big = source;
+    big.resize(40000, ' ');
+    WriteFile(dir_ / "big.asm", big);
+    const Result cut = RunCli(dir_, {"list", "-"}, "", (dir_ / "big.asm").string());
+    EXPECT_EQ(cut.err.substr(0, 67), "Block read error: only the first 32768 bytes of - were read.\nMake t");
+}
+
+// A FIFO or a device is refused at once rather than waited for; a folder keeps its message.
+TEST_F(CliGenerated, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.asm").c_str(), 0600), 0);
+    for (const char* command : {"list", "run"}) {
+        const Result fifo = RunCli(dir_, {command, "pipe.asm"});
+        EXPECT_EQ(fifo.status, 2);
+        EXPECT_EQ(fifo.err, "ferrule-cli: cannot read pipe.asm: not a regular file\n");
+        const Result device = RunCli(dir_, {command, "/dev/zero"});
+        EXPECT_EQ(device.err, "ferrule-cli: cannot read /dev/zero: not a regular file\n");
+    }
+    fs::create_directories(dir_ / "folder.asm");
+    EXPECT_EQ(RunCli(dir_, {"list", "folder.asm"}).err, "ferrule-cli: cannot read folder.asm: Is a directory\n");
+}
+
+// A line feed typed as it is in --keys is Enter, exactly as \n; \x0A types 0A.
+TEST_F(CliGenerated, LineFeedInKeysIsEnter) {
+    WriteFile(dir_ / "keys.asm", ReadFile(kFixtures / "keys.asm"));
+    const Result escaped = RunCli(dir_, {"run", "keys.asm", "--keys", "Hi\\n"});
+    const Result raw = RunCli(dir_, {"run", "keys.asm", "--keys", "Hi\n"});
+    EXPECT_EQ(escaped.status, 0);
+    EXPECT_EQ(raw.status, 0);
+    EXPECT_EQ(raw.out, escaped.out);
+    EXPECT_EQ(RunCli(dir_, {"run", "keys.asm", "--keys", "Hi\\x0A"}).status, 3);
 }
 
 } // namespace

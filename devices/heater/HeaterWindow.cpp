@@ -1,10 +1,14 @@
 #include "devices/heater/HeaterWindow.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <cmath>
+
+#include "devices/common/AccessibleWindow.h"
 
 #include "devices/common/TerminalStrip.h"
 
@@ -76,6 +80,7 @@ HeaterWindow::HeaterWindow(HeaterModel& model, QWidget* parent)
     : ModelWindow(model, parent, QSize(200, 200), kTeal, QSize(200, 200)) {
     setObjectName(QStringLiteral("formHeat"));
     setToolTip(QStringLiteral("CLICK THERMOMETER TO SET TEMPERATURE"));
+    setFocusPolicy(Qt::StrongFocus); // Up and Down set the temperature as a press does
 
     readout = addReadout(QStringLiteral("labelIO"), QPoint(59, 144), QStringLiteral("rgb(0,128,128)"));
 
@@ -169,6 +174,15 @@ void HeaterWindow::drawThermometer() {
     drawOnPicture([this](QPainter& p) { paintThermometer(p, model_); });
     readout->setText(QString::fromStdString(model_.readout()));
     update();
+    ReportDescriptionChanged(this);
+}
+
+void HeaterWindow::keyPressEvent(QKeyEvent* event) {
+    // Up and Down move the temperature a degree, as a press on the scale a degree higher or lower.
+    const int step = event->key() == Qt::Key_Up ? 1 : event->key() == Qt::Key_Down ? -1 : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier) return PictureWindow::keyPressEvent(event);
+    clickAt(static_cast<int>(std::lround(148.0 - (std::round(model_.temperature) + step) * 2.95)));
+    event->accept();
 }
 
 void HeaterWindow::mousePressEvent(QMouseEvent* event) {

@@ -39,6 +39,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // Up and Down: the temperature a degree up or down
 };
 
 } // namespace ferrule

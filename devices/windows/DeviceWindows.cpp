@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "devices/common/AccessibleWindow.h"
 #include "devices/common/DeviceWindow.h"
 #include "devices/heater/HeaterWindow.h"
 #include "devices/keyboard/KeyboardWindow.h"
@@ -12,6 +13,7 @@
 #include "devices/stepper/StepperWindow.h"
 #include "devices/traffic_lights/TrafficLightsWindow.h"
 #include "devices/vdu/VduWindow.h"
+#include "devices/windows/DeviceAccessibility.h"
 
 namespace ferrule {
 
@@ -72,6 +74,7 @@ DeviceWindows::DeviceWindows(const DeviceContext& context, QWidget* mainWindow,
     if (afterKeyboard) afterKeyboard();
     d->memory = new MemoryWindow(context.machine, context.sourceMap, mainWindow);
     for (const DeviceWindowRow& row : kDeviceWindows) d->devices[Index(row.id)] = row.create(context, mainWindow);
+    DescribeWindows(*this, context);
 }
 
 DeviceWindows::~DeviceWindows() {
@@ -112,13 +115,17 @@ bool DeviceWindows::isVisible(Peripheral w) const {
 }
 
 void DeviceWindows::modelChanged(DeviceId id) {
-    if (DeviceWindow* w = device(id)) w->modelChanged();
+    if (DeviceWindow* w = device(id)) {
+        w->modelChanged();
+        ReportDescriptionChanged(w);
+    }
 }
 
 void DeviceWindows::modelRestored(DeviceId id) {
     if (DeviceWindow* w = device(id)) {
         w->modelRestored();
         w->update();
+        ReportDescriptionChanged(w);
     }
 }
 
@@ -127,8 +134,14 @@ void DeviceWindows::repaint(DeviceId id) {
 }
 
 void DeviceWindows::refreshMemoryViews() {
-    if (VduWindow* vdu = d->vdu(); vdu && vdu->isVisible()) vdu->refresh();
-    if (d->memory && d->memory->isVisible()) d->memory->refresh();
+    if (VduWindow* vdu = d->vdu(); vdu && vdu->isVisible()) {
+        vdu->refresh();
+        ReportDescriptionChanged(vdu);
+    }
+    if (d->memory && d->memory->isVisible()) {
+        d->memory->refresh();
+        ReportDescriptionChanged(d->memory);
+    }
 }
 
 std::optional<uint8_t> DeviceWindows::waitForKey() {

@@ -88,7 +88,34 @@ INSTANTIATE_TEST_SUITE_P(Texts, Differences, ::testing::Values(
                    "VDU reads \"\\x01\\x7F\", expected \"x\""},
     DifferenceCase{"latin-1", kEcho, "keys = '\\xE9\\n'", "vdu = \"e\"", "VDU reads \"\u00e9\", expected \"e\""},
     DifferenceCase{"step limit", kCount, "steps = 37", "status = \"step-limit\"", ""},
-    DifferenceCase{"error", {"\tPOP AL", "\tEND"}, "", "status = \"halted\"", "status is error, expected halted"},
+    DifferenceCase{"error", {"\tPOP AL", "\tEND"}, "", "status = \"halted\"",
+                   "status is error (Stack underflow.), expected halted"},
+    DifferenceCase{"error as expected", {"\tPOP AL", "\tEND"}, "", "status = \"error\"\nerror = \"Stack underflow.\"", ""},
+    DifferenceCase{"another error", {"\tOUT 10", "\tEND"}, "", "status = \"error\"\nerror = \"Stack underflow.\"",
+                   "status is error (I/O Ports 0..F are available.), expected error (Stack underflow.)"},
+    DifferenceCase{"no error", {"\tHALT", "\tEND"}, "", "status = \"error\"\nerror = \"Stack underflow.\"",
+                   "status is halted, expected error (Stack underflow.)"},
+    DifferenceCase{"no key after keys", kEcho, "keys = 'Hi'", "status = \"halted\"", "status is no-key after 2 keys, expected halted"},
+    DifferenceCase{"no key at once", kEcho, "", "status = \"halted\"", "status is no-key after 0 keys, expected halted"},
+    DifferenceCase{"never stops", {"X:\tJMP X", "\tEND"}, "steps = 50", "max_steps = 60", "did not stop: ran 50 steps, at most 60"},
+    DifferenceCase{"never stops at the limit", {"X:\tJMP X", "\tEND"}, "steps = 200", "max_steps = 200",
+                   "did not stop: ran 200 steps, at most 200"},
+    DifferenceCase{"waits for a key", kEcho, "keys = 'Hi'", "max_steps = 60", "did not stop: waits for a key after 13 steps, at most 60"},
+    DifferenceCase{"stops too late", kCount, "", "max_steps = 37", "took 38 steps, at most 37"},
+    DifferenceCase{"stopped by escape is a stop", kEcho, "keys = '\\e'", "max_steps = 60", ""},
+    DifferenceCase{"raw line feed is enter", kEcho, "keys = \"Hi\\n\"", "status = \"halted\"\nvdu = \"Hi\"", ""},
+    DifferenceCase{"given registers and ram", {"\tMOV CL,[80]", "\tADD AL,CL", "\tHALT", "\tEND"},
+                   "given.registers = { AL = 3 }\ngiven.ram = { \"80\" = [4] }", "registers = { AL = 7 }", ""},
+    DifferenceCase{"given flags", {"\tJZ Y", "\tHALT", "Y:\tMOV AL,1", "\tHALT", "\tEND"},
+                   "given.flags = { Z = true }", "registers = { AL = 1 }\nflags = { Z = true }", ""},
+    DifferenceCase{"given ip", {"\tMOV AL,1", "\tHALT", "\tMOV AL,2", "\tHALT", "\tEND"},
+                   "given.registers = { IP = 4 }", "registers = { AL = 2 }", ""},
+    DifferenceCase{"lights never written", {"\tHALT", "\tEND"}, "", "lights = 0x84", "lights were never written, expected 84"},
+    DifferenceCase{"lights never written as off", {"\tHALT", "\tEND"}, "", "lights = 0", ""},
+    DifferenceCase{"sevseg never written", {"\tHALT", "\tEND"}, "", "sevseg = [0xFA, 0x0B]", "sevseg was never written, expected FA 0B"},
+    DifferenceCase{"stepper never written", {"\tHALT", "\tEND"}, "", "stepper = 3", "stepper was never written, expected 3"},
+    DifferenceCase{"heater never written", {"\tHALT", "\tEND"}, "", "heater_on = true", "heater was never written, expected on"},
+    DifferenceCase{"snake never written", {"\tHALT", "\tEND"}, "", "snake = [1, 1]", "snake was never written, expected 1 1"},
     DifferenceCase{"divide", {"\tDIV AL,0", "\tEND"}, "", "status = \"divide-by-zero\"", ""},
     DifferenceCase{"heater ticks", {"\tMOV AL,80", "\tOUT 03", "W:\tIN 03", "\tCMP AL,1", "\tJNZ W", "\tHALT", "\tEND"},
                    "heater = 1\nsteps = 500", "status = \"halted\"\nheater_on = true", ""},
@@ -111,7 +138,8 @@ TEST(CheckProgram, ASourceThatDoesNotAssembleFailsEveryCaseWithTheAssemblersMess
     ASSERT_EQ(r.size(), 2u);
     for (const CaseResult& c : r) {
         EXPECT_FALSE(c.passed);
-        EXPECT_EQ(c.message, "Expected a comment, label or machine instruction.  Got FOO.");
+        EXPECT_EQ(c.message, "line 2: Expected a comment, label or machine instruction.  Got FOO.");
+        EXPECT_TRUE(c.error);
     }
     const std::vector<CaseResult> empty = CheckProgram(lab, SourceFile{}, "x.asm");
     ASSERT_EQ(empty.size(), 2u);

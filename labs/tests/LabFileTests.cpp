@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "LabFixture.h"
 #include "machine/tests/TestNames.h"
@@ -161,10 +162,20 @@ INSTANTIATE_TEST_SUITE_P(Faults, LabFileFaults, ::testing::Values(
     FaultCase{CASE "[[case]]\nname = \"n\"\n", 5, 8, "duplicate case name \"n\""},
     FaultCase{CASE "[[case]]\nhidden = true\n", 4, 1, "a case has no name"},
     FaultCase{CASE "[[case]]\nname = \"\"\n", 5, 8, "a case name must not be empty"},
-    FaultCase{"title = \"t\"\n", 1, 1, "the lab has no [[case]]"},
-    FaultCase{"title = \"t\"\ncase = []\n", 2, 8, "the lab has no [[case]]"},
+    FaultCase{"title = \"t\"\n", 1, 1, "the lab has no case"},
+    FaultCase{"", 1, 1, "the lab has no case"},
+    FaultCase{"title = \"t\"\ncase = []\n", 2, 8, "the lab has no case"},
     FaultCase{"title = \"t\"\ncase = [1]\n", 2, 9, "case must be a table"},
-    FaultCase{"[[case]]\nname = \"n\"\n", 1, 1, "the lab has no title"},
+    FaultCase{CASE "points = 101\n", 4, 10, "points must be 0..100, not 101"},
+    FaultCase{CASE "points = -1\n", 4, 10, "points must be 0..100, not -1"},
+    FaultCase{CASE "hint = 3\n", 4, 8, "hint must be a string"},
+    FaultCase{CASE "[case.given]\nvdu = \"x\"\n", 5, 1, "unknown key \"vdu\" in [case.given]"},
+    FaultCase{CASE "[case.given]\nregisters = { XL = 1 }\n", 5, 15, "unknown register \"XL\""},
+    FaultCase{CASE "[case.given]\nram = { \"50\" = [1, 2], \"51\" = [3] }\n", 5, 31, "ram 51 overlaps ram 50"},
+    FaultCase{CASE "given = 1\n", 4, 9, "given must be a table"},
+    FaultCase{EXPECT "error = \"Stack overflow.\"\n", 5, 9, "error needs status = \"error\""},
+    FaultCase{EXPECT "status = \"halted\"\nerror = \"Stack overflow.\"\n", 6, 9, "error needs status = \"error\""},
+    FaultCase{EXPECT "status = \"error\"\nerror = 1\n", 6, 9, "error must be a string"},
     FaultCase{"title = \"t\"\ntitle = \"u\"\n", 2, 9, "cannot redefine existing string 'title'"},
     FaultCase{"title = \"t\n", 1, 11, ""}));
 // clang-format on
@@ -181,6 +192,116 @@ TEST(LabFile, NonAsciiCharactersWhereBlanksMayStand) {
     EXPECT_FALSE(ParseLab("\ufee7 ten halt\"\n").lab);
     const Lab lab = ValidLab("title = \"\"\"Z\u00e4hler \\\n\u00e4\u3000\u00a0\"\"\"\n[[case]]\nname = \"n\"\n");
     EXPECT_EQ(lab.title, "Z\u00e4hler \u00e4\u3000\u00a0");
+}
+
+TEST(LabFile, NestingTooDeepIsSaidInTheFilesTerms) {
+    std::string tables = "a = ";
+    for (int i = 0; i < 300; ++i) tables += "{ b = ";
+    for (const std::string& deep : {"title = " + std::string(300, '['), tables}) {
+        const LabRead read = ParseLab(deep + "\n");
+        ASSERT_FALSE(read.lab);
+        EXPECT_EQ(read.error.reason, "arrays or tables are nested too deeply");
+        EXPECT_EQ(read.error.line, 1);
+    }
+}
+
+TEST(LabFile, PointsHintsAndGivenValues) {
+    const Lab lab = ValidLab(R"(
+[[case]]
+name = "doubles 5"
+points = 2
+hint = "Add AL to itself."
+[case.given]
+registers = { AL = 5, IP = 0x10 }
+flags = { Z = true }
+ram = { "80" = [1, 2], "C0" = "AB" }
+[case.expect]
+status = "error"
+error = "Stack overflow."
+
+[[case]]
+name = "worth nothing"
+points = 0
+)",
+                             "doubling");
+    EXPECT_EQ(lab.title, "doubling"); // no title: the stand-in
+    EXPECT_TRUE(lab.scored);
+    EXPECT_EQ(lab.maxPoints(), 2);
+    ASSERT_EQ(lab.cases.size(), 2u);
+    const LabCase& c = lab.cases[0];
+    EXPECT_EQ(c.points, 2);
+    EXPECT_EQ(c.hint, "Add AL to itself.");
+    EXPECT_EQ(c.given.registers[AL], 5);
+    EXPECT_EQ(c.given.registers[IP], 0x10);
+    EXPECT_FALSE(c.given.registers[BL]);
+    EXPECT_EQ(c.given.flags[FlagZ], true);
+    ASSERT_EQ(c.given.ram.size(), 2u);
+    EXPECT_EQ(c.given.ram[1].bytes, (std::vector<uint8_t>{'A', 'B'}));
+    EXPECT_EQ(c.expect.status, RunEnd::Error);
+    EXPECT_EQ(c.expect.error, "Stack overflow.");
+    EXPECT_TRUE(c.expect.ram.empty()); // given values are no expectations
+    // A lab without points: one a case, and no scores.
+    const Lab plain = ValidLab("title = \"t\"\n[[case]]\nname = \"a\"\n[[case]]\nname = \"b\"\n");
+    EXPECT_FALSE(plain.scored);
+    EXPECT_EQ(plain.maxPoints(), 2);
+    EXPECT_EQ(plain.cases[0].points, 1);
+}
+
+// A line feed typed into a keys string is Enter in every TOML string form, as the escape \n is; the
+// escape \x0A still types 0A.
+TEST(LabFile, LineFeedInKeysIsEnter) {
+    const Lab lab = ValidLab(R"(title = "t"
+[[case]]
+name = "basic"
+keys = "HI\n"
+[[case]]
+name = "literal"
+keys = '''
+HI
+'''
+[[case]]
+name = "multi"
+keys = """HI
+"""
+[[case]]
+name = "escapes"
+keys = 'HI\n'
+[[case]]
+name = "code"
+keys = 'HI\x0A'
+)");
+    ASSERT_EQ(lab.cases.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(lab.cases[i].run.keys, (std::vector<uint8_t>{'H', 'I', 13})) << i;
+    EXPECT_EQ(lab.cases[4].run.keys, (std::vector<uint8_t>{'H', 'I', 0x0A}));
+}
+
+TEST(LabFile, TooLargeOrTooManyCasesIsRefusedWithTheFigure) {
+    std::string many;
+    for (int i = 0; i <= 1000; ++i) many += "[[case]]\nname = \"c" + std::to_string(i) + "\"\n";
+    const LabRead read = ParseLab(many);
+    ASSERT_FALSE(read.lab);
+    EXPECT_EQ(read.error.reason, "the lab has 1001 cases, at most 1000");
+    EXPECT_EQ(read.error.line, 2001);                                  // the first case too many
+    EXPECT_TRUE(ParseLab(many.substr(0, many.rfind("[[case]]"))).lab); // 1000 are allowed
+
+    const std::filesystem::path big = std::filesystem::temp_directory_path() / "ferrule-big-lab.toml";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "title = \"t\"\n[[case]]\nname = \"n\"\n" << std::string(1024 * 1024, '#');
+    }
+    const LabRead large = ReadLabFile(big.string());
+    std::filesystem::remove(big);
+    ASSERT_FALSE(large.lab);
+    EXPECT_EQ(LabErrorText(big.string(), large.error), big.string() + " is too large: 1048608 bytes, at most 1048576");
+}
+
+TEST(LabFile, TitleDefaultsToTheFileName) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ferrule-count.toml";
+    std::ofstream(file, std::ios::binary) << "[[case]]\nname = \"n\"\n";
+    const LabRead read = ReadLabFile(file.string());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(read.lab);
+    EXPECT_EQ(read.lab->title, "ferrule-count");
 }
 
 TEST(LabFile, FileThatCannotBeReadHasNoLine) {

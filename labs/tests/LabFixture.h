@@ -20,8 +20,8 @@ inline SourceFile Source(std::initializer_list<const char*> lines) {
     return s;
 }
 
-inline Lab ValidLab(const std::string& toml) {
-    const LabRead read = ParseLab(toml);
+inline Lab ValidLab(const std::string& toml, const std::string& untitled = "") {
+    const LabRead read = ParseLab(toml, untitled);
     EXPECT_TRUE(read.lab.has_value()) << read.error.line << ":" << read.error.column << ": " << read.error.reason;
     return read.lab ? *read.lab : Lab{};
 }

@@ -66,25 +66,39 @@ std::vector<SourceCheck> TwoSources() {
 }
 
 TEST(Reports, JUnitHasASuitePerSourceAndACasePerCase) {
-    const std::string xml = JUnitReport(TwoCaseLab(), TwoSources());
-    EXPECT_EQ(xml,
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<testsuites name=\"Lights &amp; &lt;more&gt;\" tests=\"4\" failures=\"3\" errors=\"0\">\n"
-              "  <testsuite name=\"a.asm\" tests=\"2\" failures=\"1\" errors=\"0\">\n"
-              "    <testcase name=\"on\" classname=\"a.asm\"/>\n"
-              "    <testcase name=\"off\" classname=\"a.asm\">\n"
-              "      <failure message=\"OUT 01 #2 is 84, expected 30\">OUT 01 #2 is 84, expected 30</failure>\n"
-              "    </testcase>\n"
-              "  </testsuite>\n"
-              "  <testsuite name=\"b\\x1B.asm\" tests=\"2\" failures=\"2\" errors=\"0\">\n"
-              "    <testcase name=\"on\" classname=\"b\\x1B.asm\">\n"
-              "      <failure message=\"Got &quot;&lt;&quot; &amp; more\">Got &quot;&lt;&quot; &amp; more</failure>\n"
-              "    </testcase>\n"
-              "    <testcase name=\"off\" classname=\"b\\x1B.asm\">\n"
-              "      <failure message=\"Got &quot;&lt;&quot; &amp; more\">Got &quot;&lt;&quot; &amp; more</failure>\n"
-              "    </testcase>\n"
-              "  </testsuite>\n"
-              "</testsuites>\n");
+    std::vector<SourceCheck> checks = TwoSources();
+    checks[0].cases[0].seconds = 0.0125;
+    checks[0].cases[1].seconds = 0.25;
+    checks.push_back({"class/c.d.asm", {{false, "cannot read class/c.d.asm", true}, {false, "line 3: Got X.", true}}});
+    const std::string xml = JUnitReport(TwoCaseLab(), checks);
+    EXPECT_EQ(
+        xml,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<testsuites name=\"Lights &amp; &lt;more&gt;\" tests=\"6\" failures=\"3\" errors=\"2\" skipped=\"0\" "
+        "time=\"0.263\">\n"
+        "  <testsuite name=\"a.asm\" tests=\"2\" failures=\"1\" errors=\"0\" skipped=\"0\" time=\"0.263\">\n"
+        "    <testcase name=\"on\" classname=\"a_asm\" time=\"0.013\"/>\n"
+        "    <testcase name=\"off\" classname=\"a_asm\" time=\"0.250\">\n"
+        "      <failure message=\"OUT 01 #2 is 84, expected 30\">OUT 01 #2 is 84, expected 30</failure>\n"
+        "    </testcase>\n"
+        "  </testsuite>\n"
+        "  <testsuite name=\"b\\x1B.asm\" tests=\"2\" failures=\"2\" errors=\"0\" skipped=\"0\" time=\"0.000\">\n"
+        "    <testcase name=\"on\" classname=\"b\\x1B_asm\" time=\"0.000\">\n"
+        "      <failure message=\"Got &quot;&lt;&quot; &amp; more\">Got &quot;&lt;&quot; &amp; more</failure>\n"
+        "    </testcase>\n"
+        "    <testcase name=\"off\" classname=\"b\\x1B_asm\" time=\"0.000\">\n"
+        "      <failure message=\"Got &quot;&lt;&quot; &amp; more\">Got &quot;&lt;&quot; &amp; more</failure>\n"
+        "    </testcase>\n"
+        "  </testsuite>\n"
+        "  <testsuite name=\"class/c.d.asm\" tests=\"2\" failures=\"0\" errors=\"2\" skipped=\"0\" time=\"0.000\">\n"
+        "    <testcase name=\"on\" classname=\"class/c_d_asm\" time=\"0.000\">\n"
+        "      <error message=\"cannot read class/c.d.asm\">cannot read class/c.d.asm</error>\n"
+        "    </testcase>\n"
+        "    <testcase name=\"off\" classname=\"class/c_d_asm\" time=\"0.000\">\n"
+        "      <error message=\"line 3: Got X.\">line 3: Got X.</error>\n"
+        "    </testcase>\n"
+        "  </testsuite>\n"
+        "</testsuites>\n");
 }
 
 TEST(Reports, JsonHoldsTheSameResults) {
@@ -92,17 +106,114 @@ TEST(Reports, JsonHoldsTheSameResults) {
     EXPECT_EQ(j["lab"], "Lights & <more>");
     EXPECT_EQ(j["passed"], 1);
     EXPECT_EQ(j["failed"], 3);
+    EXPECT_EQ(j["points"], 1);
+    EXPECT_EQ(j["max_points"], 4);
     ASSERT_EQ(j["sources"].size(), 2u);
     EXPECT_EQ(j["sources"][0]["source"], "a.asm");
+    EXPECT_EQ(j["sources"][0]["points"], 1);
+    EXPECT_EQ(j["sources"][0]["max_points"], 2);
     EXPECT_EQ(j["sources"][1]["source"], "b\\x1B.asm");
     const nlohmann::json& cases = j["sources"][0]["cases"];
     ASSERT_EQ(cases.size(), 2u);
-    EXPECT_EQ(cases[0], (nlohmann::json{{"name", "on"}, {"passed", true}, {"message", ""}}));
-    EXPECT_EQ(cases[1],
-              (nlohmann::json{{"name", "off"}, {"passed", false}, {"message", "OUT 01 #2 is 84, expected 30"}}));
+    EXPECT_EQ(cases[0], (nlohmann::json{{"name", "on"},
+                                        {"hidden", false},
+                                        {"passed", true},
+                                        {"points", 1},
+                                        {"max_points", 1},
+                                        {"message", ""},
+                                        {"hint", ""}}));
+    EXPECT_EQ(cases[1]["message"], "OUT 01 #2 is 84, expected 30");
+    EXPECT_EQ(cases[1]["points"], 0);
     // Keys in the order the report names them.
     EXPECT_EQ(JsonReport(TwoCaseLab(), {}), "{\n  \"lab\": \"Lights & <more>\",\n  \"sources\": [],\n  \"passed\": 0,\n"
-                                            "  \"failed\": 0\n}\n");
+                                            "  \"failed\": 0,\n  \"points\": 0,\n  \"max_points\": 0\n}\n");
+}
+
+// A lab with points, a hint and a hidden case, as the teacher's reports and the student's show it.
+Lab ScoredLab() {
+    return ValidLab(R"(title = "Doubling"
+[[case]]
+name = "doubles 5"
+points = 2
+hint = "Add AL to itself."
+[[case]]
+name = "secret, \"quoted\""
+points = 3
+hidden = true
+hint = "Think of 0."
+[[case]]
+name = "free"
+points = 0
+)");
+}
+
+std::vector<SourceCheck> ScoredChecks() {
+    return {{"ann.asm", {{false, "AL is 06, expected 0A"}, {true, ""}, {true, ""}}},
+            {"bo,b.asm", {{true, ""}, {false, "AL is 01, expected 00"}, {false, "line 2: Got X.", true}}}};
+}
+
+TEST(Reports, PointsHintsAndHiddenCasesInTheTerminalLines) {
+    const Lab lab = ScoredLab();
+    const auto checks = ScoredChecks();
+    EXPECT_EQ(CaseLine("ann.asm", lab.cases[0], checks[0].cases[0], false),
+              "FAIL  ann.asm  doubles 5: AL is 06, expected 0A. Hint: Add AL to itself.");
+    EXPECT_EQ(CaseLine("bo,b.asm", lab.cases[1], checks[1].cases[1], false),
+              "FAIL  bo,b.asm  secret, \"quoted\": AL is 01, expected 00. Hint: Think of 0.");
+    // A student sees a hidden case's name and verdict only; a source that cannot run shows no hint.
+    EXPECT_EQ(CaseLine("bo,b.asm", lab.cases[1], checks[1].cases[1], true), "FAIL  bo,b.asm  secret, \"quoted\"");
+    EXPECT_EQ(CaseLine("bo,b.asm", lab.cases[2], checks[1].cases[2], true), "FAIL  bo,b.asm  free: line 2: Got X.");
+    EXPECT_EQ(ScoreLine("ann.asm", checks[0].points(lab), lab.maxPoints()), "SCORE  ann.asm  3/5");
+    EXPECT_EQ(ClassSummary(lab, checks), "2 sources, 3 cases: 3 passed, 3 failed, 5/10 points");
+    // Without points the summary is as it always was.
+    EXPECT_EQ(ClassSummary(TwoCaseLab(), TwoSources()), "2 sources, 2 cases: 1 passed, 3 failed");
+}
+
+TEST(Reports, StudentReportsHideWhatAHiddenCaseWouldGiveAway) {
+    const Lab lab = ScoredLab();
+    const auto checks = ScoredChecks();
+    for (const std::string& report :
+         {JUnitReport(lab, checks, true), JsonReport(lab, checks, true), GradescopeReport(lab, checks, true)}) {
+        EXPECT_EQ(report.find("AL is 01"), std::string::npos) << report;
+        EXPECT_EQ(report.find("Think of 0"), std::string::npos) << report;
+        EXPECT_NE(report.find("Add AL to itself."), std::string::npos) << report;
+    }
+    EXPECT_NE(JUnitReport(lab, checks, false).find("AL is 01, expected 00. Hint: Think of 0."), std::string::npos);
+    const nlohmann::json j = nlohmann::json::parse(JsonReport(lab, checks, true));
+    const nlohmann::json& secret = j["sources"][1]["cases"][1];
+    EXPECT_EQ(secret["hidden"], true);
+    EXPECT_EQ(secret["passed"], false);
+    EXPECT_EQ(secret["message"], "");
+    EXPECT_EQ(secret["hint"], "");
+    EXPECT_EQ(j["sources"][0]["cases"][0]["hint"], "Add AL to itself.");
+    EXPECT_EQ(j["sources"][0]["cases"][0]["message"], "AL is 06, expected 0A");
+}
+
+TEST(Reports, CsvIsAGradebookRowPerSource) {
+    EXPECT_EQ(CsvReport(ScoredLab(), ScoredChecks()),
+              "source,score,max_score,doubles 5,\"secret, \"\"quoted\"\"\",free\r\n"
+              "ann.asm,3,5,0,3,0\r\n"
+              "\"bo,b.asm\",2,5,2,0,0\r\n");
+    // Control characters never reach the spreadsheet: no field holds a line break.
+    EXPECT_EQ(CsvReport(TwoCaseLab(), {{"x\ny.asm", {{true, ""}, {true, ""}}}}),
+              "source,score,max_score,on,off\r\nx\\x0Ay.asm,2,2,1,1\r\n");
+}
+
+TEST(Reports, GradescopeResults) {
+    const nlohmann::json one = nlohmann::json::parse(GradescopeReport(ScoredLab(), {ScoredChecks()[0]}));
+    EXPECT_EQ(one["score"], 3);
+    ASSERT_EQ(one["tests"].size(), 3u);
+    EXPECT_EQ(one["tests"][0], (nlohmann::json{{"name", "doubles 5"},
+                                               {"score", 0},
+                                               {"max_score", 2},
+                                               {"output", "AL is 06, expected 0A. Hint: Add AL to itself."},
+                                               {"visibility", "visible"}}));
+    EXPECT_EQ(one["tests"][1]["visibility"], "after_published");
+    EXPECT_EQ(one["tests"][1]["score"], 3);
+    // Several sources: each test names its source.
+    const nlohmann::json both = nlohmann::json::parse(GradescopeReport(ScoredLab(), ScoredChecks()));
+    EXPECT_EQ(both["score"], 5);
+    ASSERT_EQ(both["tests"].size(), 6u);
+    EXPECT_EQ(both["tests"][3]["name"], "bo,b.asm: doubles 5");
 }
 
 } // namespace

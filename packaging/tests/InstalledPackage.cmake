@@ -62,6 +62,11 @@ foreach(line "Help file: ${share}/ferrule/ferrule.HLP\n" "Examples:  ${share}/fe
   endif()
 endforeach()
 
+run(${ROOT}/usr/bin/ferrule-cli --version)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "ferrule-cli ${VERSION}\n")
+  message(SEND_ERROR "ferrule-cli --version: exit ${rc}, '${out}' '${err}'")
+endif()
+
 set(lab "${share}/ferrule/examples/labs/count_to_ten")
 run(${ROOT}/usr/bin/ferrule-cli check ${lab}.toml ${lab})
 string(FIND "${out}" "2 sources, 3 cases: 4 passed, 2 failed\n" at)

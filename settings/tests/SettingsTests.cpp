@@ -75,7 +75,8 @@ const char* const kNewFileBeforeZoom = "[MainWindow]\nTop=0\nLeft=0\nWidth=640\n
                                        "[OneWindowAtATime]\nShow=1\n\n\n"
                                        "[PrintPause]\nPause=0\n\n\n"
                                        "[Editor]\nLineNumbers=1\nSyntaxColouring=1\n";
-const char* const kZoomAt100 = "\n\n[Zoom]\nPercent=100\n";
+// The Zoom section, and the Look section after it (the last one).
+const char* const kZoomAt100 = "\n\n[Zoom]\nPercent=100\n\n\n[Look]\nTheme=Classic\n";
 const std::string kNewFile = std::string(kNewFileBeforeZoom) + kZoomAt100;
 
 } // namespace
@@ -180,7 +181,8 @@ void PrintTo(const ZoomCase& c, std::ostream* os) { *os << '"' << c.value << '"'
 
 class ZoomPercentRange : public ::testing::TestWithParam<ZoomCase> {};
 
-// 100 to 300 in steps of 25; anything else reads as 100, also a number whose low 16 bits would be 300.
+// 100 to 300 in steps of 25; a number between steps reads as the nearest one, one outside the range as
+// its end (also a number whose low 16 bits would be 300); what is no whole number reads as 100.
 TEST_P(ZoomPercentRange, StepsOf25From100To300) {
     const ZoomCase c = GetParam();
     EXPECT_EQ(ReadSettingsText(std::string("[zoom]\npercent=") + c.value + "\n", Defaults()).zoomPercent, c.percent)
@@ -190,8 +192,10 @@ TEST_P(ZoomPercentRange, StepsOf25From100To300) {
 INSTANTIATE_TEST_SUITE_P(Values, ZoomPercentRange,
                          ::testing::Values(ZoomCase{"100", 100}, ZoomCase{"125", 125}, ZoomCase{"275", 275},
                                            ZoomCase{"300", 300}, ZoomCase{"90", 100}, ZoomCase{"75", 100},
-                                           ZoomCase{"130", 100}, ZoomCase{"325", 100}, ZoomCase{"0", 100},
-                                           ZoomCase{"-200", 100}, ZoomCase{"65836", 100}, ZoomCase{"2e2", 100},
+                                           ZoomCase{"130", 125}, ZoomCase{"137", 125}, ZoomCase{"138", 150},
+                                           ZoomCase{"112", 100}, ZoomCase{"113", 125}, ZoomCase{"299", 300},
+                                           ZoomCase{"325", 300}, ZoomCase{"350", 300}, ZoomCase{"0", 100},
+                                           ZoomCase{"-200", 100}, ZoomCase{"65836", 300}, ZoomCase{"2e2", 100},
                                            ZoomCase{"", 100}));
 
 // The editor's two looks, each 1 or 0, both on by default; like every flag, any number but 0 is on.
@@ -288,19 +292,40 @@ TEST_F(SettingsFile, LastLabFileIsALabSectionAfterAllOthers) {
     EXPECT_EQ(r.mainWindow.top, 0);
 }
 
-TEST_F(SettingsFile, ZoomIsTheLastSection) {
+TEST_F(SettingsFile, ZoomIsTheLastSectionBeforeTheLook) {
     SettingsValues v = Defaults();
     v.zoomPercent = 200;
     v.lastLabFile = "/labs/one.toml";
     ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
     EXPECT_EQ(ReadAll(path),
-              std::string(kNewFileBeforeZoom) + "\n\n[Lab]\nLastFile=/labs/one.toml\n\n\n[Zoom]\nPercent=200\n");
+              std::string(kNewFileBeforeZoom) +
+                  "\n\n[Lab]\nLastFile=/labs/one.toml\n\n\n[Zoom]\nPercent=200\n\n\n[Look]\nTheme=Classic\n");
     EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).zoomPercent, 200);
     // Back at 100%, the file is updated in place, so that 200% is not read again.
     v.zoomPercent = 100;
     ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
     EXPECT_EQ(ReadAll(path), std::string(kNewFileBeforeZoom) + "\n\n[Lab]\nLastFile=/labs/one.toml\n" + kZoomAt100);
     EXPECT_EQ(ReadSettingsFile(path.string(), Defaults()).zoomPercent, 100);
+}
+
+TEST_F(SettingsFile, ThemeIsOneOfThreeNamesAndKeepsItsPlaceAfterTheZoom) {
+    const struct {
+        const char* written;
+        const char* read;
+    } cases[] = {{"Classic", "Classic"}, {"Dark", "Dark"}, {"HighContrast", "HighContrast"},
+                 {"dark", "Classic"},    {"", "Classic"},  {"High Contrast", "Classic"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadSettingsText(std::string("[Look]\nTheme=") + c.written + "\n", Defaults()).theme, c.read)
+            << c.written;
+    // A file whose Look section came first keeps that order; a new value is written in place.
+    WriteText(path, "[Look]\nTheme=Dark\n\n[Zoom]\nPercent=150\n");
+    SettingsValues v = ReadSettingsFile(path.string(), Defaults());
+    EXPECT_EQ(v.theme, "Dark");
+    v.theme = "HighContrast";
+    ASSERT_EQ(WriteSettingsFile(path.string(), v), WriteResult::Ok);
+    const std::string text = ReadAll(path);
+    EXPECT_EQ(text.rfind("[Look]\nTheme=HighContrast\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("[Look]", 1), std::string::npos);
 }
 
 TEST_F(SettingsFile, OtherSectionsKeysAndCommentsStayAndKeysInAnotherCaseAreUpdatedInPlace) {

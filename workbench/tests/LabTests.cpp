@@ -102,7 +102,8 @@ private slots:
         // A hidden case: its name and verdict, never the difference.
         QCOMPARE(cell(2, 0), QStringLiteral("FAIL"));
         QCOMPARE(cell(2, 1), QStringLiteral("secret"));
-        QCOMPARE(cell(2, 2), QString());
+        QCOMPARE(cell(2, 2), QStringLiteral("(hidden)"));
+        QVERIFY(table()->isColumnHidden(3)); // no points in this lab
         QCOMPARE(w->summary()->text(), QStringLiteral("3 cases: 1 passed, 2 failed"));
         QCOMPARE(b.form().labFile(), QFileInfo(labPath()).absoluteFilePath());
 
@@ -183,7 +184,8 @@ private slots:
         const QByteArray text = file.readAll();
         QVERIFY(text.endsWith(
             "[PrintPause]\nPause=0\n\n\n[Editor]\nLineNumbers=1\nSyntaxColouring=1\n\n\n[Lab]\nLastFile=" +
-            QFile::encodeName(QFileInfo(labPath()).absoluteFilePath()) + "\n\n\n[Zoom]\nPercent=100\n"));
+            QFile::encodeName(QFileInfo(labPath()).absoluteFilePath()) +
+            "\n\n\n[Zoom]\nPercent=100\n\n\n[Look]\nTheme=Classic\n"));
 
         b.dialogs = ScriptedDialogs();
         b.start(); // the next start checks against it without asking
@@ -191,6 +193,65 @@ private slots:
         pressCtrlL();
         QVERIFY(b.dialogs.labProposals.isEmpty());
         QCOMPARE(b.form().labResults()->summary()->text(), QStringLiteral("3 cases: 3 passed, 0 failed"));
+    }
+
+    void resultsShowPointsHintsAndGoOutOfDateWhenTheProgramIsEdited() {
+        WriteText(labPath(), R"(title = "Doubling"
+[[case]]
+name = "doubles 5"
+points = 2
+hint = "Add AL to itself, as in ADD AL,AL, and keep the rest of the program as it stands."
+given.registers = { AL = 5 }
+[case.expect]
+registers = { AL = 0x0A }
+
+[[case]]
+name = "secret"
+points = 3
+hidden = true
+hint = "Never shown."
+[case.expect]
+registers = { BL = 1 }
+
+[[case]]
+name = "halts"
+[case.expect]
+status = "halted"
+)");
+        b.start();
+        b.form().setLabFile(labPath());
+        b.type({"INC AL", "HALT", "END"});
+        pressCtrlL();
+        LabResultsWindow* w = b.form().labResults();
+        QVERIFY(!table()->isColumnHidden(3));
+        const QString whole = QStringLiteral("AL is 06, expected 0A. Hint: Add AL to itself, as in ADD AL,AL, and "
+                                             "keep the rest of the program as it stands.");
+        QCOMPARE(cell(0, 2), whole);
+        QCOMPARE(table()->item(0, 2)->toolTip(), whole);
+        QCOMPARE(w->detail()->text(), QStringLiteral("doubles 5: ") + whole); // the first failure
+        QCOMPARE(cell(0, 3), QStringLiteral("0/2"));
+        QCOMPARE(cell(1, 2), QStringLiteral("(hidden)"));
+        QCOMPARE(cell(1, 3), QStringLiteral("0/3"));
+        QCOMPARE(cell(2, 3), QStringLiteral("1/1"));
+        table()->setCurrentCell(1, 1);
+        QCOMPARE(w->detail()->text(), QStringLiteral("secret: (hidden)"));
+        table()->setCurrentCell(2, 1);
+        QCOMPARE(w->detail()->text(), QString()); // a pass has no difference
+        QCOMPARE(w->summary()->text(), QStringLiteral("3 cases: 1 passed, 2 failed, 1/6 points"));
+        QVERIFY(!w->outOfDate());
+        QVERIFY(w->notice()->isHidden());
+
+        // One key typed in the editor: the results no longer stand for the program.
+        QTest::keyClick(b.source(), Qt::Key_Space);
+        QVERIFY(w->outOfDate());
+        QVERIFY(!w->notice()->isHidden());
+        QCOMPARE(w->notice()->text(), QStringLiteral("The program has changed since this check."));
+        QCOMPARE(table()->item(0, 0)->foreground().color(), QColor(128, 128, 128));
+        QVERIFY(!w->summary()->isEnabled());
+        pressCtrlL(); // a new check is up to date again
+        QVERIFY(!w->outOfDate());
+        QVERIFY(w->notice()->isHidden());
+        QCOMPARE(table()->item(0, 0)->foreground().color(), QColor(255, 0, 0));
     }
 
     void f1InTheResultsOpensTheLabsTopic() {

@@ -107,10 +107,11 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("CPU clock interval %1").arg(value)))
                 << (QByteArray("[CPU_Clock]\nInterval=") + value + "\n") << "MainWindow" << QPoint(0, 0) << clamped
                 << 100 << QStringList{QStringLiteral("CPU_Clock Interval=%1").arg(clamped)};
-        // Zoom percents: 100 to 300 in steps of 25, anything else read as 100 and written back so. The
-        // sizes written are the 100% ones whatever the zoom.
+        // Zoom percents: 100 to 300 in steps of 25, anything else read as the nearest step, and no
+        // larger than the step at which the main window fits the offscreen 800 by 600 screen: 125%
+        // for its 600 by 400. The sizes written are the 100% ones whatever the zoom.
         const std::pair<const char*, int> zooms[] = {
-            {"90", 100}, {"100", 100}, {"130", 100}, {"300", 300}, {"325", 100}};
+            {"90", 100}, {"100", 100}, {"130", 125}, {"300", 125}, {"325", 125}};
         for (const auto& [value, zoom] : zooms)
             QTest::newRow(qPrintable(QStringLiteral("zoom %1%").arg(value)))
                 << (QByteArray("[Zoom]\nPercent=") + value + "\n[MainWindow]\nTop=10\nLeft=20\nWidth=600\nHeight=400\n")

@@ -134,9 +134,10 @@ private slots:
                               "Print &List File", "Print S&etup", "-", "E&xit"}));
         QCOMPARE(captions(f.ui().editMenu),
                  QStringList({"&Copy", "Cu&t", "&Paste", "-", "&Find...", "Find &Next", "&Go to Line..."}));
-        QCOMPARE(captions(f.ui().viewMenu),
-                 QStringList({"&VDU", "&Traffic Lights", "Seven Segment &Displays", "&Heater and Thermostat", "&Maze",
-                              "&Stepper Motor", "&Ram", "-", "Zoom &In", "Zoom &Out", "&Actual Size"}));
+        QCOMPARE(
+            captions(f.ui().viewMenu),
+            QStringList({"&VDU", "&Traffic Lights", "Seven Segment &Displays", "&Heater and Thermostat", "&Maze",
+                         "&Stepper Motor", "&Ram", "-", "Zoom &In", "Zoom &Out", "&Actual Size", "-", "&Colours"}));
         QCOMPARE(captions(f.ui().helpMenu), QStringList({"&Contents", "-", "&About"}));
         QCOMPARE(f.ui().openAction->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(f.ui().saveAction->shortcut(), QKeySequence("Ctrl+S"));

@@ -147,12 +147,13 @@ private slots:
         QCOMPARE(lights->grab().toImage().pixelColor(2 * 51, 2 * 34), kRed);
         QCOMPARE(lights->readout->text(), QStringLiteral("10000100"));
 
-        // Grown past the screen's edge at 300%, the window stays where it is.
-        const QPoint at = lights->frameGeometry().topLeft();
+        // Grown past the screen's edge at 300%, the window is moved in: its right edge on the screen's.
+        const QRect screen = lights->screen()->availableGeometry();
+        lights->move(screen.right() - lights->frameGeometry().width() - 50, 100);
         zoom().setPercent(300);
         QCOMPARE(lights->size(), QSize(600, 597));
-        QVERIFY(lights->frameGeometry().right() > lights->screen()->availableGeometry().right());
-        QCOMPARE(lights->frameGeometry().topLeft(), at);
+        QCOMPARE(lights->frameGeometry().right(), screen.right());
+        QVERIFY(screen.contains(lights->frameGeometry()));
     }
 
     void menuItemsAndKeysAtTheLimits() {
@@ -282,12 +283,11 @@ private slots:
         QCOMPARE(ram->currentBounds().width, 1280);
         f.saveSettings();
         const QByteArray text = ReadIni();
-        for (const char* entry :
-             {"[MainWindow]\nTop=0\nLeft=0\nWidth=750\nHeight=500\n",
-              // The keyboard window grew past the 800 pixels of the offscreen screen, where it stays.
-              "[KeybWindow]\nTop=18\nLeft=204\nWidth=436\nHeight=66\n",
-              "normalW=375\nnormalH=300\nsourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n", "Width=300\nHeight=150\n",
-              "[Zoom]\nPercent=200\n"})
+        for (const char* entry : {"[MainWindow]\nTop=0\nLeft=0\nWidth=750\nHeight=500\n",
+                                  // The keyboard window's place scaled about the main window's corner at (0, 0).
+                                  "[KeybWindow]\nTop=36\nLeft=408\nWidth=436\nHeight=66\n",
+                                  "normalW=375\nnormalH=300\nsourceT=134\nsourceL=0\nsourceW=640\nsourceH=300\n",
+                                  "Width=300\nHeight=150\n", "[Zoom]\nPercent=200\n"})
             QVERIFY2(text.contains(entry), text.constData());
 
         // The same file at 100%: those sizes as they are; at 200%: twice them again.

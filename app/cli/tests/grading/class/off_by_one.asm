@@ -1,0 +1,6 @@
+	CALL 20
+	HALT
+	ORG 20
+	INC AL
+	RET
+	END

@@ -1,0 +1,3 @@
+; [2J]0;owned a comment
+	MOV AL,[31m
+	END
