@@ -6,6 +6,7 @@
 #include "app/cli/CheckCommand.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
