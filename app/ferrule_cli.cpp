@@ -30,17 +30,35 @@ using namespace ferrule;
 namespace {
 
 const std::vector<OptionSpec> kListOptions = {{"help", 'h', false}, {"version", 0, false}};
-const std::vector<OptionSpec> kRunOptions = {{"help", 'h', false}, {"version", 0, false}, {"steps", 0, true},
-                                             {"keys", 0, true},    {"timer", 0, true},    {"heater", 0, true},
-                                             {"trace", 0, false}};
-enum RunOption : size_t { OptHelp, OptVersion, OptSteps, OptKeys, OptTimer, OptHeater, OptTrace };
+enum RunOption : size_t { OptHelp, OptVersion, OptSteps, OptKeys, OptTimer, kFirstTickOption };
+
+// run's options: the fixed ones, then --<name> N for each device with a timer of its own (the
+// heater), in the rows' order, then --trace.
+std::vector<OptionSpec> MakeRunOptions() {
+    std::vector<OptionSpec> o = {
+        {"help", 'h', false}, {"version", 0, false}, {"steps", 0, true}, {"keys", 0, true}, {"timer", 0, true}};
+    for (const DeviceModelRow& row : kDeviceModels)
+        if (row.tickName) o.push_back({row.tickName, 0, true});
+    o.push_back({"trace", 0, false});
+    return o;
+}
+const std::vector<OptionSpec> kRunOptions = MakeRunOptions();
+const size_t kTraceOption = kRunOptions.size() - 1;
+
+// The device that ticks at the run option of this index; null for another option.
+const DeviceModelRow* TickingDevice(size_t option) {
+    if (option < kFirstTickOption || option >= kTraceOption) return nullptr;
+    for (const DeviceModelRow& row : kDeviceModels)
+        if (row.tickName && std::strcmp(kRunOptions[option].name, row.tickName) == 0) return &row;
+    return nullptr;
+}
 
 struct Options {
     std::string command;
     std::string file;
     uint64_t steps = kDefaultStepLimit;
     uint64_t timer = 0;
-    uint64_t heater = 0;
+    std::vector<DeviceTickPeriod> deviceTicks;
     bool trace = false;
     std::vector<uint8_t> keys;
 };
@@ -66,7 +84,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, int&
         }
     for (const ParsedOption& option : parsed->options) {
         const std::string name = std::string("--") + kRunOptions[option.spec].name;
-        if (option.spec == OptTrace) {
+        if (option.spec == kTraceOption) {
             o.trace = true;
         } else if (option.spec == OptKeys) {
             auto keys = ParseKeys(option.value);
@@ -75,13 +93,22 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, int&
                 return std::nullopt;
             }
             o.keys = std::move(*keys);
-        } else if (option.spec == OptSteps || option.spec == OptTimer || option.spec == OptHeater) {
+        } else if (option.spec == OptSteps || option.spec == OptTimer || TickingDevice(option.spec)) {
             const auto n = WholeNumber(option.value, 1, kMaxLabSteps);
             if (!n) {
                 UsageError(RangeMessage(name, 1, kMaxLabSteps, option.value));
                 return std::nullopt;
             }
-            (option.spec == OptSteps ? o.steps : option.spec == OptTimer ? o.timer : o.heater) = *n;
+            if (option.spec == OptSteps) {
+                o.steps = *n;
+            } else if (option.spec == OptTimer) {
+                o.timer = *n;
+            } else {
+                // Given twice, the last one counts.
+                const DeviceId device = TickingDevice(option.spec)->id;
+                std::erase_if(o.deviceTicks, [&](const DeviceTickPeriod& t) { return t.device == device; });
+                o.deviceTicks.push_back({device, *n});
+            }
         }
     }
     if (parsed->operands.size() != 1) {
@@ -134,13 +161,8 @@ void PrintState(const Runner& r, const std::string& status, long long steps) {
     PutLine(stdout, "STATUS " + Shown(status));
     std::printf("STEPS %lld\n", steps);
     for (int i = AL; i <= SR; ++i) std::printf("%s\n", RegisterLine(i, m.reg(i)).c_str());
-    // The devices in the order of their ports.
+    for (const std::string& device : DeviceLines(r.devices())) std::printf("%s\n", device.c_str());
     std::string line;
-    for (int port = 0; port <= 0x0F; ++port)
-        if (const DeviceModelRow* row = DeviceOnPort(port); row && row->describe) {
-            row->describe(r.devices(), line);
-            std::printf("%s\n", line.c_str());
-        }
     for (int row = 0; row < 256; row += 16) {
         line = Hex2(row) + ":";
         for (int a = row; a < row + 16; ++a) {
@@ -172,7 +194,7 @@ class TraceLines : public BatchTrace {
 public:
     void stepped(const Runner& r, int at) override {
         const Machine& m = r.machine();
-        if (const auto& out = r.lastOutput(); out && DeviceOnPort(out->port))
+        if (const auto& out = r.lastOutput(); out && r.devices().table().onPort(out->port))
             std::printf("OUT %s %s\n", Hex2(out->port).c_str(), Hex2(out->byte).c_str());
         std::printf("T %s", Hex2(at).c_str());
         for (int i = AL; i <= SR; ++i) std::printf(" %s", Hex2(m.reg(i)).c_str());
@@ -202,7 +224,7 @@ int Run(Runner& r, const SourceFile& src, const Options& o) {
     BatchRunOptions options;
     options.stepLimit = o.steps;
     options.timerPeriod = o.timer;
-    options.heaterPeriod = o.heater;
+    options.deviceTicks = o.deviceTicks;
     options.keys = o.keys;
     TraceLines trace;
     const BatchRunResult result = RunBatch(r, options, o.trace ? &trace : nullptr);

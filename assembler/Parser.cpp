@@ -6,6 +6,7 @@
 
 #include "assembler/Assembler.h"
 #include "machine/InstructionSet.h"
+#include "machine/RegisterText.h"
 
 namespace ferrule {
 
@@ -289,16 +290,11 @@ void Assembler::placeInRam(Token* token) {
 }
 
 bool Assembler::takeRegister() {
-    static constexpr std::string_view kNames[4] = {"AL", "BL", "CL", "DL"};
-    const std::string& t = currentText();
-    for (int code = 0; code < 4; ++code) {
-        if (t == kNames[code]) {
-            setValue(currentToken(), code);
-            advance();
-            return true;
-        }
-    }
-    return false;
+    const int code = RegisterNamed(currentText(), kGeneralRegisterCount);
+    if (code < 0) return false;
+    setValue(currentToken(), code);
+    advance();
+    return true;
 }
 
 bool Assembler::takeHexNumber() {

@@ -2,6 +2,7 @@
 // record per token, and the helpers with which the parser walks that list.
 
 #include "assembler/Assembler.h"
+#include "machine/RegisterText.h"
 
 namespace ferrule {
 
@@ -168,7 +169,7 @@ private:
             return PieceKind::Label;
         }
         if (text.back() == ':') return PieceKind::Label;
-        if (text == "AL" || text == "BL" || text == "CL" || text == "DL") return PieceKind::Register;
+        if (RegisterNamed(text, kGeneralRegisterCount) >= 0) return PieceKind::Register;
         bool takesLabel = false;
         // In an operand's place a word that reads as a number is one (DB is also a byte).
         const bool mnemonic = Assembler::IsMnemonic(text, &takesLabel) && (!statementSeen_ || !IsHexNumber(text));

@@ -2,10 +2,15 @@
 // limit, read from files and checked in parallel threads as `ferrule-cli check` does. The sources
 // and the lab are generated into a scratch folder when the benchmark starts. The target is at most
 // 2 s a class on the default number of threads.
+// And 20 long sources (32 KiB of label lines, then three instructions) against a lab of 1 case and
+// one of 20, on one thread: a source is assembled once for all its cases, so the 20 cases cost at
+// most 3 times the one.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -76,7 +81,57 @@ void CheckWholeClass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSources * kCases); // cases
 }
 
+// 4,000 label-only lines L00000: ... cut at the last whole line within 32,000 bytes, then
+// MOV AL,<k> / HALT / END, with CR LF breaks.
+std::string LongSource(int k) {
+    std::string text;
+    char line[16];
+    for (int i = 0; i < 4000; ++i) {
+        std::snprintf(line, sizeof line, "L%05d:\r\n", i);
+        if (text.size() + std::strlen(line) > 32000) break;
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "%02X", k & 0xFF);
+    return text + "MOV AL," + line + "\r\nHALT\r\nEND\r\n";
+}
+
+std::string HaltedLab(int cases) {
+    std::string lab = "title = \"Long sources\"\n";
+    for (int c = 0; c < cases; ++c)
+        lab += "\n[[case]]\nname = \"c" + std::to_string(c) + "\"\n[case.expect]\nstatus = \"halted\"\n";
+    return lab;
+}
+
+struct LongSources {
+    LongSources() {
+        dir = fs::temp_directory_path() / ("ferrule-bench-long-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        for (int k = 0; k < 20; ++k)
+            std::ofstream(dir / ("s" + std::to_string(10 + k) + ".asm"), std::ios::binary) << LongSource(k);
+        sources = ExpandSources({dir.string()});
+    }
+    ~LongSources() { fs::remove_all(dir); }
+    fs::path dir;
+    std::vector<std::string> sources;
+};
+
+void CheckLongSources(benchmark::State& state) {
+    static const LongSources k;
+    const Lab lab = *ParseLab(HaltedLab(static_cast<int>(state.range(0)))).lab;
+    size_t passed = 0;
+    for (auto _ : state) {
+        passed = 0;
+        CheckClass(lab, k.sources, 1, [&](const SourceCheck& s) { passed += s.passed(); });
+        benchmark::DoNotOptimize(passed);
+    }
+    if (passed != k.sources.size() * lab.cases.size()) state.SkipWithError("a long source did not halt");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(k.sources.size() * lab.cases.size()));
+}
+
 } // namespace
+
+// Arg: the lab's number of cases.
+BENCHMARK(CheckLongSources)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arg 0: the number of processors, as ferrule-cli check without -j.
 BENCHMARK(CheckWholeClass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -30,7 +30,7 @@ constexpr unsigned kSteps = 1000;
 
 // The invariants: the registers in range (see RegistersInRange) and the snake inside its field.
 void Check(const Runner& r, const MachineSnapshot& state) {
-    const MazeModel& maze = r.devices().maze;
+    const MazeModel& maze = r.devices().model<MazeModel>();
     if (!fuzz::RegistersInRange(state) || maze.snakeX < 7 || maze.snakeX > 193 || maze.snakeY < 7 || maze.snakeY > 194)
         __builtin_trap();
 }
@@ -52,13 +52,12 @@ struct Shared {
         SourceMap& map = runner.assembler().sourceMap();
         if (map.span(0).length == 0)
             for (int a = 0; a < 256; ++a) map.set(a, {a, 1}, {});
-        runner.devices() = freshDevices;
+        runner.devices().restart();
         runner.setLastShownIP(0);
     }
 
     RunnerDisplay display; // shows nothing, but makes the runner do a display's work at every step
     Runner runner;
-    const DeviceBank freshDevices{};
     size_t resetListLines = 0;
     // Every cell assembled; the values come from the input.
     ProgramImage image = [] {
@@ -139,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             m.setRunning(true); // a tick is taken only during a run
             ticked = r.timerInterrupt() != InterruptResult::NotTaken;
         }
-        if (steps % heaterEvery == 0) r.devices().heater.tick();
+        if (steps % heaterEvery == 0) r.devices().model<HeaterModel>().tick();
         if (standing) {
             if ((m.reg(SR) & kFlagI) == 0) break;
             if (ticked) {

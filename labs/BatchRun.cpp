@@ -47,7 +47,9 @@ BatchRunResult RunBatch(Runner& runner, const BatchRunOptions& options, BatchTra
     Machine& m = runner.machine();
     m.setRunning(runner.hasProgram() && m.noError()); // StartRun
     // Locals, so that the steps between two ticks cost no more than in a loop of its own.
-    const uint64_t limit = options.stepLimit, timer = options.timerPeriod, heater = options.heaterPeriod;
+    const uint64_t limit = options.stepLimit, timer = options.timerPeriod;
+    DeviceBank& devices = runner.devices();
+    const std::vector<DeviceTickPeriod>& ticks = options.deviceTicks;
     const uint8_t* nextKey = options.keys.data();
     const uint8_t* const lastKey = nextKey + options.keys.size();
     uint64_t steps = 0;
@@ -71,7 +73,7 @@ BatchRunResult RunBatch(Runner& runner, const BatchRunOptions& options, BatchTra
         } else {
             uint64_t stretch = limit - steps;
             if (timer > 0) stretch = std::min(stretch, timer - steps % timer);
-            if (heater > 0) stretch = std::min(stretch, heater - steps % heater);
+            for (const DeviceTickPeriod& t : ticks) stretch = std::min(stretch, t.period - steps % t.period);
             uint64_t executed = 0;
             result = runner.run(stretch, executed);
             steps += executed;
@@ -84,8 +86,17 @@ BatchRunResult RunBatch(Runner& runner, const BatchRunOptions& options, BatchTra
             if (irq != InterruptResult::NotTaken && trace) trace->interrupted(pushed);
             if (irq == InterruptResult::TakenWithFault) return ended(RunEnd::Error);
         }
-        if (heater > 0 && steps % heater == 0) runner.devices().heater.tick();
+        for (const DeviceTickPeriod& t : ticks)
+            if (steps % t.period == 0) devices.table().row(t.device).tick(devices);
     }
+}
+
+std::vector<std::string> DeviceLines(const DeviceBank& devices) {
+    std::vector<std::string> lines;
+    for (int port = 0; port <= 0x0F; ++port)
+        if (const DeviceModelRow* row = devices.table().onPort(port); row && row->describe)
+            row->describe(devices, lines.emplace_back());
+    return lines;
 }
 
 std::optional<std::vector<uint8_t>> ParseKeys(std::string_view text) {

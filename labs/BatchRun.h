@@ -1,7 +1,8 @@
 #pragma once
 // A continuous run without any window, as the batch tool and the lab checks make it: clock ticks back
-// to back, each one step; a hardware-timer tick and a heater tick after every N-th instruction; the
-// keys typed at IN 00 taken from a queue; and a step limit. It is the one run loop of both, so a lab
+// to back, each one step; a hardware-timer tick, and a tick of each device with a timer of its own
+// (the heater), after every N-th instruction; the keys typed at IN 00 taken from a queue; and a step
+// limit. It is the one run loop of both, so a lab
 // case ends exactly where `ferrule-cli run` ends with the same options.
 
 #include <cstdint>
@@ -31,10 +32,18 @@ enum class RunEnd : uint8_t {
 [[nodiscard]] std::string_view RunEndName(RunEnd end);
 [[nodiscard]] std::optional<RunEnd> RunEndNamed(std::string_view name);
 
+struct DeviceTickPeriod {
+    DeviceId device;
+    uint64_t period = 0; // N >= 1
+    friend bool operator==(const DeviceTickPeriod&, const DeviceTickPeriod&) = default;
+};
+
 struct BatchRunOptions {
     uint64_t stepLimit = kDefaultStepLimit;
-    uint64_t timerPeriod = 0;  // a hardware-timer tick after every N-th instruction; 0: none
-    uint64_t heaterPeriod = 0; // a heater tick after every N-th instruction; 0: none
+    uint64_t timerPeriod = 0; // a hardware-timer tick after every N-th instruction; 0: none
+    // A tick of a device's own timer (the heater's) after every N-th instruction, by device; a
+    // device not named has none.
+    std::vector<DeviceTickPeriod> deviceTicks;
     std::vector<uint8_t> keys; // typed at IN 00 in order; 27 (Esc) ends the run as Esc does
 };
 
@@ -56,6 +65,10 @@ struct BatchRunResult {
 // Runs the program the runner has just assembled, from StartRun to its end. Without a trace and
 // without a display, the steps between two ticks run as one stretch of the machine.
 BatchRunResult RunBatch(Runner& runner, const BatchRunOptions& options, BatchTrace* trace = nullptr);
+
+// The batch tool's lines about the devices after a run, in the order of their ports ("LIGHTS 84",
+// "SEVSEG FA 0B", ...): each device's own line (its traits' describe).
+[[nodiscard]] std::vector<std::string> DeviceLines(const DeviceBank& devices);
 
 // The keys of --keys and of a lab case: \e Esc, \n Enter, \\ a backslash, \xHH any character code;
 // a line feed as it is also stands for Enter; every other character stands for its own code.

@@ -64,19 +64,29 @@ std::vector<std::string> ExpandSources(const std::vector<std::string>& arguments
     return paths;
 }
 
-SourceCheck CheckSource(const Lab& lab, const std::string& path, const SourceRead& read) {
+SourceCheck CheckSource(const Lab& lab, const std::string& path, const SourceRead& read, Runner& runner) {
     SourceCheck check{path, {}};
     if (!read.file)
         check.cases.assign(
             lab.cases.size(),
             CaseResult{false, "cannot read " + path + (read.notRegular ? ": not a regular file" : ""), true, 0});
     else
-        check.cases = CheckProgram(lab, *read.file, path);
+        check.cases = CheckProgram(lab, *read.file, path, runner);
     return check;
 }
 
+SourceCheck CheckSource(const Lab& lab, const std::string& path, const SourceRead& read) {
+    Runner runner;
+    return CheckSource(lab, path, read, runner);
+}
+
 SourceCheck CheckSourceFile(const Lab& lab, const std::string& path) {
-    return CheckSource(lab, path, ReadSourceFile(path));
+    Runner runner;
+    return CheckSourceFile(lab, path, runner);
+}
+
+SourceCheck CheckSourceFile(const Lab& lab, const std::string& path, Runner& runner) {
+    return CheckSource(lab, path, ReadSourceFile(path), runner);
 }
 
 void CheckClass(const Lab& lab, const std::vector<std::string>& paths, unsigned threads,
@@ -86,10 +96,11 @@ void CheckClass(const Lab& lab, const std::vector<std::string>& paths, unsigned 
     std::condition_variable ready;
     std::atomic<size_t> next{0};
     const auto work = [&] {
+        Runner runner; // one a thread, restarted for every case of every source
         for (size_t i; (i = next.fetch_add(1)) < paths.size();) {
             SourceCheck check = standardInput && paths[i] == kStandardInputName
-                                    ? CheckSource(lab, paths[i], *standardInput)
-                                    : CheckSourceFile(lab, paths[i]);
+                                    ? CheckSource(lab, paths[i], *standardInput, runner)
+                                    : CheckSourceFile(lab, paths[i], runner);
             const std::lock_guard<std::mutex> hold(lock);
             results[i] = std::move(check);
             ready.notify_one();

@@ -25,6 +25,8 @@ inline constexpr const char* kStandardInputName = "-";
 [[nodiscard]] SourceCheck CheckSource(const Lab& lab, const std::string& path, const SourceRead& read);
 // Reads and checks one source.
 [[nodiscard]] SourceCheck CheckSourceFile(const Lab& lab, const std::string& path);
+// The same on a runner of the caller's (one per thread, used again for every source).
+[[nodiscard]] SourceCheck CheckSourceFile(const Lab& lab, const std::string& path, Runner& runner);
 
 // Checks every source in up to threads threads (at least one) and hands each result to done in the
 // order of paths, as soon as it and all before it are ready; done runs on the calling thread. The

@@ -6,13 +6,12 @@
 
 #include "devices/DeviceModels.h"
 #include "labs/Reports.h"
+#include "machine/RegisterText.h"
 
 namespace ferrule {
 
 namespace {
 
-constexpr std::array<const char*, 7> kRegisterNames = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
-constexpr std::array<const char*, kLabFlagCount> kFlagNames = {"I", "S", "O", "Z"};
 constexpr std::array<int16_t, kLabFlagCount> kFlagBits = {kFlagI, kFlagS, kFlagO, kFlagZ};
 
 std::string Hex2(int v) {
@@ -39,7 +38,7 @@ std::string Flags(const Machine& m, const Expectation& e) {
         if (!e.flags[i]) continue;
         const bool is = (m.reg(SR) & kFlagBits[i]) != 0;
         if (is != *e.flags[i])
-            return std::string("flag ") + kFlagNames[i] + " is " + (is ? "set" : "clear") + ", expected " +
+            return std::string("flag ") + kLabFlagNames[i] + " is " + (is ? "set" : "clear") + ", expected " +
                    (*e.flags[i] ? "set" : "clear");
     }
     return {};
@@ -89,37 +88,15 @@ std::string Outputs(const std::vector<PortOutput>& outputs, const Expectation& e
     return {};
 }
 
-// A device the program never wrote to still shows its start state; its difference says so rather
-// than naming that state.
+// Each device's own difference (its traits' labDifference), told whether the run wrote to its
+// port: a device never written still shows its start state, and its difference says so.
 std::string Devices(const DeviceBank& d, const std::vector<PortOutput>& outputs, const Expectation& e) {
-    const auto written = [&outputs](DeviceId id) {
-        const int port = DeviceModel(id).port;
-        return std::any_of(outputs.begin(), outputs.end(), [port](const PortOutput& o) { return o.port == port; });
-    };
-    if (e.lights && d.trafficLights.lastByte() != *e.lights) {
-        if (!written(DeviceId::TrafficLights)) return "lights were never written, expected " + Hex2(*e.lights);
-        return "lights are " + Hex2(d.trafficLights.lastByte()) + ", expected " + Hex2(*e.lights);
-    }
-    if (e.sevseg && (d.sevenSegment.leftPattern != (*e.sevseg)[0] || d.sevenSegment.rightPattern != (*e.sevseg)[1])) {
-        const std::string expected = Hex2((*e.sevseg)[0]) + " " + Hex2((*e.sevseg)[1]);
-        if (!written(DeviceId::SevenSegment)) return "sevseg was never written, expected " + expected;
-        return "sevseg shows " + Hex2(d.sevenSegment.leftPattern) + " " + Hex2(d.sevenSegment.rightPattern) +
-               ", expected " + expected;
-    }
-    if (e.snake && (d.maze.snakeX != (*e.snake)[0] || d.maze.snakeY != (*e.snake)[1])) {
-        const std::string expected = std::to_string((*e.snake)[0]) + " " + std::to_string((*e.snake)[1]);
-        if (!written(DeviceId::Maze)) return "snake was never written, expected " + expected;
-        return "snake is at " + std::to_string(d.maze.snakeX) + " " + std::to_string(d.maze.snakeY) + ", expected " +
-               expected;
-    }
-    if (e.stepper && d.stepper.rotorState != *e.stepper) {
-        if (!written(DeviceId::Stepper)) return "stepper was never written, expected " + std::to_string(*e.stepper);
-        return "stepper is " + std::to_string(d.stepper.rotorState) + ", expected " + std::to_string(*e.stepper);
-    }
-    if (e.heaterOn && d.heater.heaterOn != *e.heaterOn) {
-        const char* expected = *e.heaterOn ? "on" : "off";
-        if (!written(DeviceId::Heater)) return std::string("heater was never written, expected ") + expected;
-        return std::string("heater is ") + (d.heater.heaterOn ? "on" : "off") + ", expected " + expected;
+    for (const DeviceExpectation& expected : e.devices) {
+        const DeviceModelRow& row = d.table().row(expected.device);
+        const bool written =
+            std::any_of(outputs.begin(), outputs.end(), [&row](const PortOutput& o) { return o.port == row.port; });
+        if (std::string difference = row.labDifference(d, expected.value, written); !difference.empty())
+            return difference;
     }
     return {};
 }
@@ -210,16 +187,32 @@ CaseResult CheckCase(const LabCase& labCase, const SourceFile& source) {
     };
     Runner runner;
     if (!runner.assemble(source.bytes, source.length)) return {false, AssemblyFault(runner, source), true, took()};
+    CaseResult result = RunCase(runner, labCase);
+    result.seconds = took();
+    return result;
+}
+
+CaseResult RunCase(Runner& runner, const LabCase& labCase) {
+    const auto start = std::chrono::steady_clock::now();
+    runner.restartProgram();
     ApplyGiven(runner.machine(), labCase.given);
     std::vector<PortOutput> outputs;
     runner.setOutputLog(&outputs);
     const BatchRunResult run = RunBatch(runner, labCase.run);
+    runner.setOutputLog(nullptr);
     std::string difference = FirstDifference(runner, outputs, run, labCase.expect, labCase.run.keys.size());
     const bool passed = difference.empty();
-    return {passed, std::move(difference), false, took()};
+    return {passed, std::move(difference), false,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
 std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name) {
+    Runner runner;
+    return CheckProgram(lab, source, name, runner);
+}
+
+std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name,
+                                     Runner& runner) {
     std::vector<CaseResult> results;
     results.reserve(lab.cases.size());
     if (source.cut()) {
@@ -227,12 +220,11 @@ std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, c
         return results;
     }
     // A source that does not assemble fails every case with the assembler's message and its line.
-    Runner probe;
-    if (!probe.assemble(source.bytes, source.length)) {
-        results.assign(lab.cases.size(), CaseResult{false, AssemblyFault(probe, source), true, 0});
+    if (!runner.assemble(source.bytes, source.length)) {
+        results.assign(lab.cases.size(), CaseResult{false, AssemblyFault(runner, source), true, 0});
         return results;
     }
-    for (const LabCase& c : lab.cases) results.push_back(CheckCase(c, source));
+    for (const LabCase& c : lab.cases) results.push_back(RunCase(runner, c));
     return results;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Checks a program against the cases of a lab. Each case runs on a runner of its own, without any
-// display, exactly as `ferrule-cli run` runs it with the case's keys, ticks and step limit; then the
-// end state is compared with what the case expects and the first difference is reported.
+// Checks a program against the cases of a lab. Each case runs from the assembled program on a runner
+// as new, without any display, exactly as `ferrule-cli run` runs it with the case's keys, ticks and
+// step limit; then the end state is compared with what the case expects and the first difference is
+// reported.
 
 #include <optional>
 #include <string>
@@ -31,7 +32,7 @@ struct SourceCheck {
 };
 
 // The first difference between the end of a run and what a case expects, in the order status,
-// registers, flags, RAM, VDU, OUT, lights, sevseg, snake, stepper, heater, max_steps; empty when
+// registers, flags, RAM, VDU, OUT, the devices in their check order, max_steps; empty when
 // there is none. outputs holds every OUT of the run; keysGiven is the number of keys the case had.
 [[nodiscard]] std::string FirstDifference(const Runner& runner, const std::vector<PortOutput>& outputs,
                                           const BatchRunResult& run, const Expectation& expect, size_t keysGiven = 0);
@@ -47,8 +48,16 @@ void ApplyGiven(Machine& machine, const MachineValues& given);
 // Assembles the source and runs one case.
 [[nodiscard]] CaseResult CheckCase(const LabCase& labCase, const SourceFile& source);
 
+// Runs one case on a runner that has just assembled the program, from the state the assembly left
+// (Runner::restartProgram), and compares its end.
+[[nodiscard]] CaseResult RunCase(Runner& runner, const LabCase& labCase);
+
 // Every case of the lab. A source longer than the block, or one that does not assemble, fails every
-// case with the block read message (naming the source as name) or the assembler's message.
+// case with the block read message (naming the source as name) or the assembler's message. The
+// source is assembled once, and every case runs on the same runner, restarted; without a runner
+// given, on a runner of its own.
 [[nodiscard]] std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name);
+[[nodiscard]] std::vector<CaseResult> CheckProgram(const Lab& lab, const SourceFile& source, const std::string& name,
+                                                   Runner& runner);
 
 } // namespace ferrule

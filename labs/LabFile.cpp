@@ -3,43 +3,18 @@
 
 #include "labs/LabFile.h"
 
-// toml++ 3.3 marks most characters of U+00A1..U+0499, U+2CAE..U+30A7 and U+FB26..U+FEFE as
-// unreachable in its test for non-ASCII blanks: a lab file with such a character where a blank
-// may stand ("Zähler" after a line-ending backslash, a stray "é" between two keys) runs into
-// undefined behaviour. The test's one caller is pointed at a complete test of the same blanks; the
-// broken definition is renamed and stays unused.
-namespace ferrule::lab_toml {
-constexpr bool IsNonAsciiBlank(char32_t c) noexcept {
-    return c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
-           (c >= 0x205F && c <= 0x2060) || c == 0x3000 || c == 0xFEFF;
-}
-} // namespace ferrule::lab_toml
-#define is_non_ascii_horizontal_whitespace(argument) FERRULE_TOML_BLANK_##argument)
-#define FERRULE_TOML_BLANK_char32_t unused_non_ascii_horizontal_whitespace(char32_t
-#define FERRULE_TOML_BLANK_c ::ferrule::lab_toml::IsNonAsciiBlank(c
-
-#define TOML_EXCEPTIONS 0
-#define TOML_HEADER_ONLY 1
-#define TOML_ENABLE_FORMATTERS 0
-#include <toml++/toml.h>
-
-#undef is_non_ascii_horizontal_whitespace
-#undef FERRULE_TOML_BLANK_char32_t
-#undef FERRULE_TOML_BLANK_c
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
-#include "devices/stepper/StepperModel.h"
+#include "files/WholeFile.h"
+#include "labs/TomlWithSoundBlanks.h"
+#include "machine/RegisterText.h"
 
 namespace ferrule {
 
 namespace {
 
-constexpr std::array<const char*, 7> kRegisterNames = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
-constexpr std::array<const char*, kLabFlagCount> kFlagNames = {"I", "S", "O", "Z"};
 constexpr size_t kScreenLength = 64;
 
 using Entry = std::pair<const toml::key*, const toml::node*>;
@@ -108,6 +83,8 @@ std::string ParseFault(std::string_view description) {
 
 class LabParser {
 public:
+    explicit LabParser(const DeviceTable& devices) : devices_(devices) {}
+
     LabRead parse(std::string_view text, const std::string& untitled) {
         toml::parse_result parsed = toml::parse(text);
         if (!parsed) {
@@ -212,6 +189,14 @@ private:
                      std::vector<ExpectedBytes>& out);
     bool expectDevice(const toml::key& key, const toml::node& value, Expectation& e, bool& known);
 
+    // The device whose tick the case key k sets, if any.
+    const DeviceModelRow* deviceTicking(std::string_view k) const {
+        for (const DeviceModelRow& r : devices_.rows)
+            if (r.tickName != nullptr && k == r.tickName) return &r;
+        return nullptr;
+    }
+
+    const DeviceTable& devices_;
     LabError error_;
     std::set<std::string> names_;
     bool scored_ = false;
@@ -270,9 +255,12 @@ bool LabParser::labCase(const toml::table& t, uint64_t defaultSteps, LabCase& c)
             auto parsed = ParseKeys(keys);
             if (!parsed) return fail(node->source(), "keys hold a bad escape (\\e, \\n, \\\\ and \\xHH are known)");
             c.run.keys = std::move(*parsed);
-        } else if (k == "timer" || k == "heater") {
+        } else if (k == "timer") {
+            if (!whole(*node, "timer", 0, kMaxLabSteps, n)) return false;
+            c.run.timerPeriod = static_cast<uint64_t>(n);
+        } else if (const DeviceModelRow* ticking = deviceTicking(k)) {
             if (!whole(*node, std::string(k), 0, kMaxLabSteps, n)) return false;
-            (k == "timer" ? c.run.timerPeriod : c.run.heaterPeriod) = static_cast<uint64_t>(n);
+            if (n > 0) c.run.deviceTicks.push_back({ticking->id, static_cast<uint64_t>(n)});
         } else if (k == "steps") {
             if (!whole(*node, "steps", 1, kMaxLabSteps, n)) return false;
             c.run.stepLimit = static_cast<uint64_t>(n);
@@ -364,54 +352,63 @@ bool LabParser::expect(const toml::table& t, Expectation& e) {
     return true;
 }
 
+// A device's own key (devices/common/DeviceTraits.h): its value read by the key's shape, then refused or
+// kept in the devices' check order.
 bool LabParser::expectDevice(const toml::key& key, const toml::node& value, Expectation& e, bool& known) {
-    const std::string_view k = key.str();
-    if (k == "lights") {
-        uint8_t b = 0;
-        if (!byte(value, "lights", b)) return false;
-        e.lights = b;
-    } else if (k == "sevseg" || k == "snake") {
-        std::array<int64_t, 2> pair{};
-        if (!numbers(value, std::string(k), 255, pair)) return false;
-        if (k == "sevseg")
-            e.sevseg = {static_cast<uint8_t>(pair[0]), static_cast<uint8_t>(pair[1])};
-        else
-            e.snake = {static_cast<int>(pair[0]), static_cast<int>(pair[1])};
-    } else if (k == "stepper") {
-        int64_t n = 0;
-        if (!whole(value, "stepper", 0, 255, n)) return false;
-        if (!StepperModel::IsValidPattern(static_cast<int>(n)))
-            return fail(value.source(), "stepper must be 1, 3, 2, 6, 4, 12, 8 or 9, not " + std::to_string(n));
-        e.stepper = static_cast<int>(n);
-    } else if (k == "heater_on") {
-        bool on = false;
-        if (!flag(value, "heater_on", on)) return false;
-        e.heaterOn = on;
-    } else {
+    const std::string name(key.str());
+    const DeviceModelRow* row = nullptr;
+    for (const DeviceModelRow& r : devices_.rows)
+        if (r.labKey.name != nullptr && name == r.labKey.name) row = &r;
+    if (row == nullptr) {
         known = false;
+        return true;
     }
+    LabValue v;
+    switch (row->labKey.kind) {
+    case LabValueKind::Byte: {
+        uint8_t b = 0;
+        if (!byte(value, name, b)) return false;
+        v.numbers[0] = b;
+        break;
+    }
+    case LabValueKind::TwoBytes: {
+        std::array<int64_t, 2> pair{};
+        if (!numbers(value, name, 255, pair)) return false;
+        v.numbers = {static_cast<int>(pair[0]), static_cast<int>(pair[1])};
+        break;
+    }
+    case LabValueKind::Flag:
+        if (!flag(value, name, v.flag)) return false;
+        break;
+    }
+    if (row->labRefusal)
+        if (std::string refused = row->labRefusal(v); !refused.empty()) return fail(value.source(), std::move(refused));
+    const auto later = std::find_if(e.devices.begin(), e.devices.end(), [&](const DeviceExpectation& d) {
+        return devices_.row(d.device).labKey.checkOrder > row->labKey.checkOrder;
+    });
+    e.devices.insert(later, DeviceExpectation{row->id, v});
     return true;
 }
 
 bool LabParser::registerValues(const toml::table& t, MachineValues& e) {
     for (const auto& [key, node] : InFileOrder(t)) {
-        const auto* name = std::find(kRegisterNames.begin(), kRegisterNames.end(), key->str());
-        if (name == kRegisterNames.end())
-            return fail(key->source(), "unknown register " + Quoted(key->str()) + " (AL BL CL DL IP SP SR)");
+        const int index = RegisterNamed(key->str());
+        if (index < 0) return fail(key->source(), "unknown register " + Quoted(key->str()) + " (AL BL CL DL IP SP SR)");
         uint8_t b = 0;
         if (!byte(*node, std::string(key->str()), b)) return false;
-        e.registers[static_cast<size_t>(name - kRegisterNames.begin())] = b;
+        e.registers[static_cast<size_t>(index)] = b;
     }
     return true;
 }
 
 bool LabParser::flagValues(const toml::table& t, MachineValues& e) {
     for (const auto& [key, node] : InFileOrder(t)) {
-        const auto* name = std::find(kFlagNames.begin(), kFlagNames.end(), key->str());
-        if (name == kFlagNames.end()) return fail(key->source(), "unknown flag " + Quoted(key->str()) + " (I S O Z)");
+        const auto* name = std::find(kLabFlagNames.begin(), kLabFlagNames.end(), key->str());
+        if (name == kLabFlagNames.end())
+            return fail(key->source(), "unknown flag " + Quoted(key->str()) + " (I S O Z)");
         bool on = false;
         if (!flag(*node, "flag " + std::string(key->str()), on)) return false;
-        e.flags[static_cast<size_t>(name - kFlagNames.begin())] = on;
+        e.flags[static_cast<size_t>(name - kLabFlagNames.begin())] = on;
     }
     return true;
 }
@@ -469,35 +466,25 @@ int Lab::maxPoints() const {
     return sum;
 }
 
-LabRead ParseLab(std::string_view text, const std::string& untitled) { return LabParser().parse(text, untitled); }
+LabRead ParseLab(std::string_view text, const DeviceTable& devices, const std::string& untitled) {
+    return LabParser(devices).parse(text, untitled);
+}
 
-LabRead ReadLabFile(const std::string& path) {
-    std::error_code ec;
-    // Only a regular file: a FIFO would wait for a writer, a folder holds no lab.
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        const uintmax_t size = std::filesystem::file_size(path, ec);
-        if (!ec && size > kMaxLabFileSize)
-            return {std::nullopt,
-                    {0, 0,
-                     path + " is too large: " + std::to_string(size) + " bytes, at most " +
-                         std::to_string(kMaxLabFileSize)}};
-        in.open(path, std::ios::binary);
-    }
-    std::string text;
-    if (in.is_open()) {
-        // At most one byte more than a lab file may hold, so that a file still growing is refused too.
-        text.resize(kMaxLabFileSize + 1);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(in.gcount()));
-    }
-    if (!in.is_open() || in.bad()) return {std::nullopt, {0, 0, "cannot read " + path}};
-    if (text.size() > kMaxLabFileSize)
-        return {std::nullopt, {0, 0, path + " is too large: more than " + std::to_string(kMaxLabFileSize) + " bytes"}};
+LabRead ParseLab(std::string_view text, const std::string& untitled) { return ParseLab(text, kDeviceTable, untitled); }
+
+LabRead ReadLabFile(const std::string& path, const DeviceTable& devices) {
+    // At most a lab file's size and one byte more is read: a larger file is refused with its size.
+    const FileRead read = ReadWholeFile(path, {.limit = kMaxLabFileSize});
+    if (!read.ok) return {std::nullopt, {0, 0, "cannot read " + path}};
+    if (read.cut())
+        return {std::nullopt,
+                {0, 0,
+                 path + " is too large: " + std::to_string(read.length) + " bytes, at most " +
+                     std::to_string(kMaxLabFileSize)}};
     std::string untitled = std::filesystem::path(path).filename().string();
     if (untitled.size() > 5 && untitled.compare(untitled.size() - 5, 5, ".toml") == 0)
         untitled.resize(untitled.size() - 5);
-    return ParseLab(text, untitled);
+    return ParseLab(read.bytes, devices, untitled);
 }
 
 std::string LabErrorText(const std::string& path, const LabError& error) {

@@ -27,9 +27,16 @@ struct ExpectedBytes {
     std::vector<uint8_t> bytes;
 };
 
+// What a case expects of a device, under the device's own lab key (its LabKey in its traits).
+struct DeviceExpectation {
+    DeviceId device;
+    LabValue value;
+};
+
 // Flags a case may expect, in the order they are checked.
 enum LabFlag : int { FlagI, FlagS, FlagO, FlagZ };
 inline constexpr int kLabFlagCount = 4;
+inline constexpr std::array<const char*, kLabFlagCount> kLabFlagNames = {"I", "S", "O", "Z"};
 
 // Registers, flags and RAM: what a case sets before the first step, or expects at the end; an absent
 // value is left alone.
@@ -42,20 +49,16 @@ struct MachineValues {
 // What a case expects of the end state; an absent value is not checked.
 struct Expectation : MachineValues {
     std::optional<RunEnd> status;
-    std::optional<std::string> error; // with status "error": the error's exact status text
-    std::optional<std::string> vdu;   // the screen's text as bytes, trailing blanks removed
-    std::vector<ExpectedBytes> out;   // by ascending port
-    std::optional<uint8_t> lights;
-    std::optional<std::array<uint8_t, 2>> sevseg; // left, right pattern
-    std::optional<std::array<int, 2>> snake;      // x, y of the head
-    std::optional<int> stepper;                   // rotor state
-    std::optional<bool> heaterOn;
+    std::optional<std::string> error;       // with status "error": the error's exact status text
+    std::optional<std::string> vdu;         // the screen's text as bytes, trailing blanks removed
+    std::vector<ExpectedBytes> out;         // by ascending port
+    std::vector<DeviceExpectation> devices; // by the devices' check order (LabKey::checkOrder)
     std::optional<uint64_t> maxSteps;
 };
 
 struct LabCase {
     std::string name;
-    BatchRunOptions run; // keys, timer, heater, step limit
+    BatchRunOptions run; // keys, timer, the devices' ticks, step limit
     bool hidden = false; // the workbench and a student's report show only its name and verdict
     int points = 1;      // 0..100
     std::string hint;    // shown after the difference when the case fails; empty: none
@@ -81,11 +84,14 @@ struct LabRead {
     LabError error; // when there is no lab
 };
 
-// Reads a lab from the text of a lab file; a lab without a title takes untitled as its title.
-[[nodiscard]] LabRead ParseLab(std::string_view text, const std::string& untitled = "");
+// Reads a lab from the text of a lab file; the device keys are those of the devices' table; a lab
+// without a title takes untitled as its title.
+[[nodiscard]] LabRead ParseLab(std::string_view text, const DeviceTable& devices = kDeviceTable,
+                               const std::string& untitled = "");
+[[nodiscard]] LabRead ParseLab(std::string_view text, const std::string& untitled);
 // Reads a lab file; the title defaults to the file's name without ".toml". A missing or unreadable
 // file, one that is no regular file, or one over 1 MiB is an error without a line.
-[[nodiscard]] LabRead ReadLabFile(const std::string& path);
+[[nodiscard]] LabRead ReadLabFile(const std::string& path, const DeviceTable& devices = kDeviceTable);
 // "<path>:<line>:<column>: <reason>", or the reason alone when the file could not be read.
 [[nodiscard]] std::string LabErrorText(const std::string& path, const LabError& error);
 

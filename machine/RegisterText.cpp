@@ -33,8 +33,7 @@ std::string RegisterText(int16_t value) {
 }
 
 std::string RegisterLine(int index, int16_t value) {
-    static constexpr const char* kPrefix[7] = {"AL ", "BL ", "CL ", "DL ", "IP ", "SP ", "SR "};
-    return kPrefix[index] + RegisterText(value);
+    return std::string(kRegisterNames[static_cast<size_t>(index)]) + ' ' + RegisterText(value);
 }
 
 } // namespace ferrule

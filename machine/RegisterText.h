@@ -1,10 +1,27 @@
 #pragma once
-// How machine values read as text: hexadecimal bytes, binary digits and the register lines.
+// How machine values read as text: the registers' names, hexadecimal bytes, binary digits and the
+// register lines.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "machine/Machine.h"
 
 namespace ferrule {
+
+// The registers' names by register index: the four general registers of machine code first.
+inline constexpr std::array<std::string_view, kRegisterCount> kRegisterNames = {"AL", "BL", "CL", "DL",
+                                                                                "IP", "SP", "SR"};
+inline constexpr int kGeneralRegisterCount = 4;
+// The index of the register of that name among the first count (all of them, or the general four),
+// -1 for any other text; names are upper case.
+[[nodiscard]] constexpr int RegisterNamed(std::string_view name, int count = kRegisterCount) {
+    for (int i = 0; i < count; ++i)
+        if (kRegisterNames[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
 
 // The byte of a value (its low 8 bits) as two upper-case hexadecimal digits.
 [[nodiscard]] std::string HexByte(int value);

@@ -2,7 +2,10 @@
 
 namespace ferrule {
 
-Runner::Runner(RunnerDisplay* display) : display_(display), machine_(this), assembler_(this) {}
+Runner::Runner(RunnerDisplay* display) : Runner(kDeviceTable, display) {}
+
+Runner::Runner(const DeviceTable& devices, RunnerDisplay* display)
+    : display_(display), machine_(this), assembler_(this), devices_(devices) {}
 
 // ---- Programs ---------------------------------------------------------------------------------------
 
@@ -16,8 +19,28 @@ bool Runner::assemble(std::string_view fileBytes, size_t editorLength) {
     const bool ok = assembler_.assemble(fileBytes, editorLength);
     machine_.loadProgram(assembler_.image());
     machine_.setNoError(ok);
-    if (ok) sourceChanged_ = false;
+    if (ok) {
+        sourceChanged_ = false;
+        assembled_ = {status(), highlights_, assembler_.listFile().size()};
+    }
     return ok;
+}
+
+void Runner::restartProgram() {
+    clearHistory();
+    machine_.loadProgram(assembler_.image());
+    machine_.resetRegisters();
+    (void)machine_.takeWrittenRegisters();
+    machine_.setRunning(false);
+    machine_.setNoError(true);
+    devices_.restart();
+    lastShownIP_ = 0;
+    lastOutput_.reset();
+    status_ = assembled_.status;
+    instructionStale_ = false;
+    highlights_ = assembled_.highlights;
+    changes_ = {};
+    if (assembler_.listFile().size() > assembled_.listLines) assembler_.truncateList(assembled_.listLines);
 }
 
 void Runner::clearProgram() {
@@ -199,14 +222,14 @@ void Runner::setStatus(StatusKind kind, std::string_view text, std::optional<Sou
 // ---- The bus: devices on the ports -------------------------------------------------------------------
 
 int Runner::readPort(int port) {
-    const DeviceModelRow* row = DeviceOnPort(port);
+    const DeviceModelRow* row = devices_.table().onPort(port);
     return row && row->read ? row->read(devices_) : -1;
 }
 
 bool Runner::writePort(int port, uint8_t byte) {
     lastOutput_ = PortOutput{port, byte};
     if (outputLog_) outputLog_->push_back({port, byte});
-    const DeviceModelRow* row = DeviceOnPort(port);
+    const DeviceModelRow* row = devices_.table().onPort(port);
     if (row == nullptr || row->write == nullptr) return true;
     changes_.devices.set(static_cast<size_t>(row->id));
     if (display_) display_->showDevice(row->id); // the window is visible before it shows the new byte

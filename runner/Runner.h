@@ -31,6 +31,8 @@ struct PortOutput {
 class Runner : private MachineBus, private AssemblyListener {
 public:
     explicit Runner(RunnerDisplay* display = nullptr);
+    // A runner with the devices of a table of its own (a test's list of devices).
+    explicit Runner(const DeviceTable& devices, RunnerDisplay* display = nullptr);
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
     ~Runner() override = default;
@@ -59,6 +61,11 @@ public:
     // assembler's stages; on success the program is loaded and sourceChanged cleared.
     bool assemble(std::string_view fileBytes, size_t editorLength);
     void clearProgram(); // every token and cell gone (New, closing, a file that cannot be read)
+    // Puts the runner back as a new runner stands that has just assembled the same source, for
+    // another run of the program without assembling it again: the cells as assembled, the registers
+    // reset, the devices as new, the status line and the list file as the assembly left them. Only
+    // after a successful assembly.
+    void restartProgram();
     [[nodiscard]] bool hasProgram() const { return assembler_.hasTokens(); }
     // The source text differs from what was last assembled.
     [[nodiscard]] bool sourceChanged() const { return sourceChanged_; }
@@ -184,6 +191,12 @@ private:
     mutable bool instructionStale_ = false;
     uint8_t highlights_ = 0;
     mutable RunnerChanges changes_;
+    // What the last successful assembly left, for restartProgram.
+    struct Assembled {
+        RunnerStatus status;
+        uint8_t highlights = 0;
+        size_t listLines = 0;
+    } assembled_;
 };
 
 } // namespace ferrule

@@ -65,7 +65,7 @@ StepBack Runner::stepBack() {
     machine_.restore(record.machine);
     machine_.setRunning(false); // a step back never resumes a run
     if (!std::holds_alternative<std::monostate>(record.deviceUndo)) {
-        DeviceModel(record.device).undo(devices_, record.deviceUndo);
+        devices_.table().row(record.device).undo(devices_, record.deviceUndo);
         if (display_) display_->deviceRestored(record.device);
     }
     lastShownIP_ = record.lastShownIP;

@@ -39,10 +39,10 @@ struct RunnerStatus {
 
 // What changed since the runner was last asked (Runner::takeChanges).
 struct RunnerChanges {
-    uint8_t registers = 0;             // one bit per register index
-    std::bitset<256> cells;            // RAM cells the CPU stored into
-    std::bitset<kDeviceCount> devices; // devices written through their port (or taken back)
-    bool status = false;               // the status line changed
+    uint8_t registers = 0;            // one bit per register index
+    std::bitset<256> cells;           // RAM cells the CPU stored into
+    std::bitset<kMaxDevices> devices; // by DeviceId: devices written through their port (or taken back)
+    bool status = false;              // the status line changed
     friend bool operator==(const RunnerChanges&, const RunnerChanges&) = default;
 };
 

@@ -15,13 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "files/WholeFile.h"
 
 namespace ferrule {
 
@@ -175,16 +175,11 @@ bool WriteAll(CSimpleIniA& ini, const SettingsValues& v) {
 
 // Only a regular file is read: a folder holds no settings, and opening a FIFO or a device of that
 // name would wait for a writer or never reach its end.
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
+bool ReadSettingsBytes(const std::string& path, std::string& out) {
     if (SettingsFileTooLarge(path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    out = s.str();
+    FileRead read = ReadWholeFile(path, {.limit = static_cast<size_t>(kMaxSettingsFileBytes)});
+    if (!read.ok || read.cut()) return false;
+    out = std::move(read.bytes);
     return true;
 }
 
@@ -256,7 +251,7 @@ SettingsValues ReadSettingsText(std::string_view text, const SettingsValues& def
 
 SettingsValues ReadSettingsFile(const std::string& path, const SettingsValues& defaults) {
     std::string text;
-    if (!ReadWholeFile(path, text)) return defaults;
+    if (!ReadSettingsBytes(path, text)) return defaults;
     return ReadSettingsText(text, defaults);
 }
 
@@ -277,7 +272,7 @@ WriteResult WriteSettingsFile(const std::string& path, const SettingsValues& val
     const bool exists = fs::exists(target, ec);
     if (exists) {
         std::string old;
-        if (!ReadWholeFile(target.string(), old)) return WriteResult::Failed;
+        if (!ReadSettingsBytes(target.string(), old)) return WriteResult::Failed;
         if (ini.LoadData(old.data(), old.size()) < 0) return WriteResult::Failed;
         struct stat st {};
         if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings/WindowPlacement.h"
+
 namespace ferrule {
 
 namespace {
@@ -9,6 +11,13 @@ namespace {
 int Scaled(int x, int percent) {
     const long long v = static_cast<long long>(x) * percent;
     return static_cast<int>(v >= 0 ? (v + 50) / 100 : -((-v + 50) / 100));
+}
+
+// The area two places share, 0 when they do not meet.
+long long Shared(const WindowPlace& a, const WindowPlace& b) {
+    const long long w = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+    const long long h = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
 }
 
 // A point scaled about an anchor by to / from, rounded to the nearest pixel.
@@ -48,6 +57,24 @@ WindowPlace InsideScreen(const WindowPlace& frame, const WindowPlace& screen) {
     w.left = std::clamp(w.left, screen.left, screen.left + screen.width - w.width);
     w.top = std::clamp(w.top, screen.top, screen.top + screen.height - w.height);
     return w;
+}
+
+WindowPlace ScreenOf(const WindowPlace& frame, const std::vector<WindowPlace>& screens) {
+    if (screens.empty()) return {};
+    // A frame without width or height still stands at its top left corner.
+    WindowPlace probe = OntoScreens(frame, screens);
+    probe.width = std::max(probe.width, 1);
+    probe.height = std::max(probe.height, 1);
+    return *std::max_element(screens.begin(), screens.end(), [&](const WindowPlace& a, const WindowPlace& b) {
+        return Shared(probe, a) < Shared(probe, b);
+    });
+}
+
+WindowPlace FittedAtStart(const WindowPlace& saved, int anchorLeft, int anchorTop, int savedPercent, int percent,
+                          const std::vector<WindowPlace>& screens) {
+    const WindowPlace scaled = ScaledAbout(saved, anchorLeft, anchorTop, savedPercent, percent);
+    if (screens.empty()) return scaled;
+    return InsideScreen(scaled, ScreenOf(scaled, screens));
 }
 
 } // namespace ferrule

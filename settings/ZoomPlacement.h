@@ -4,7 +4,10 @@
 //   - the zoom stops at the largest step at which the main window fits its screen;
 //   - a zoom step scales the other windows' places about the main window's top left corner, so
 //     that the gaps between the windows grow with them and no window comes to cover another;
-//   - a window is never larger than its screen, and one that would run past its screen is moved in.
+//   - a window is never larger than its screen, and one that would run past its screen is moved in;
+//   - at start-up the places read from the settings file are fitted the same way.
+
+#include <vector>
 
 #include "settings/Settings.h"
 
@@ -21,5 +24,14 @@ namespace ferrule {
                                       int toPercent);
 // The frame no larger than the screen, moved in by the least distance so that it lies wholly on it.
 [[nodiscard]] WindowPlace InsideScreen(const WindowPlace& frame, const WindowPlace& screen);
+// The screen a frame lies most on; one wholly off every screen belongs to the screen OntoScreens
+// brings it to. Without any screen, an empty place.
+[[nodiscard]] WindowPlace ScreenOf(const WindowPlace& frame, const std::vector<WindowPlace>& screens);
+// A place read from the settings file, whose places were saved at savedPercent, shown at percent (the
+// zoom can stop lower on a smaller screen): scaled about the main window's saved corner (anchorLeft,
+// anchorTop) by percent / savedPercent, so that the gaps between the windows shrink with them, then
+// inside the screen it lies most on.
+[[nodiscard]] WindowPlace FittedAtStart(const WindowPlace& saved, int anchorLeft, int anchorTop, int savedPercent,
+                                        int percent, const std::vector<WindowPlace>& screens);
 
 } // namespace ferrule

@@ -29,6 +29,7 @@
 
 #include "devices/common/DeviceWindow.h"
 #include "devices/common/ZoomLayout.h"
+#include "files/WholeFile.h"
 #include "help/HelpFile.h"
 #include "settings/WindowPlacement.h"
 
@@ -133,14 +134,13 @@ bool HelpViewer::Impl::load() {
         return false;
     }
     if (loaded && loadedPath == path && loadedTime == info.lastModified() && loadedSize == info.size()) return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FileRead read = ReadWholeFile(QFile::encodeName(path).toStdString());
+    if (!read.ok) {
         loaded = false;
         topics.clear();
         return false;
     }
-    const QByteArray text = file.readAll();
-    topics = ParseHelpText(std::string_view(text.constData(), size_t(text.size())));
+    topics = ParseHelpText(read.bytes);
     loaded = true;
     loadedPath = path;
     loadedTime = info.lastModified();

@@ -258,7 +258,7 @@ void MainWindow::createPictureButtons() {
     for (const DeviceWindowRow& row : kDeviceWindows) {
         QToolButton* b =
             MakePictureButton(ui_.panelTop, layout_, row.buttonName, ButtonIcon(row.paintButton), row.buttonHint,
-                              3 + row.slot, QString::fromLatin1(row.menuCaption).remove(QLatin1Char('&')));
+                              3 + row.place, QString::fromLatin1(row.menuCaption).remove(QLatin1Char('&')));
         ui_.deviceButtons[static_cast<size_t>(row.id)] = b;
         connect(b, &QToolButton::clicked, this, [this, id = row.id] { windows_->showPeripheral(id); });
     }
@@ -391,9 +391,9 @@ void MainWindow::createMenu() {
 
     // The View menu lists the device windows in the window table's slots, then the RAM window.
     ui_.viewMenu = bar->addMenu(QStringLiteral("&View"));
-    std::array<const DeviceWindowRow*, kDeviceCount> bySlot{};
-    for (const DeviceWindowRow& row : kDeviceWindows) bySlot[static_cast<size_t>(row.slot)] = &row;
-    for (const DeviceWindowRow* row : bySlot) {
+    std::array<const DeviceWindowRow*, kDeviceCount> byPlace{};
+    for (const DeviceWindowRow& row : kDeviceWindows) byPlace[static_cast<size_t>(row.place)] = &row;
+    for (const DeviceWindowRow* row : byPlace) {
         QAction* a = ui_.viewMenu->addAction(QString::fromLatin1(row->menuCaption));
         a->setObjectName(QString::fromLatin1(row->menuName));
         connect(a, &QAction::triggered, this, [this, id = row->id] { windows_->showPeripheral(id); });

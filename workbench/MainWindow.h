@@ -61,7 +61,7 @@ struct MainWindowUi {
     QToolButton* fileOpenButton;
     QToolButton* fileSaveButton;
     QToolButton* fileNewButton;
-    std::array<QToolButton*, 6> deviceButtons{}; // by DeviceId
+    std::array<QToolButton*, kDeviceCount> deviceButtons{}; // by DeviceId
     QPushButton* editButton;
     QPushButton* assembleButton;
     QPushButton* stepButton;
@@ -108,7 +108,7 @@ struct MainWindowUi {
     QAction* findAction;
     QAction* findNextAction;
     QAction* goToLineAction;
-    std::array<QAction*, 6> deviceActions{}; // by DeviceId
+    std::array<QAction*, kDeviceCount> deviceActions{}; // by DeviceId
     QAction* ramAction;
     QAction* labOpenAction;
     QAction* labCheckAction;

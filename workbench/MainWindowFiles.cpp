@@ -10,6 +10,7 @@
 #include <QTextBlock>
 
 #include "devices/windows/DeviceWindows.h"
+#include "files/WholeFile.h"
 #include "runner/Runner.h"
 #include "workbench/Dialogs.h"
 #include "workbench/MainWindow.h"

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "devices/common/DeviceWindow.h"
+#include "devices/windows/DeviceWindows.h"
 #include "workbench/MachineView.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceEditor.h"
@@ -40,6 +42,9 @@ void MainWindow::applyTheme(Theme theme) {
         ui_.sourceEditor->setColouring(true);
     }
     view_->themeChanged();
+    // The device windows keep their own colours in Classic; in the other themes the colours around
+    // their pictures are the theme's.
+    windows_->setSurround(theme == Theme::Classic ? Surround::DeviceColours : Surround::Palette);
 }
 
 } // namespace ferrule

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
+#include "files/WholeFile.h"
 #include "workbench/Dialogs.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/SourceText.h"
@@ -38,24 +39,19 @@ QString SourceDocument::text() const {
 }
 
 bool SourceDocument::read(const QString& name) {
-    QFile file(name);
-    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly)) {
+    const FileRead read =
+        ReadWholeFile(QFile::encodeName(name).toStdString(), {.limit = static_cast<size_t>(kMaxSourceBytes)});
+    if (!read.ok) {
         dialogs_.message(boxParent_, BoxKind::Error, name + QStringLiteral(" : File could not be read."),
                          BoxButtons::Ok);
         return false;
     }
-    if (file.size() > kMaxSourceBytes) {
+    if (read.cut()) {
         dialogs_.message(boxParent_, BoxKind::Error, name + QStringLiteral(" : File is too large for the editor."),
                          BoxButtons::Ok);
         return false;
     }
-    const QByteArray bytes = file.read(kMaxSourceBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxSourceBytes) {
-        dialogs_.message(boxParent_, BoxKind::Error, name + QStringLiteral(" : File could not be read."),
-                         BoxButtons::Ok);
-        return false;
-    }
-    editor_.setPlainText(EditorText(bytes));
+    editor_.setPlainText(EditorText(QByteArray::fromStdString(read.bytes)));
     return true;
 }
 

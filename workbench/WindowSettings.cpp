@@ -11,6 +11,7 @@
 #include "devices/memory/MemoryWindow.h"
 #include "devices/windows/DeviceWindows.h"
 #include "settings/WindowPlacement.h"
+#include "settings/ZoomPlacement.h"
 #include "workbench/MainWindow.h"
 #include "workbench/ThemeChoice.h"
 #include "workbench/Zoom.h"
@@ -24,23 +25,43 @@ OuterSize OuterOf(const QWidget* w) {
     return {frame.width(), frame.height()};
 }
 
+// How the places read are brought onto the screens. In a file of 100% shown at 100%, a place wholly
+// off the screens is brought onto the nearest one and a place partly on one stays. With a zoom saved
+// or reached, every place is fitted as a zoom step fits it: scaled to the zoom reached about the main
+// window's saved corner (a place the file gives from the file's zoom, a default place from 100%),
+// then each window inside its screen and no larger than it.
+struct StartFit {
+    std::vector<WindowPlace> screens;
+    int anchorLeft = 0, anchorTop = 0, savedPercent = kMinZoomPercent, percent = kMinZoomPercent;
+
+    [[nodiscard]] WindowPlace operator()(const WindowPlace& place, bool given) const {
+        if (savedPercent == kMinZoomPercent && percent == kMinZoomPercent) return OntoScreens(place, screens);
+        return FittedAtStart(place, anchorLeft, anchorTop, given ? savedPercent : kMinZoomPercent, percent, screens);
+    }
+};
+
+// Whether the file gave a window's place: it differs from the default one.
+bool Given(const WindowPlace& read, const WindowPlace& byDefault) {
+    return read.top != byDefault.top || read.left != byDefault.left;
+}
+
 // Top and Left place the window's frame; Width and Height are its outer size. A window of fixed
-// size keeps its own, its frame's share guessed from the main window's until it has been framed. A
-// place wholly off the screens is brought onto the nearest one.
-void ApplyPlace(QWidget* w, WindowPlace place, bool withSize, const std::vector<WindowPlace>& screens,
-                QSize frameGuess) {
-    if (withSize) {
-        const QRect frame = w->frameGeometry();
-        const int extraW = frame.width() - w->width();
-        const int extraH = frame.height() - w->height();
-        w->resize(qMax(1, place.width - extraW), qMax(1, place.height - extraH));
-    } else {
-        const QSize outer = w->size() + (FrameExtra(w).isNull() ? frameGuess : FrameExtra(w));
+// size keeps its own, its frame's share guessed from the main window's until it has been framed.
+void ApplyPlace(QWidget* w, WindowPlace place, bool withSize, const StartFit& fit, bool given, QSize frameGuess) {
+    const QSize extra = FrameExtra(w).isNull() ? frameGuess : FrameExtra(w);
+    if (!withSize) {
+        const QSize outer = w->size() + extra;
         place.width = outer.width();
         place.height = outer.height();
     }
-    place = OntoScreens(place, screens);
-    w->move(place.left, place.top);
+    const WindowPlace fitted = fit(place, given);
+    if (withSize || fitted.width != place.width || fitted.height != place.height) {
+        const QRect frame = w->frameGeometry();
+        const int extraW = withSize ? frame.width() - w->width() : extra.width();
+        const int extraH = withSize ? frame.height() - w->height() : extra.height();
+        w->resize(qMax(1, fitted.width - extraW), qMax(1, fitted.height - extraH));
+    }
+    w->move(fitted.left, fitted.top);
 }
 
 // The file keeps sizes at 100%: a size shown at the zoom, divided by it, and back.
@@ -101,7 +122,8 @@ SettingsValues WindowSettings::defaults() const {
 }
 
 void WindowSettings::load(const std::string& path) {
-    const SettingsValues s = ReadSettingsFile(path, defaults());
+    const SettingsValues byDefault = defaults();
+    const SettingsValues s = ReadSettingsFile(path, byDefault);
     const std::vector<WindowPlace> screens = AvailableScreens();
     const QSize frameGuess = FrameExtra(&main_);
 
@@ -112,16 +134,19 @@ void WindowSettings::load(const std::string& path) {
         main_.resize(QSize(s.mainWindow.width, s.mainWindow.height) - frameGuess);
     main_.zoom().setPercent(s.zoomPercent);
     const int zoom = main_.zoom().percent();
-    ApplyPlace(&main_, ZoomedSize(s.mainWindow, zoom), true, screens, frameGuess);
+    const StartFit fit{screens, s.mainWindow.left, s.mainWindow.top, s.zoomPercent, zoom};
+    ApplyPlace(&main_, ZoomedSize(s.mainWindow, zoom), true, fit, true, frameGuess);
     // The keyboard window keeps its fixed size whatever the file says.
-    ApplyPlace(windows_.keyboard(), s.keybWindow, false, screens, frameGuess);
+    ApplyPlace(windows_.keyboard(), s.keybWindow, false, fit, Given(s.keybWindow, byDefault.keybWindow), frameGuess);
     MemoryWindow* memory = windows_.memory();
-    memory->applyBounds(ToBounds(OntoScreens(ZoomedSize(s.ramNormal, zoom), screens)));
+    memory->applyBounds(ToBounds(fit(ZoomedSize(s.ramNormal, zoom), Given(s.ramNormal, byDefault.ramNormal))));
     memory->normalBounds = memory->currentBounds();
-    memory->sourceBounds = ToBounds(OntoScreens(ZoomedSize(s.ramSource, zoom), screens));
-    for (const DeviceModelRow& row : kDeviceModels)
-        ApplyPlace(windows_.window(row.id), ZoomedSize(s.devices[static_cast<size_t>(row.id)], zoom),
-                   row.settingsWithSize, screens, frameGuess);
+    memory->sourceBounds = ToBounds(fit(ZoomedSize(s.ramSource, zoom), Given(s.ramSource, byDefault.ramSource)));
+    for (const DeviceModelRow& row : kDeviceModels) {
+        const size_t i = static_cast<size_t>(row.id);
+        ApplyPlace(windows_.window(row.id), ZoomedSize(s.devices[i], zoom), row.settingsWithSize, fit,
+                   Given(s.devices[i], byDefault.devices[i]), frameGuess);
+    }
 
     main_.setCpuInterval(static_cast<int>(s.cpuInterval));
     main_.setOneWindowAtATime(s.oneWindowAtATime);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QStyleOptionMenuItem>
 
 #include "devices/common/ZoomLayout.h"
 #include "settings/Settings.h"
@@ -88,6 +89,15 @@ QRect ZoomStyle::subControlRect(ComplexControl control, const QStyleOptionComple
     else if (sub == SC_SpinBoxEditField)
         zoomed.setRight(r.right() - extra);
     return zoomed;
+}
+
+QSize ZoomStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                  const QWidget* widget) const {
+    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type != CT_MenuItem || percent_ == kMinZoomPercent) return s;
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (item && item->text.contains(QLatin1Char('\t'))) s.rwidth() += 2 * item->fontMetrics.averageCharWidth();
+    return s;
 }
 
 int ZoomStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {

@@ -22,6 +22,11 @@ public:
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                          const QWidget* widget = nullptr) const override;
 
+    // A menu item with a shortcut two average characters wider, so that its caption and shortcut
+    // keep a gap the style's fixed pixels no longer give at the zoom.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
+
 private:
     int percent_ = 100;
 };

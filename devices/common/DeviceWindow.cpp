@@ -68,11 +68,20 @@ PictureWindow::PictureWindow(QWidget* parent, const QString& caption, QSize clie
       background_(background) {
     layOut();
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    setPalette(pal);
+    setSurround(Surround::DeviceColours);
     picture_ = PictureImage(pictureSize_, devicePixelRatioF());
     picture_.fill(background_);
+}
+
+void PictureWindow::setSurround(Surround surround) {
+    surround_ = surround;
+    if (surround == Surround::Palette) {
+        setPalette(QPalette()); // nothing of its own: every colour from the application's palette
+        return;
+    }
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background_);
+    setPalette(pal);
 }
 
 void PictureWindow::scaleToZoom(QPainter& p) const {

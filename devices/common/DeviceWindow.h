@@ -40,6 +40,12 @@ private:
     bool done_ = false;
 };
 
+// The colours of a device window around its picture (its background where the picture does not
+// cover the client area, the labels and strips beside the picture): the device's own, as the
+// window was first drawn, or the application palette's, so that they follow a colour theme. The
+// picture itself keeps its own drawing either way.
+enum class Surround { DeviceColours, Palette };
+
 // F1 in a window asks for its help topic: true when the key was F1, which is then taken.
 bool TakeHelpKey(QKeyEvent* event);
 
@@ -63,6 +69,10 @@ public:
     virtual void setZoom(int percent) { zoom_ = percent; }
     [[nodiscard]] int zoom() const { return zoom_; }
 
+    // The colours around the picture (DeviceColours until told otherwise).
+    virtual void setSurround(Surround surround) { surround_ = surround; }
+    [[nodiscard]] Surround surround() const { return surround_; }
+
 signals:
     void helpRequested(int topic); // F1 while the window is active
 
@@ -70,6 +80,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override; // a fixed window tells the window manager its border
     int zoom_ = 100;
+    Surround surround_ = Surround::DeviceColours;
 
 private:
     int helpTopic_;
@@ -92,6 +103,9 @@ public:
     [[nodiscard]] const QImage& picture() const { return picture_; }
 
     void setZoom(int percent) override; // the layout and the picture drawn afresh at the percent
+    // The window's background: the picture's background colour, or the application palette's window
+    // colour (inherited, so that a later palette reaches it too).
+    void setSurround(Surround surround) override;
 
 protected:
     QImage picture_;

@@ -48,4 +48,10 @@ void HeaterModel::updateThermometer() {
     thermometerDrawn_ = true;
 }
 
+void HeaterDevice::describe(const Model& m, std::string& out) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", m.temperature);
+    out = std::string("HEATER ") + (m.heaterOn ? "ON " : "OFF ") + buf;
+}
+
 } // namespace ferrule

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "devices/common/DeviceTraits.h"
+
 namespace ferrule {
 
 class HeaterModel {
@@ -43,6 +45,31 @@ private:
     std::string onOffText_;
     std::string tempText_;
     bool thermometerDrawn_ = false;
+};
+
+// What the rest of the program knows of the heater (devices/common/DeviceTraits.h).
+struct HeaterDevice {
+    using Model = HeaterModel;
+    static constexpr int kPort = 0x03;
+    static constexpr const char* kSettingsSection = "Heat";
+    static constexpr bool kSettingsWithSize = false;
+    static PortWrite write(Model& m, uint8_t byte, Model::Undo* undo) {
+        m.write(byte, undo);
+        return {};
+    }
+    static int read(const Model& m) { return m.thermostatOn() ? 1 : 0; } // IN 03: the thermostat
+    static void describe(const Model& m, std::string& out);
+    // The heater's own timer: --heater N and a case's heater = N.
+    static constexpr const char* kTickName = "heater";
+    static void tick(Model& m) { m.tick(); }
+    // Whether the heater is switched on.
+    static constexpr LabKey kLabKey{"heater_on", LabValueKind::Flag, 5};
+    static std::string labDifference(const Model& m, const LabValue& v, bool written) {
+        if (m.heaterOn == v.flag) return {};
+        const std::string expected = std::string(", expected ") + (v.flag ? "on" : "off");
+        if (!written) return "heater was never written" + expected;
+        return std::string("heater is ") + (m.heaterOn ? "on" : "off") + expected;
+    }
 };
 
 } // namespace ferrule

@@ -154,8 +154,7 @@ void HeaterWindow::modelChanged() {
     const QString lamp = model_.heaterOn ? QStringLiteral("  ON") : QStringLiteral("  OFF");
     if (heaterLamp->text() != lamp) {
         heaterLamp->setText(lamp);
-        heaterLamp->setStyleSheet(model_.heaterOn ? QStringLiteral("color: rgb(255,255,0); background: rgb(255,0,0);")
-                                                  : QStringLiteral("color: black; background: palette(button);"));
+        showLamp();
     }
     readout->setText(QString::fromStdString(model_.readout()));
 }
@@ -189,6 +188,23 @@ void HeaterWindow::mousePressEvent(QMouseEvent* event) {
     // The press's height in the picture's pixels at 100%, whatever the zoom.
     clickAt(static_cast<int>(unzoomed(event->position()).y()));
     event->accept();
+}
+
+void HeaterWindow::showLamp() {
+    if (heaterLamp->text().isEmpty()) return;
+    const bool own = surround_ == Surround::DeviceColours;
+    heaterLamp->setStyleSheet(model_.heaterOn ? QStringLiteral("color: rgb(255,255,0); background: rgb(255,0,0);")
+                              : own           ? QStringLiteral("color: black; background: palette(button);")
+                                    : QStringLiteral("color: palette(button-text); background: palette(button);"));
+}
+
+void HeaterWindow::setSurround(Surround surround) {
+    PictureWindow::setSurround(surround);
+    // The style sheet's palette colours are taken when it is set.
+    if (!heaterLamp->text().isEmpty()) {
+        heaterLamp->setStyleSheet(QString());
+        showLamp();
+    }
 }
 
 void HeaterWindow::modelRestored() {

@@ -32,12 +32,16 @@ public:
     void tick();            // one tick of the timer: the model's step, then the thermometer
     void clickAt(int y);    // a press on the picture at height y sets the temperature
     void drawThermometer(); // the picture and the readout from the model, then a repaint
+    // The window's background, and the lamp's "  OFF" in the button colours of the application
+    // palette instead of black on the button face.
+    void setSurround(Surround surround) override;
 
     QLabel* readout;    // the bits written, with the thermostat's in bit 0
     QLabel* heaterLamp; // "  ON" on red or "  OFF", empty before the first OUT 03
     QTimer* timer;      // 1000 ms
 
 protected:
+    void showLamp(); // the lamp's colours for its text: yellow on red when on, else the button's
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override; // Up and Down: the temperature a degree up or down
 };

@@ -78,6 +78,12 @@ void MazeModel::reset() {
     ++resetCount_;
 }
 
+void MazeModel::restart() {
+    recording_ = nullptr;
+    resetCount_ = 0;
+    reset();
+}
+
 bool MazeModel::write(uint8_t b, Undo* undo) {
     if (undo) {
         *undo = Undo{snakeX, snakeY, readout_, readoutOnYellow_, resetCount_, lastWalk_, trail_.size(), false, {}, {}};

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "devices/common/DeviceTraits.h"
+
 namespace ferrule {
 
 struct HeadPos {
@@ -35,7 +37,8 @@ public:
         std::vector<std::pair<uint32_t, uint16_t>> latest; // (slot, index) overwritten, in order
     };
 
-    void reset(); // the head back at its start, the trail gone
+    void reset();   // the head back at its start, the trail gone
+    void restart(); // as a new model, keeping the memory it has
     // OUT 04. Returns false when the head met the field's edge: the run then ends. With undo, what
     // the write changes is kept there.
     bool write(uint8_t b, Undo* undo = nullptr);
@@ -77,6 +80,26 @@ private:
     bool readoutOnYellow_ = false;
     unsigned resetCount_ = 0;
     Undo* recording_ = nullptr; // the undo record of the write under way
+};
+
+// What the rest of the program knows of the maze (devices/common/DeviceTraits.h).
+struct MazeDevice {
+    using Model = MazeModel;
+    static constexpr int kPort = 0x04;
+    static constexpr const char* kSettingsSection = "Maze";
+    static constexpr bool kSettingsWithSize = false;
+    static PortWrite write(Model& m, uint8_t byte, Model::Undo* undo) { return {!m.write(byte, undo), false}; }
+    static void describe(const Model& m, std::string& out) {
+        out = "SNAKE " + std::to_string(m.snakeX) + " " + std::to_string(m.snakeY);
+    }
+    // The head's x and y.
+    static constexpr LabKey kLabKey{"snake", LabValueKind::TwoBytes, 3};
+    static std::string labDifference(const Model& m, const LabValue& v, bool written) {
+        if (m.snakeX == v.numbers[0] && m.snakeY == v.numbers[1]) return {};
+        const std::string expected = ", expected " + std::to_string(v.numbers[0]) + " " + std::to_string(v.numbers[1]);
+        if (!written) return "snake was never written" + expected;
+        return "snake is at " + std::to_string(m.snakeX) + " " + std::to_string(m.snakeY) + expected;
+    }
 };
 
 } // namespace ferrule

@@ -129,14 +129,7 @@ MemoryWindow::MemoryWindow(const Machine& machine, const SourceMap* sourceMap, Q
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
     panel->setAutoFillBackground(true);
-    {
-        // The panel keeps the system's button-face look, not the grid's white.
-        const QPalette system = QApplication::palette();
-        QPalette panelPalette = panel->palette();
-        panelPalette.setColor(QPalette::Window, system.color(QPalette::Button));
-        panelPalette.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
-        panel->setPalette(panelPalette);
-    }
+    colourPanel();
     const QFont buttonFont = CourierFont(13);
     auto button = [&](const char* name, const char* caption, QRect r) {
         auto* b = new QRadioButton(QString::fromLatin1(caption), panel);
@@ -193,6 +186,17 @@ void MemoryWindow::setZoom(int percent) {
 
 // The frame's place and the outer size both ways, so that saving and applying never drift by the
 // frame. Until the first showing has fitted the client into the outer size, the size is the outer one.
+void MemoryWindow::colourPanel() {
+    // The panel keeps the application's button-face look (the colour theme's), not the grid's white.
+    const QPalette system = QApplication::palette();
+    QPalette panelPalette = panel->palette();
+    panelPalette.setColor(QPalette::Window, system.color(QPalette::Button));
+    panelPalette.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
+    panel->setPalette(panelPalette);
+}
+
+void MemoryWindow::setSurround(Surround) { colourPanel(); }
+
 WindowBounds MemoryWindow::currentBounds() const {
     const QSize extra = fit_.done() ? FrameExtra(this) : QSize(0, 0);
     return {static_cast<int16_t>(y()), static_cast<int16_t>(x()), static_cast<int16_t>(width() + extra.width()),

@@ -77,11 +77,14 @@ public:
     void setZoom(int percent);
     [[nodiscard]] int zoom() const { return zoom_; }
     [[nodiscard]] int panelHeight() const; // 28 pixels at 100%
+    // A colour theme: the panel on the application palette's button face again. The grid keeps
+    // its black on white in every theme.
+    void setSurround(Surround surround);
 
     [[nodiscard]] const QImage& picture() const { return grid_; }
     [[nodiscard]] int rowsRedrawn() const { return rowsRedrawn_; } // by the last refresh
 
-    QFrame* panel; // the view buttons along the bottom edge
+    QFrame* panel = nullptr; // the view buttons along the bottom edge
     QRadioButton* hexButton;
     QRadioButton* asciiButton;
     QRadioButton* sourceButton;
@@ -94,6 +97,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    void colourPanel(); // the panel on the application palette's button face, not the grid's white
     struct Shown {
         std::string text;
         CellColour colour = CellColour::Normal;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/common/DeviceTraits.h"
+
 namespace ferrule {
 
 struct PixelLine {
@@ -36,6 +38,29 @@ public:
 private:
     bool drawn_ = false;
     std::string readout_ = "00000000";
+};
+
+// What the rest of the program knows of the seven-segment displays (devices/common/DeviceTraits.h).
+struct SevenSegmentDevice {
+    using Model = SevenSegmentModel;
+    static constexpr int kPort = 0x02;
+    static constexpr const char* kSettingsSection = "SevSeg";
+    static constexpr bool kSettingsWithSize = false;
+    static PortWrite write(Model& m, uint8_t byte, Model::Undo* undo) {
+        m.write(byte, undo);
+        return {};
+    }
+    static void describe(const Model& m, std::string& out) {
+        out = "SEVSEG " + DeviceHex2(m.leftPattern) + " " + DeviceHex2(m.rightPattern);
+    }
+    // The left and the right pattern.
+    static constexpr LabKey kLabKey{"sevseg", LabValueKind::TwoBytes, 2};
+    static std::string labDifference(const Model& m, const LabValue& v, bool written) {
+        if (m.leftPattern == v.numbers[0] && m.rightPattern == v.numbers[1]) return {};
+        const std::string expected = ", expected " + DeviceHex2(v.numbers[0]) + " " + DeviceHex2(v.numbers[1]);
+        if (!written) return "sevseg was never written" + expected;
+        return "sevseg shows " + DeviceHex2(m.leftPattern) + " " + DeviceHex2(m.rightPattern) + expected;
+    }
 };
 
 } // namespace ferrule

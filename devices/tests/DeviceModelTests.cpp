@@ -441,13 +441,14 @@ TEST(DeviceModelTable, EachDeviceHasItsRowPortAndSection) {
         int port;
         const char* section;
         const char* described; // the batch tool's line for a fresh bank; null: none
+        const char* labKey;    // its key in a lab case's [case.expect]; null: none
     };
-    const std::array<Expected, kDeviceCount> expected{{{DeviceId::Vdu, 0, "Vdu", nullptr},
-                                                       {DeviceId::TrafficLights, 1, "TLight", "LIGHTS 00"},
-                                                       {DeviceId::SevenSegment, 2, "SevSeg", "SEVSEG 00 00"},
-                                                       {DeviceId::Stepper, 5, "Stepper", "STEPPER 1"},
-                                                       {DeviceId::Maze, 4, "Maze", "SNAKE 20 20"},
-                                                       {DeviceId::Heater, 3, "Heat", "HEATER OFF 0.00"}}};
+    const std::array<Expected, kDeviceCount> expected{{{DeviceId::Vdu, 0, "Vdu", nullptr, nullptr},
+                                                       {DeviceId::TrafficLights, 1, "TLight", "LIGHTS 00", "lights"},
+                                                       {DeviceId::SevenSegment, 2, "SevSeg", "SEVSEG 00 00", "sevseg"},
+                                                       {DeviceId::Stepper, 5, "Stepper", "STEPPER 1", "stepper"},
+                                                       {DeviceId::Maze, 4, "Maze", "SNAKE 20 20", "snake"},
+                                                       {DeviceId::Heater, 3, "Heat", "HEATER OFF 0.00", "heater_on"}}};
     const DeviceBank fresh;
     std::array<int, 16> devicesOnPort{};
     for (size_t i = 0; i < kDeviceModels.size(); ++i) {
@@ -465,6 +466,14 @@ TEST(DeviceModelTable, EachDeviceHasItsRowPortAndSection) {
         EXPECT_EQ(row.read != nullptr, row.id == DeviceId::Heater); // only the thermostat answers IN
         EXPECT_STREQ(row.settingsSection, e.section);
         EXPECT_EQ(row.settingsWithSize, row.id == DeviceId::Vdu);
+        // Only the heater has a timer of its own: --heater N and a case's heater = N.
+        EXPECT_STREQ(row.tickName, row.id == DeviceId::Heater ? "heater" : nullptr);
+        EXPECT_EQ(row.tick != nullptr, row.id == DeviceId::Heater);
+        ASSERT_EQ(row.labKey.name != nullptr, e.labKey != nullptr);
+        if (e.labKey) {
+            EXPECT_STREQ(row.labKey.name, e.labKey);
+        }
+        EXPECT_EQ(row.labDifference != nullptr, e.labKey != nullptr);
         ASSERT_EQ(row.describe != nullptr, e.described != nullptr);
         if (row.describe) {
             std::string line = "stale";
@@ -510,9 +519,9 @@ TEST(DeviceModelTable, EachRowDrivesAndDescribesItsOwnModel) {
     // IN 03 reads the thermostat: 1 from the set point up.
     DeviceBank bank;
     const DeviceModelRow& heater = DeviceModel(DeviceId::Heater);
-    bank.heater.temperature = 21.99;
+    bank.model<HeaterModel>().temperature = 21.99;
     EXPECT_EQ(heater.read(bank), 0);
-    bank.heater.temperature = HeaterModel::kSetPoint;
+    bank.model<HeaterModel>().temperature = HeaterModel::kSetPoint;
     EXPECT_EQ(heater.read(bank), 1);
 }
 

@@ -145,4 +145,31 @@ TEST(DeviceUndo, MazeUndoneWritesLeaveNoTrace) {
     }
 }
 
+// The lab checks restart one bank for every case: each model is then as a new one, and the same
+// writes take both the same way (the maze also across the compactions of its trail).
+TEST(DeviceBank, ARestartedBankIsAsNew) {
+    const std::vector<uint8_t> walk = RandomWalk(5, 14000);
+    const std::vector<uint8_t> again = RandomWalk(6, 7000);
+    DeviceBank used;
+    for (uint8_t b : walk) (void)DeviceOnPort(4)->write(used, b, nullptr);
+    for (int port : {1, 2, 3, 5}) (void)DeviceOnPort(port)->write(used, 0x83, nullptr);
+    for (int i = 0; i < 30; ++i) DeviceModel(DeviceId::Heater).tick(used);
+    used.restart();
+    DeviceBank fresh;
+    const auto same = [&](const char* when) {
+        EXPECT_EQ(Describe(used.model<TrafficLightsModel>()), Describe(fresh.model<TrafficLightsModel>())) << when;
+        EXPECT_EQ(Describe(used.model<SevenSegmentModel>()), Describe(fresh.model<SevenSegmentModel>())) << when;
+        EXPECT_EQ(Describe(used.model<HeaterModel>()), Describe(fresh.model<HeaterModel>())) << when;
+        EXPECT_EQ(Describe(used.model<StepperModel>()), Describe(fresh.model<StepperModel>())) << when;
+        EXPECT_EQ(Describe(used.model<MazeModel>()), Describe(fresh.model<MazeModel>())) << when;
+        EXPECT_EQ(used.model<MazeModel>().trail(), fresh.model<MazeModel>().trail()) << when;
+    };
+    same("restarted");
+    for (DeviceBank* bank : {&used, &fresh}) {
+        for (uint8_t b : again) (void)DeviceOnPort(4)->write(*bank, b, nullptr);
+        (void)DeviceOnPort(2)->write(*bank, 0xFB, nullptr);
+    }
+    same("written again");
+}
+
 } // namespace

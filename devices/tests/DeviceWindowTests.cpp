@@ -103,8 +103,8 @@ void DeviceWindowTests::windowTableFollowsTheModelTable() {
         QCOMPARE(row.id, kDeviceModels[i].id); // one row per device, in the order of DeviceId
         QCOMPARE(static_cast<size_t>(row.id), i);
         QCOMPARE(&DeviceWindowOf(row.id), &row);
-        QVERIFY(row.slot >= 0 && row.slot < kDeviceCount);
-        places.insert(row.slot);
+        QVERIFY(row.place >= 0 && row.place < kDeviceCount);
+        places.insert(row.place);
         buttons.insert(row.buttonName);
         menus.insert(row.menuName);
         QVERIFY(row.create != nullptr && row.paintButton != nullptr);
@@ -113,12 +113,12 @@ void DeviceWindowTests::windowTableFollowsTheModelTable() {
     QCOMPARE(buttons.size(), size_t(kDeviceCount));
     QCOMPARE(menus.size(), size_t(kDeviceCount));
     // Today's order of the buttons and View menu items.
-    QCOMPARE(DeviceWindowOf(D::Vdu).slot, 0);
-    QCOMPARE(DeviceWindowOf(D::TrafficLights).slot, 1);
-    QCOMPARE(DeviceWindowOf(D::SevenSegment).slot, 2);
-    QCOMPARE(DeviceWindowOf(D::Heater).slot, 3);
-    QCOMPARE(DeviceWindowOf(D::Maze).slot, 4);
-    QCOMPARE(DeviceWindowOf(D::Stepper).slot, 5);
+    QCOMPARE(DeviceWindowOf(D::Vdu).place, 0);
+    QCOMPARE(DeviceWindowOf(D::TrafficLights).place, 1);
+    QCOMPARE(DeviceWindowOf(D::SevenSegment).place, 2);
+    QCOMPARE(DeviceWindowOf(D::Heater).place, 3);
+    QCOMPARE(DeviceWindowOf(D::Maze).place, 4);
+    QCOMPARE(DeviceWindowOf(D::Stepper).place, 5);
     // Each row's factory makes the window the manager shows for that device.
     Fixture f;
     for (const DeviceWindowRow& row : kDeviceWindows) {
@@ -354,7 +354,7 @@ void DeviceWindowTests::aMinimizedWindowComesBackWhenAskedFor() {
 
 void DeviceWindowTests::closeBoxHidesAndKeepsThePicture() {
     Fixture f;
-    f.runner.devices().trafficLights.write(0x84);
+    f.runner.devices().model<TrafficLightsModel>().write(0x84);
     f.pw->showPeripheral(D::TrafficLights);
     f.pw->modelChanged(DeviceId::TrafficLights);
     auto* lights = f.pw->deviceAs<TrafficLightsWindow>(DeviceId::TrafficLights);

@@ -42,7 +42,7 @@ void SaveButtonPictures(const QString& dir) {
             row.paintButton(p);
         }
         QPainter p(&strip);
-        p.drawPixmap(16 * row.slot, 0, picture);
+        p.drawPixmap(16 * row.place, 0, picture);
     }
     strip.save(QDir(dir).filePath(QStringLiteral("buttons.png")));
 }
@@ -102,20 +102,20 @@ int main(int argc, char** argv) {
     };
 
     show(DeviceId::TrafficLights, "tlight-rest");
-    dev.trafficLights.write(0x84);
+    dev.model<TrafficLightsModel>().write(0x84);
     changed(DeviceId::TrafficLights);
     show(DeviceId::TrafficLights, "tlight-84");
 
     show(DeviceId::SevenSegment, "sevseg-rest");
-    dev.sevenSegment.write(0xB6); // 2 on the left
+    dev.model<SevenSegmentModel>().write(0xB6); // 2 on the left
     changed(DeviceId::SevenSegment);
-    dev.sevenSegment.write(0xDF); // 9 on the right
+    dev.model<SevenSegmentModel>().write(0xDF); // 9 on the right
     changed(DeviceId::SevenSegment);
     show(DeviceId::SevenSegment, "sevseg-29");
 
     auto* heater = windows.deviceAs<HeaterWindow>(DeviceId::Heater);
     heater->timer->stop();
-    dev.heater.write(0x80);
+    dev.model<HeaterModel>().write(0x80);
     changed(DeviceId::Heater);
     for (int i = 0; i < 32; ++i) heater->tick();
     show(DeviceId::Heater, "heater-22");
@@ -123,15 +123,15 @@ int main(int argc, char** argv) {
     // Down the first corridor, right under the wall at y 80, up to the top and on to the right.
     for (int b : {0x4F, 0x4F, 0x4F, 0x4F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x8F, 0x8F, 0x8F, 0x8F, 0x85,
                   0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x46}) {
-        if (!dev.maze.write(static_cast<uint8_t>(b))) break;
+        if (!dev.model<MazeModel>().write(static_cast<uint8_t>(b))) break;
         changed(DeviceId::Maze);
     }
     show(DeviceId::Maze, "maze-walk");
 
     show(DeviceId::Stepper, "stepper-rest");
-    dev.stepper.write(0x03);
+    dev.model<StepperModel>().write(0x03);
     changed(DeviceId::Stepper);
-    dev.stepper.write(0x92);
+    dev.model<StepperModel>().write(0x92);
     changed(DeviceId::Stepper);
     show(DeviceId::Stepper, "stepper-92");
 

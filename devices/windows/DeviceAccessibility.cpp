@@ -36,11 +36,11 @@ QString DescribeDevice(DeviceId id, const DeviceContext& context) {
     const DeviceBank& bank = context.devices;
     switch (id) {
     case DeviceId::Vdu: return ScreenText(context.machine);
-    case DeviceId::TrafficLights: return Text(describe(bank.trafficLights));
-    case DeviceId::SevenSegment: return Text(describe(bank.sevenSegment));
-    case DeviceId::Stepper: return Text(describe(bank.stepper));
-    case DeviceId::Maze: return Text(describe(bank.maze));
-    case DeviceId::Heater: return Text(describe(bank.heater));
+    case DeviceId::TrafficLights: return Text(describe(bank.model<TrafficLightsModel>()));
+    case DeviceId::SevenSegment: return Text(describe(bank.model<SevenSegmentModel>()));
+    case DeviceId::Stepper: return Text(describe(bank.model<StepperModel>()));
+    case DeviceId::Maze: return Text(describe(bank.model<MazeModel>()));
+    case DeviceId::Heater: return Text(describe(bank.model<HeaterModel>()));
     }
     return {};
 }
@@ -64,10 +64,21 @@ void DescribeWindows(DeviceWindows& windows, const DeviceContext& context) {
         if (QWidget* w = windows.window(row.id))
             SetAccessibleDescriber(
                 w, [id = row.id, context] { return DescribeDevice(id, context); }, row.id == DeviceId::Vdu);
-    if (MemoryWindow* memory = windows.memory())
+    if (MemoryWindow* memory = windows.memory()) {
         SetAccessibleDescriber(
             memory, [memory, context] { return DescribeMemory(context.machine, context.sourceMap, memory->view()); },
             true);
+        // The grid as a table: 16 rows (00, 10, .. F0) of 16 columns (0 .. F), each cell as shown.
+        SetAccessibleGrid(
+            memory, {16, 16,
+                     [memory, context](int row, int column) {
+                         return QString::fromLatin1(MemoryWindow::CellText(context.machine, context.sourceMap,
+                                                                           16 * row + column, memory->view()))
+                             .trimmed();
+                     },
+                     [](int row) { return QStringLiteral("%1").arg(16 * row, 2, 16, QLatin1Char('0')).toUpper(); },
+                     [](int column) { return QString::number(column, 16).toUpper(); }});
+    }
 }
 
 } // namespace ferrule

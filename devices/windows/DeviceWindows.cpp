@@ -18,33 +18,77 @@
 namespace ferrule {
 
 const std::array<DeviceWindowRow, kDeviceCount> kDeviceWindows{{
-    {DeviceId::Vdu, VduWindow::kCaption, VduWindow::kHelpTopic, "GlyphShowVdu", "SHOW VDU SCREEN",
-     &VduWindow::paintButtonPicture, "MenuViewVDU", "&VDU", 0,
-     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* { return new VduWindow(c.machine, parent); }},
-    {DeviceId::TrafficLights, TrafficLightsWindow::kCaption, TrafficLightsWindow::kHelpTopic, "GlyphShowTlight",
-     "SHOW TRAFFIC LIGHTS", &TrafficLightsWindow::paintButtonPicture, "MenuViewTrafficLights", "&Traffic Lights", 1,
-     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
-         return new TrafficLightsWindow(c.devices.trafficLights, parent);
+    {.id = DeviceId::Vdu,
+     .caption = VduWindow::kCaption,
+     .helpTopic = VduWindow::kHelpTopic,
+     .buttonName = "GlyphShowVdu",
+     .buttonHint = "SHOW VDU SCREEN",
+     .paintButton = &VduWindow::paintButtonPicture,
+     .menuName = "MenuViewVDU",
+     .menuCaption = "&VDU",
+     .place = 0,
+     .create = [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new VduWindow(c.machine, parent);
      }},
-    {DeviceId::SevenSegment, SevenSegmentWindow::kCaption, SevenSegmentWindow::kHelpTopic, "GlyphShowSevSeg",
-     "SHOW SEVEN SEGMENT DISPLAYS", &SevenSegmentWindow::paintButtonPicture, "MenuViewSevenSegmentDisplays",
-     "Seven Segment &Displays", 2,
-     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
-         return new SevenSegmentWindow(c.devices.sevenSegment, parent);
+    {.id = DeviceId::TrafficLights,
+     .caption = TrafficLightsWindow::kCaption,
+     .helpTopic = TrafficLightsWindow::kHelpTopic,
+     .buttonName = "GlyphShowTlight",
+     .buttonHint = "SHOW TRAFFIC LIGHTS",
+     .paintButton = &TrafficLightsWindow::paintButtonPicture,
+     .menuName = "MenuViewTrafficLights",
+     .menuCaption = "&Traffic Lights",
+     .place = 1,
+     .create = [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new TrafficLightsWindow(c.devices.model<TrafficLightsModel>(), parent);
      }},
-    {DeviceId::Stepper, StepperWindow::kCaption, StepperWindow::kHelpTopic, "GlyphShowStepperMotor",
-     "SHOW STEPPER MOTOR", &StepperWindow::paintButtonPicture, "MenuViewStepperMotor", "&Stepper Motor", 5,
-     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
-         return new StepperWindow(c.devices.stepper, parent);
+    {.id = DeviceId::SevenSegment,
+     .caption = SevenSegmentWindow::kCaption,
+     .helpTopic = SevenSegmentWindow::kHelpTopic,
+     .buttonName = "GlyphShowSevSeg",
+     .buttonHint = "SHOW SEVEN SEGMENT DISPLAYS",
+     .paintButton = &SevenSegmentWindow::paintButtonPicture,
+     .menuName = "MenuViewSevenSegmentDisplays",
+     .menuCaption = "Seven Segment &Displays",
+     .place = 2,
+     .create = [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new SevenSegmentWindow(c.devices.model<SevenSegmentModel>(), parent);
      }},
-    {DeviceId::Maze, MazeWindow::kCaption, MazeWindow::kHelpTopic, "GlyphShowMaze", "SHOW MAZE",
-     &MazeWindow::paintButtonPicture, "MenuViewMaze", "&Maze", 4,
-     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* { return new MazeWindow(c.devices.maze, parent); }},
-    {DeviceId::Heater, HeaterWindow::kCaption, HeaterWindow::kHelpTopic, "GlyphShowHeater",
-     "SHOW HEATER AND THERMOSTAT", &HeaterWindow::paintButtonPicture, "MenuViewHeaterandThermostat",
-     "&Heater and Thermostat", 3,
-     [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
-         return new HeaterWindow(c.devices.heater, parent);
+    {.id = DeviceId::Stepper,
+     .caption = StepperWindow::kCaption,
+     .helpTopic = StepperWindow::kHelpTopic,
+     .buttonName = "GlyphShowStepperMotor",
+     .buttonHint = "SHOW STEPPER MOTOR",
+     .paintButton = &StepperWindow::paintButtonPicture,
+     .menuName = "MenuViewStepperMotor",
+     .menuCaption = "&Stepper Motor",
+     .place = 5,
+     .create = [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new StepperWindow(c.devices.model<StepperModel>(), parent);
+     }},
+    {.id = DeviceId::Maze,
+     .caption = MazeWindow::kCaption,
+     .helpTopic = MazeWindow::kHelpTopic,
+     .buttonName = "GlyphShowMaze",
+     .buttonHint = "SHOW MAZE",
+     .paintButton = &MazeWindow::paintButtonPicture,
+     .menuName = "MenuViewMaze",
+     .menuCaption = "&Maze",
+     .place = 4,
+     .create = [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new MazeWindow(c.devices.model<MazeModel>(), parent);
+     }},
+    {.id = DeviceId::Heater,
+     .caption = HeaterWindow::kCaption,
+     .helpTopic = HeaterWindow::kHelpTopic,
+     .buttonName = "GlyphShowHeater",
+     .buttonHint = "SHOW HEATER AND THERMOSTAT",
+     .paintButton = &HeaterWindow::paintButtonPicture,
+     .menuName = "MenuViewHeaterandThermostat",
+     .menuCaption = "&Heater and Thermostat",
+     .place = 3,
+     .create = [](const DeviceContext& c, QWidget* parent) -> DeviceWindow* {
+         return new HeaterWindow(c.devices.model<HeaterModel>(), parent);
      }},
 }};
 
@@ -158,6 +202,12 @@ void DeviceWindows::setZoom(int percent) {
     if (d->memory) d->memory->setZoom(percent);
     for (DeviceWindow* w : d->devices)
         if (w) w->setZoom(percent);
+}
+
+void DeviceWindows::setSurround(Surround surround) {
+    if (d->memory) d->memory->setSurround(surround);
+    for (DeviceWindow* w : d->devices)
+        if (w) w->setSurround(surround);
 }
 
 KeyboardWindow* DeviceWindows::keyboard() const { return d->keyboard; }

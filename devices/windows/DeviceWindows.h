@@ -1,7 +1,9 @@
 #pragma once
 // The device windows' table, and the windows themselves: the keyboard window, the RAM window and one
 // window per device, created from the table. showPeripheral is the only way a device window or the
-// RAM window is shown. Adding a device means its folder, a row here and a row in the model table.
+// RAM window is shown. Adding a device means its folder (model and window), a row in the model list
+// (devices/DeviceModels.h), a row in kDeviceWindows (devices/windows/DeviceWindows.cpp), its help
+// topic and its tests.
 
 #include <QString>
 #include <array>
@@ -23,6 +25,7 @@ class KeyboardWindow;
 class Machine;
 class MemoryWindow;
 enum class MemoryView;
+enum class Surround;
 
 // What a device window is made from: the devices' models and the machine (the VDU shows its RAM).
 struct DeviceContext {
@@ -40,7 +43,7 @@ struct DeviceWindowRow {
     void (*paintButton)(QPainter& p); // the button's 16 by 16 picture
     const char* menuName;             // its item in the "&View" menu
     const char* menuCaption;
-    int slot; // its place among the picture buttons (after the three file buttons) and in the menu
+    int place; // its place among the picture buttons (after the three file buttons) and in the menu
     DeviceWindow* (*create)(const DeviceContext& context, QWidget* parent);
 };
 
@@ -97,6 +100,8 @@ public:
     void setMemoryView(MemoryView view);               // Alt+X, Alt+Y, Alt+Z
     // Every window's layout, fonts and pictures at a zoom percent (100: their own layouts).
     void setZoom(int percent);
+    // The colours around every device window's picture (devices/common/DeviceWindow.h).
+    void setSurround(Surround surround);
 
     [[nodiscard]] KeyboardWindow* keyboard() const;
     [[nodiscard]] MemoryWindow* memory() const;

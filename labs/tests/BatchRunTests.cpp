@@ -58,7 +58,7 @@ Ended RunOn(const SourceFile& src, const BatchRunOptions& options, BatchTrace* t
     Runner r;
     EXPECT_TRUE(r.assemble(src.bytes, src.length)) << r.statusText();
     const BatchRunResult result = RunBatch(r, options, trace);
-    return {result, r.machine().registers(), r.devices().heater.temperature};
+    return {result, r.machine().registers(), r.devices().model<HeaterModel>().temperature};
 }
 
 // An interrupt handler counting in DL, the heater switched on, keys read until Esc.
@@ -68,7 +68,7 @@ const SourceFile kBusy = Source({"\tJMP START", "\tDB 50", "START:\tSTI", "\tMOV
 TEST(BatchRun, TracedAndStretchedRunsEndAlike) {
     BatchRunOptions o;
     o.timerPeriod = 7;
-    o.heaterPeriod = 5;
+    o.deviceTicks = {{DeviceId::Heater, 5}};
     o.keys = {'a', 'b', 'c', 'd', 27};
     CountingTrace trace;
     const Ended traced = RunOn(kBusy, o, &trace);

@@ -175,4 +175,38 @@ TEST(CheckProgram, EachCaseStartsOnAFreshMachine) {
     EXPECT_TRUE(r[1].passed) << r[1].message;
 }
 
+TEST(CheckProgram, OneRunnerForEverySourceAndCaseEndsAsRunnersOfTheirOwn) {
+    // A key 'E' makes the program fault at once; any other writes three devices and RAM, then halts.
+    const SourceFile src =
+        Program({"\tIN 00", "\tCMP AL,45", "\tJZ E", "\tMOV AL,84", "\tOUT 01", "\tMOV AL,4A", "\tOUT 04",
+                 "\tMOV AL,80", "\tOUT 03", "\tMOV [40],AL", "\tHALT", "E:\tPOP AL", "\tEND"});
+    const Lab lab = ValidLab("title = \"t\"\n"
+                             "[[case]]\nname = \"writes\"\nkeys = 'x'\n[case.expect]\nstatus = \"halted\"\n"
+                             "lights = 0x84\nheater_on = true\nsnake = [20, 30]\nram = { \"40\" = [0x80] }\n"
+                             "[[case]]\nname = \"faults\"\nkeys = 'E'\n[case.expect]\nstatus = \"error\"\n"
+                             "[[case]]\nname = \"fresh\"\nkeys = 'E'\nsteps = 1\n[case.expect]\n"
+                             "status = \"step-limit\"\nlights = 0\nheater_on = false\nsnake = [20, 20]\n"
+                             "ram = { \"40\" = [0] }\nregisters = { AL = 0x45, SP = 0xBF }\n"
+                             "[[case]]\nname = \"wrong\"\nkeys = 'x'\n[case.expect]\nlights = 0x85\nstepper = 3\n");
+    std::vector<CaseResult> alone;
+    for (const LabCase& c : lab.cases) alone.push_back(CheckCase(c, src));
+    ASSERT_EQ(alone.size(), 4u);
+    EXPECT_TRUE(alone[0].passed && alone[1].passed && alone[2].passed) << alone[0].message << alone[2].message;
+    EXPECT_EQ(alone[3].message, "lights are 84, expected 85");
+
+    Runner runner;
+    const auto same = [&](const std::vector<CaseResult>& got) {
+        ASSERT_EQ(got.size(), alone.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].passed, alone[i].passed) << i;
+            EXPECT_EQ(got[i].message, alone[i].message) << i;
+        }
+    };
+    same(CheckProgram(lab, src, "a.asm", runner));
+    const std::vector<CaseResult> broken = CheckProgram(lab, Program({"\tFOO"}), "b.asm", runner);
+    ASSERT_EQ(broken.size(), 4u);
+    EXPECT_FALSE(broken[0].passed);
+    same(CheckProgram(lab, src, "c.asm", runner)); // after a failed assembly too
+}
+
 } // namespace

@@ -53,7 +53,7 @@ TEST(LabFile, ReadsEveryValue) {
     EXPECT_EQ(c.name, "counts to ten and halts");
     EXPECT_EQ(c.run.keys, (std::vector<uint8_t>{'H', 'I', 13, 0x41}));
     EXPECT_EQ(c.run.timerPeriod, 3u);
-    EXPECT_EQ(c.run.heaterPeriod, 4u);
+    EXPECT_EQ(c.run.deviceTicks, (std::vector<DeviceTickPeriod>{{DeviceId::Heater, 4}}));
     EXPECT_EQ(c.run.stepLimit, 5000u);
     EXPECT_TRUE(c.hidden);
     const Expectation& e = c.expect;
@@ -77,11 +77,17 @@ TEST(LabFile, ReadsEveryValue) {
     EXPECT_EQ(e.out[0].bytes, (std::vector<uint8_t>{0x84, 0x88}));
     EXPECT_EQ(e.out[1].at, 0x0F);
     EXPECT_TRUE(e.out[1].bytes.empty()); // no OUT 0F at all
-    EXPECT_EQ(e.lights, 0x84);
-    EXPECT_EQ(e.sevseg, (std::array<uint8_t, 2>{0xFA, 0x0B}));
-    EXPECT_EQ(e.snake, (std::array<int, 2>{20, 21}));
-    EXPECT_EQ(e.stepper, 12);
-    EXPECT_EQ(e.heaterOn, false);
+    // The devices' keys in their check order: the snake before the stepper, unlike the device list.
+    const std::vector<std::pair<DeviceId, LabValue>> devices{{DeviceId::TrafficLights, {{0x84, 0}, false}},
+                                                             {DeviceId::SevenSegment, {{0xFA, 0x0B}, false}},
+                                                             {DeviceId::Maze, {{20, 21}, false}},
+                                                             {DeviceId::Stepper, {{12, 0}, false}},
+                                                             {DeviceId::Heater, {{0, 0}, false}}};
+    ASSERT_EQ(e.devices.size(), devices.size());
+    for (size_t i = 0; i < devices.size(); ++i) {
+        EXPECT_EQ(e.devices[i].device, devices[i].first) << i;
+        EXPECT_EQ(e.devices[i].value, devices[i].second) << i;
+    }
     EXPECT_EQ(e.maxSteps, 200u);
     // The second case takes the lab's step limit and expects nothing.
     const LabCase& plain = lab.cases[1];
@@ -90,6 +96,7 @@ TEST(LabFile, ReadsEveryValue) {
     EXPECT_FALSE(plain.hidden);
     EXPECT_FALSE(plain.expect.status || plain.expect.vdu || plain.expect.maxSteps);
     EXPECT_TRUE(plain.expect.ram.empty());
+    EXPECT_TRUE(plain.expect.devices.empty());
 }
 
 TEST(LabFile, StepLimitDefaultsToTenThousandAndTextIsLatin1) {

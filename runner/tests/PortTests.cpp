@@ -67,11 +67,11 @@ TEST(Ports, UnmappedAndFaultyPortsTouchNoDevice) {
         t.Step();
         for (const auto& e : t.display.events)
             EXPECT_TRUE(e == "stopped" || e == "page" || e == "list") << e; // only the error stop's
-        EXPECT_FALSE(t.devices.trafficLights.written());
-        EXPECT_FALSE(t.devices.sevenSegment.drawn());
-        EXPECT_EQ(t.devices.maze.lastWalk().size(), 0u);
-        EXPECT_FALSE(t.devices.stepper.written());
-        EXPECT_EQ(t.devices.heater.onOffText(), "");
+        EXPECT_FALSE(t.devices.model<TrafficLightsModel>().written());
+        EXPECT_FALSE(t.devices.model<SevenSegmentModel>().drawn());
+        EXPECT_EQ(t.devices.model<MazeModel>().lastWalk().size(), 0u);
+        EXPECT_FALSE(t.devices.model<StepperModel>().written());
+        EXPECT_EQ(t.devices.model<HeaterModel>().onOffText(), "");
     }
 }
 
@@ -79,7 +79,7 @@ TEST(Ports, In03ReadsTheThermostatWithoutFlags) {
     for (double temperature : {0.0, 21.99, 22.0, 40.0}) {
         RunnerUnderTest t;
         t.Poke(0, {0xF0, 0x03});
-        t.devices.heater.temperature = temperature;
+        t.devices.model<HeaterModel>().temperature = temperature;
         t.SetRegs(0x55, 0, I | Z);
         t.Step();
         EXPECT_EQ(t.m.reg(AL), temperature >= 22.0 ? 1 : 0) << temperature;
@@ -104,9 +104,10 @@ TEST(Ports, OutShowsTheWindowThenUpdatesTheDeviceThenRedraws) {
         // The window is shown before the model changes and redrawn after it.
         bool modelChangedBeforeRedraw = false;
         t.display.onDeviceChanged = [&] {
-            modelChangedBeforeRedraw = t.devices.trafficLights.written() || t.devices.sevenSegment.drawn() ||
-                                       t.devices.heater.heaterOn || !t.devices.maze.lastWalk().empty() ||
-                                       t.devices.stepper.written();
+            modelChangedBeforeRedraw =
+                t.devices.model<TrafficLightsModel>().written() || t.devices.model<SevenSegmentModel>().drawn() ||
+                t.devices.model<HeaterModel>().heaterOn || !t.devices.model<MazeModel>().lastWalk().empty() ||
+                t.devices.model<StepperModel>().written();
         };
         t.Step();
         EXPECT_EQ(t.display.events, (std::vector<std::string>{RecordingDisplay::ShowEvent(c.device),
@@ -126,21 +127,21 @@ TEST(Ports, EachDeviceGetsTheLowByteOfAl) {
     t.Poke(0, {0xF1, 0x01, 0xF1, 0x02, 0xF1, 0x03, 0xF1, 0x04, 0xF1, 0x05});
     t.SetRegs(S(0x84), 0, 0);
     t.Step();
-    EXPECT_EQ(t.devices.trafficLights.lastByte(), 0x84);
-    EXPECT_EQ(t.devices.trafficLights.readout(), "10000100");
+    EXPECT_EQ(t.devices.model<TrafficLightsModel>().lastByte(), 0x84);
+    EXPECT_EQ(t.devices.model<TrafficLightsModel>().readout(), "10000100");
     t.m.loadRegister(AL, S(0x0B));
     t.Step();
-    EXPECT_EQ(t.devices.sevenSegment.rightPattern, 0x0B);
+    EXPECT_EQ(t.devices.model<SevenSegmentModel>().rightPattern, 0x0B);
     t.m.loadRegister(AL, S(0x80));
     t.Step();
-    EXPECT_TRUE(t.devices.heater.heaterOn);
+    EXPECT_TRUE(t.devices.model<HeaterModel>().heaterOn);
     t.m.loadRegister(AL, S(0x4A));
     t.Step();
-    EXPECT_EQ(t.devices.maze.snakeY, 30);
+    EXPECT_EQ(t.devices.model<MazeModel>().snakeY, 30);
     t.m.loadRegister(AL, S(0xF3));
     t.Step();
-    EXPECT_EQ(t.devices.stepper.rotorState, 3);
-    EXPECT_EQ(t.devices.stepper.lastByte(), 0xF3);
+    EXPECT_EQ(t.devices.model<StepperModel>().rotorState, 3);
+    EXPECT_EQ(t.devices.model<StepperModel>().lastByte(), 0xF3);
     EXPECT_EQ(t.display.count("beep"), 0);
     EXPECT_TRUE(t.m.noError());
 }
@@ -148,12 +149,12 @@ TEST(Ports, EachDeviceGetsTheLowByteOfAl) {
 TEST(Ports, SnakeAtTheEdgeEndsTheRunWithoutAStopRun) {
     RunnerUnderTest t;
     t.Poke(0x10, {0xF1, 0x04});
-    t.devices.maze.snakeY = 9;
+    t.devices.model<MazeModel>().snakeY = 9;
     t.SetRegs(S(0x85), 0x10, 0);
     t.m.setRunning(true);
     EXPECT_EQ(t.Step(), StepResult::Stopped);
     EXPECT_FALSE(t.m.running());
-    EXPECT_EQ(t.devices.maze.snakeY, 7);
+    EXPECT_EQ(t.devices.model<MazeModel>().snakeY, 7);
     EXPECT_EQ(t.display.count("stopped"), 0); // the editor keeps its running look
     EXPECT_TRUE(t.m.noError());
     EXPECT_EQ(t.m.reg(IP), 0x12);
@@ -167,7 +168,7 @@ TEST(Ports, StepperBeepsForAPatternNoPositionAnswers) {
         t.SetRegs(S(al), 0, 0);
         t.Step();
         EXPECT_EQ(t.display.count("beep"), 1) << al;
-        EXPECT_EQ(t.devices.stepper.rotorState, 1);
+        EXPECT_EQ(t.devices.model<StepperModel>().rotorState, 1);
         EXPECT_TRUE(t.m.noError());
     }
 }

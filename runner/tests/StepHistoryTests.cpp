@@ -59,15 +59,18 @@ struct State {
 
 std::string Devices(const DeviceBank& d) {
     std::ostringstream s;
-    s << d.trafficLights.written() << int(d.trafficLights.lastByte()) << d.trafficLights.readout() << '|'
-      << int(d.sevenSegment.leftPattern) << ' ' << int(d.sevenSegment.rightPattern) << d.sevenSegment.drawn()
-      << d.sevenSegment.readout() << '|' << d.heater.heaterOn << d.heater.onOffText() << d.heater.readout()
-      << d.heater.temperature << '|' << d.stepper.rotorState << d.stepper.written() << int(d.stepper.lastByte())
-      << d.stepper.previousState() << '|' << d.maze.snakeX << ',' << d.maze.snakeY << d.maze.readout()
-      << d.maze.readoutOnYellow() << d.maze.resetCount() << ':';
-    for (const HeadPos& p : d.maze.trail()) s << p.x << ',' << p.y << ' ';
+    s << d.model<TrafficLightsModel>().written() << int(d.model<TrafficLightsModel>().lastByte())
+      << d.model<TrafficLightsModel>().readout() << '|' << int(d.model<SevenSegmentModel>().leftPattern) << ' '
+      << int(d.model<SevenSegmentModel>().rightPattern) << d.model<SevenSegmentModel>().drawn()
+      << d.model<SevenSegmentModel>().readout() << '|' << d.model<HeaterModel>().heaterOn
+      << d.model<HeaterModel>().onOffText() << d.model<HeaterModel>().readout() << d.model<HeaterModel>().temperature
+      << '|' << d.model<StepperModel>().rotorState << d.model<StepperModel>().written()
+      << int(d.model<StepperModel>().lastByte()) << d.model<StepperModel>().previousState() << '|'
+      << d.model<MazeModel>().snakeX << ',' << d.model<MazeModel>().snakeY << d.model<MazeModel>().readout()
+      << d.model<MazeModel>().readoutOnYellow() << d.model<MazeModel>().resetCount() << ':';
+    for (const HeadPos& p : d.model<MazeModel>().trail()) s << p.x << ',' << p.y << ' ';
     s << '/';
-    for (const HeadPos& p : d.maze.lastWalk()) s << p.x << ',' << p.y << ' ';
+    for (const HeadPos& p : d.model<MazeModel>().lastWalk()) s << p.x << ',' << p.y << ' ';
     return s.str();
 }
 
@@ -387,9 +390,9 @@ TEST(StepHistory, StretchesAndDevicesThroughTheHistory) {
     uint64_t executed = 0;
     EXPECT_EQ(t.r.run(30, executed), StepResult::Executed);
     EXPECT_EQ(t.history.size(), 30u);
-    EXPECT_EQ(t.r.devices().trafficLights.lastByte(), 10);
+    EXPECT_EQ(t.r.devices().model<TrafficLightsModel>().lastByte(), 10);
     for (int i = 0; i < 3; ++i) (void)t.r.stepBack(); // JMP, OUT, INC
-    EXPECT_EQ(t.r.devices().trafficLights.lastByte(), 9);
+    EXPECT_EQ(t.r.devices().model<TrafficLightsModel>().lastByte(), 9);
     EXPECT_EQ(t.display.restoredDevices, std::vector<DeviceId>{DeviceId::TrafficLights});
     // Without a history nothing is kept and nothing is taken back.
     Runner plain;

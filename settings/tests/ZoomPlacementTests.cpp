@@ -127,5 +127,41 @@ TEST(ZoomPlacement, ScalingAboutTheMainWindowsCornerKeepsTheCornerAndScalesTheDi
     EXPECT_NEAR(p.top, 333, 2);
 }
 
+// Places read at start-up: saved at one zoom, shown at the step the screen allows, then inside the
+// screen each lies most on.
+TEST(ZoomPlacement, PlacesReadAtStartUpAreScaledToTheZoomReachedAndKeptInside) {
+    const std::vector<WindowPlace> screens = {{0, 0, 1920, 1080}, {0, 1920, 1280, 800}};
+    const struct {
+        WindowPlace saved;
+        int savedPercent, percent;
+        WindowPlace fitted;
+    } cases[] = {
+        // top, left, width, height; the main window's saved corner is (10, 10).
+        {{100, 700, 300, 200}, 200, 200, {100, 700, 300, 200}},   // fits: stays as saved
+        {{100, 1700, 300, 200}, 300, 300, {100, 1620, 300, 200}}, // runs off the right edge: moved in
+        {{1000, 40, 300, 200}, 300, 300, {880, 40, 300, 200}},    // off the bottom edge
+        {{-40, -90, 300, 200}, 300, 300, {0, 0, 300, 200}},       // off the top and left
+        {{0, 0, 2600, 1400}, 300, 300, {0, 0, 1920, 1080}},       // larger than the screen
+        // Saved at 300%, the zoom stops at 200%: the distances from the corner shrink by 2/3.
+        {{1510, 1810, 200, 200}, 300, 200, {880, 1210, 200, 200}}, // (1010, 1010) would run off the bottom
+        {{310, 910, 200, 200}, 300, 200, {210, 610, 200, 200}},
+        // Mostly on the second screen: kept inside it, not pulled onto the first.
+        {{700, 2800, 300, 200}, 100, 100, {600, 2800, 300, 200}},
+        // Wholly off every screen: inside the nearest.
+        {{5000, 5000, 300, 200}, 100, 100, {600, 2900, 300, 200}},
+    };
+    for (const auto& c : cases) {
+        const WindowPlace w = FittedAtStart(c.saved, 10, 10, c.savedPercent, c.percent, screens);
+        EXPECT_EQ(w.left, c.fitted.left) << c.saved.left << "," << c.saved.top << " " << c.savedPercent;
+        EXPECT_EQ(w.top, c.fitted.top) << c.saved.left << "," << c.saved.top << " " << c.savedPercent;
+        EXPECT_EQ(w.width, c.fitted.width) << c.saved.left << "," << c.saved.top;
+        EXPECT_EQ(w.height, c.fitted.height) << c.saved.left << "," << c.saved.top;
+    }
+    // Without any screen the place is only scaled.
+    const WindowPlace alone = FittedAtStart({310, 910, 5, 5}, 10, 10, 300, 150, {});
+    EXPECT_EQ(alone.left, 460);
+    EXPECT_EQ(alone.top, 160);
+}
+
 } // namespace
 } // namespace ferrule

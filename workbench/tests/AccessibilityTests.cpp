@@ -154,6 +154,25 @@ private slots:
         QAccessibleInterface* ram = QAccessible::queryAccessibleInterface(b.wb->windows.memory());
         QVERIFY(ram->textInterface());
         QCOMPARE(ram->textInterface()->text(0, 12), QStringLiteral("00: D0 00 84"));
+        // The RAM grid as a table of 16 by 16 cells, each named by its shown value, after the window's
+        // own controls among its children.
+        QAccessibleTableInterface* table = ram->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 16);
+        QCOMPARE(table->columnCount(), 16);
+        QCOMPARE(table->rowDescription(15), QStringLiteral("F0"));
+        QCOMPARE(table->columnDescription(10), QStringLiteral("A"));
+        QStringList firstRow;
+        for (int column = 0; column < 3; ++column) firstRow << table->cellAt(0, column)->text(QAccessible::Name);
+        QCOMPARE(firstRow, (QStringList{"D0", "00", "84"}));
+        QVERIFY(!table->cellAt(16, 0) && !table->cellAt(0, -1));
+        QAccessibleInterface* last = table->cellAt(15, 15);
+        QCOMPARE(last->role(), QAccessible::Cell);
+        QCOMPARE(last->parent(), ram);
+        QCOMPARE(last->tableCellInterface()->rowIndex(), 15);
+        QCOMPARE(ram->childCount(), ram->indexOfChild(last) + 1);
+        QCOMPARE(ram->child(ram->indexOfChild(last)), last);
+        QCOMPARE(table->cellAt(15, 15), last); // the same cell each time it is asked for
         QAccessibleInterface* vdu = QAccessible::queryAccessibleInterface(b.wb->windows.window(DeviceId::Vdu));
         QVERIFY(vdu->textInterface());
         QCOMPARE(vdu->textInterface()->characterCount(), 4 * 16 + 3); // four rows of 16, three line breaks

@@ -21,7 +21,6 @@ using namespace ferrule;
 namespace {
 
 const QColor kYellow(255, 255, 0);
-const char* const kRegisterNames[7] = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
 
 // What the user sees of the machine: register lines and their highlights, status line, selection.
 struct Seen {
@@ -166,7 +165,8 @@ private slots:
                 continue;
             }
             QTRY_VERIFY_WITH_TIMEOUT(!b.m().running(), 5000);
-            got << b.status() + " " + kRegisterNames[shown] + "=" + QString::fromStdString(HexByte(b.m().reg(shown)));
+            got << b.status() + " " + QString::fromLatin1(kRegisterNames[static_cast<size_t>(shown)]) + "=" +
+                       QString::fromStdString(HexByte(b.m().reg(shown)));
             if (f().breaksAt(b.m().ip()) && b.status().startsWith(" Breakpoint")) {
                 // The instruction is selected as after a Step; the run ended, so the editor is writable.
                 QVERIFY(editorWritable());

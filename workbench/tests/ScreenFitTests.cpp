@@ -46,6 +46,46 @@ QStringList CutItems(QMenu* menu) {
     return cut;
 }
 
+// The menu's enabled items with a shortcut whose drawn caption and shortcut stand closer than one and
+// a half average characters (wider than a space): the widest run of blank columns between the item's
+// first and last ink.
+QStringList CrowdedShortcuts(QMenu* menu) {
+    QStringList crowded;
+    menu->ensurePolished();
+    menu->adjustSize();
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QFontMetrics m(menu->font());
+    const QColor back = menu->palette().color(QPalette::Window);
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || a->shortcut().isEmpty()) continue;
+        const QRect row = menu->actionGeometry(a);
+        int first = -1, last = -1, widest = 0, run = 0;
+        for (int x = row.left(); x <= row.right() && x < image.width(); ++x) {
+            bool ink = false;
+            for (int y = row.top(); y <= row.bottom() && y < image.height() && !ink; ++y)
+                ink = qAbs(qGray(image.pixel(x, y)) - qGray(back.rgb())) > 96;
+            if (!ink) {
+                ++run;
+                continue;
+            }
+            if (first < 0)
+                first = x;
+            else
+                widest = std::max(widest, run);
+            last = x;
+            run = 0;
+        }
+        const int least = 3 * m.averageCharWidth() / 2;
+        if (first < 0 || widest < least)
+            crowded << QStringLiteral("%1 (%2 < %3)")
+                           .arg(QString(a->text()).remove(QLatin1Char('&')))
+                           .arg(widest)
+                           .arg(least);
+        Q_UNUSED(last);
+    }
+    return crowded;
+}
+
 } // namespace
 
 class ScreenFitTests : public QObject {
@@ -125,8 +165,83 @@ private slots:
 
         QStringList cut;
         for (QAction* a : f.menuBar()->actions())
-            if (a->menu()) cut << CutItems(a->menu());
+            if (a->menu()) cut << CutItems(a->menu()) << CrowdedShortcuts(a->menu());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // A settings file saved at 300% on a larger screen (every window right of the main window, some
+    // past this screen's edges), read on this one: the zoom stops where the main window fits, the
+    // places shrink with it about the main window's corner, every window is inside the screen as it
+    // opens (no zoom step moves it), the main window no larger than the screen, and the picture
+    // windows saved beside the main window stay clear of it.
+    void savedAt300PlacesFitAtStartUp_data() {
+        QTest::addColumn<QByteArray>("main");
+        QTest::newRow("main window that fits") << QByteArray("Top=30\nLeft=40\nWidth=900\nHeight=700\n");
+        QTest::newRow("main window larger than the screen") << QByteArray("Top=30\nLeft=40\nWidth=4000\nHeight=2400\n");
+    }
+    void savedAt300PlacesFitAtStartUp() {
+        QFETCH(QByteArray, main);
+        // Two columns right of where the main window stood at 300%, 2700 pixels wide from x=40.
+        QByteArray ini = "[MainWindow]\n" + main + "[Zoom]\nPercent=300\n[OneWindowAtATime]\nShow=0\n";
+        const char* fixed[] = {"TLight", "SevSeg", "Heat", "Stepper", "Maze"};
+        for (int i = 0; i < 5; ++i)
+            ini += QByteArray("[") + fixed[i] + "]\nTop=" + QByteArray::number(30 + (i % 3) * 730) +
+                   "\nLeft=" + QByteArray::number(2770 + (i / 3) * 640) + "\n";
+        ini += "[Vdu]\nTop=1490\nLeft=3410\nWidth=200\nHeight=100\n"
+               "[RamHexWindow]\nnormalT=2000\nnormalL=3000\nnormalW=375\nnormalH=300\n"
+               "[KeybWindow]\nTop=2300\nLeft=-500\n";
+        WriteIni(ini);
+        b.start();
+        MainWindow& f = b.form();
+        const QRect screen = Available(&f);
+        for (const DeviceWindowRow& row : kDeviceWindows) b.wb->windows.showPeripheral(row.id);
+        b.wb->windows.showPeripheral(Peripheral::Ram());
+        b.wb->windows.keyboard()->show();
+        QTest::qWait(50);
+        QVERIFY2(f.frameGeometry().width() <= screen.width() && f.frameGeometry().height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(f.frameGeometry().width()).arg(f.frameGeometry().height())));
+        QStringList outside, covering;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->inherits("QMenu")) continue;
+            const QRect g = w->frameGeometry();
+            const QString where = QStringLiteral("%1 %2,%3 %4x%5")
+                                      .arg(w->objectName())
+                                      .arg(g.x())
+                                      .arg(g.y())
+                                      .arg(g.width())
+                                      .arg(g.height());
+            if (!screen.contains(g)) outside << where;
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+        if (QByteArray(QTest::currentDataTag()) == "main window that fits")
+            for (DeviceId id : {DeviceId::TrafficLights, DeviceId::SevenSegment, DeviceId::Heater, DeviceId::Stepper,
+                                DeviceId::Maze}) {
+                const QRect g = b.wb->windows.window(id)->frameGeometry();
+                if (g.intersects(f.frameGeometry())) covering << QString::number(static_cast<int>(id));
+            }
+        QVERIFY2(covering.isEmpty(), qPrintable(covering.join(QStringLiteral(", "))));
+    }
+
+    // A file with the zoom and no places: the default places (each device window's lower right corner
+    // on the main window's at 100%) are places at 100%, so at the zoom reached the corners meet again.
+    void defaultPlacesAreScaledFrom100() {
+        WriteIni("[Zoom]\nPercent=300\n[OneWindowAtATime]\nShow=0\n");
+        b.start();
+        MainWindow& f = b.form();
+        QVERIFY(zoom().percent() > 100);
+        for (DeviceId id : {DeviceId::TrafficLights, DeviceId::Heater, DeviceId::Maze}) {
+            QWidget* w = b.wb->windows.window(id);
+            b.wb->windows.showPeripheral(id);
+            const QPoint corner = w->frameGeometry().bottomRight(), mainCorner = f.frameGeometry().bottomRight();
+            // Within the frame's share the sizes at 100% were guessed with.
+            QVERIFY2(qAbs(corner.x() - mainCorner.x()) <= 6 && qAbs(corner.y() - mainCorner.y()) <= 6,
+                     qPrintable(QStringLiteral("%1 at %2,%3, the main window's corner at %4,%5")
+                                    .arg(w->objectName())
+                                    .arg(corner.x())
+                                    .arg(corner.y())
+                                    .arg(mainCorner.x())
+                                    .arg(mainCorner.y())));
+        }
     }
 
     void gapsGrowWithTheZoom() {

@@ -93,7 +93,7 @@ size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // The snake's trail over every place of its field, row by row: the most the maze ever draws afresh.
 void fillMazeField(Bench& b) {
-    MazeModel& maze = b.runner().devices().maze;
+    MazeModel& maze = b.runner().devices().model<MazeModel>();
     maze.write(0xFF);
     const auto walk = [&](uint8_t direction, int pixels) {
         for (; pixels > 0; pixels -= 15) maze.write(static_cast<uint8_t>(direction | std::min(pixels, 15)));
@@ -288,8 +288,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
     const size_t later = HeapInUse();
     std::printf("history of %zu steps (trail %zu heads): heap %.2f MB more than empty; 30,000 steps later %+.2f MB\n",
-                f.history().size(), b.runner().devices().maze.trail().size(), (double(full) - double(empty)) / 1e6,
-                (double(later) - double(full)) / 1e6);
+                f.history().size(), b.runner().devices().model<MazeModel>().trail().size(),
+                (double(full) - double(empty)) / 1e6, (double(later) - double(full)) / 1e6);
     zoomSteps(b, "");
     return 0;
 }

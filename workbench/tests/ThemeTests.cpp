@@ -1,5 +1,6 @@
 // The colour themes: every text colour against its background (WCAG contrast), Classic as it always
-// was, the choice in the View menu and on the configuration tab, kept in the settings file.
+// was, the choice in the View menu and on the configuration tab, kept in the settings file, and the
+// device pictures drawn as ever on a background that follows the theme.
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,6 +12,10 @@
 #include <QTemporaryDir>
 
 #include "WorkbenchFixture.h"
+#include "devices/common/DeviceWindow.h"
+#include "devices/heater/HeaterWindow.h"
+#include "devices/memory/MemoryWindow.h"
+#include "devices/windows/DeviceWindows.h"
 #include "workbench/MachineView.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/Theme.h"
@@ -125,6 +130,74 @@ private slots:
         QVERIFY(QApplication::palette().color(QPalette::Base) != platform.color(QPalette::Base));
         SetTheme(Theme::Classic);
         QCOMPARE(QApplication::palette(), platform);
+    }
+
+    // Each picture window in Dark: the picture pixel for pixel as in Classic, the client area the
+    // picture leaves (the seven-segment window's bottom strip) in Dark's window colour, the heater's
+    // "  OFF" readable on the theme's button face, the RAM window's view buttons on it; back in
+    // Classic, every window pixel for pixel as before.
+    void devicePicturesKeepTheirDrawingOnTheThemesBackground() {
+        WriteIni("[Zoom]\r\nPercent=100\r\n");
+        b.start();
+        b.type({"MOV AL,0", "OUT 03", "OUT 02", "END"});
+        Bench::click(b.ui().assembleButton);
+        for (int i = 0; i < 3; ++i) Bench::click(b.ui().stepButton);
+        DeviceWindows& windows = b.wb->windows;
+        auto* heater = qobject_cast<HeaterWindow*>(windows.window(DeviceId::Heater));
+        QVERIFY(heater);
+        QCOMPARE(heater->heaterLamp->text(), QStringLiteral("  OFF"));
+        const DeviceId pictures[] = {DeviceId::TrafficLights, DeviceId::SevenSegment, DeviceId::Heater, DeviceId::Maze,
+                                     DeviceId::Stepper};
+        const auto grab = [&](DeviceId id) {
+            QWidget* w = windows.window(id);
+            w->show();
+            return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        std::map<DeviceId, QImage> classic;
+        for (DeviceId id : pictures) classic[id] = grab(id);
+        MemoryWindow* ram = windows.memory();
+        const QImage ramClassic = ram->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        ThemeChoice& choice = b.form().themeChoice();
+        choice.actions[static_cast<size_t>(Theme::Dark)]->trigger();
+        const QColor darkWindow = ThemePalette(Theme::Dark).color(QPalette::Active, QPalette::Window);
+        const QColor darkButton = ThemePalette(Theme::Dark).color(QPalette::Active, QPalette::Button);
+        int strip = 0;
+        for (DeviceId id : pictures) {
+            auto* w = qobject_cast<PictureWindow*>(windows.window(id));
+            QVERIFY(w);
+            const QImage dark = grab(id);
+            QCOMPARE(dark.size(), classic[id].size());
+            const QRect picture(QPoint(0, 0), w->picture().size() / w->picture().devicePixelRatio());
+            const QRect lamp = id == DeviceId::Heater ? heater->heaterLamp->geometry() : QRect();
+            QStringList wrong;
+            for (int y = 0; y < dark.height(); ++y)
+                for (int x = 0; x < dark.width(); ++x) {
+                    if (lamp.contains(x, y)) continue;
+                    const QColor want = picture.contains(x, y) ? classic[id].pixelColor(x, y) : darkWindow;
+                    if (!picture.contains(x, y)) ++strip;
+                    if (dark.pixelColor(x, y) != want && wrong.size() < 3)
+                        wrong << QStringLiteral("%1,%2 %3 not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(dark.pixelColor(x, y).name(), want.name());
+                }
+            QVERIFY2(wrong.isEmpty(), qPrintable(w->objectName() + QLatin1Char(' ') + wrong.join("; ")));
+        }
+        QVERIFY(strip > 0); // some window leaves part of its client area to the background
+        // The lamp's text: some pixel of it reads on the button face.
+        const QImage lampImage = heater->heaterLamp->grab().toImage();
+        double best = 1;
+        for (int y = 0; y < lampImage.height(); ++y)
+            for (int x = 0; x < lampImage.width(); ++x)
+                best = std::max(best, ContrastRatio(lampImage.pixelColor(x, y), darkButton));
+        QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+        QCOMPARE(ram->panel->palette().color(QPalette::Window), darkButton);
+        QVERIFY(ContrastRatio(ram->panel->palette().color(QPalette::WindowText), darkButton) >= 4.5);
+
+        choice.actions[static_cast<size_t>(Theme::Classic)]->trigger();
+        for (DeviceId id : pictures) QVERIFY2(grab(id) == classic[id], qPrintable(windows.window(id)->objectName()));
+        QVERIFY(ram->grab().toImage().convertToFormat(QImage::Format_RGB32) == ramClassic);
     }
 
     void menuAndConfigurationTabChooseTogetherAndTheFileKeepsIt() {

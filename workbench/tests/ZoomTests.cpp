@@ -141,7 +141,7 @@ private slots:
         {
             QPainter p(&twice);
             p.scale(2, 2);
-            TrafficLightsWindow::paint(p, b.runner().devices().trafficLights);
+            TrafficLightsWindow::paint(p, b.runner().devices().model<TrafficLightsModel>());
         }
         QCOMPARE(lights->picture(), twice);
         QCOMPARE(lights->grab().toImage().pixelColor(2 * 51, 2 * 34), kRed);

@@ -1,5 +1,6 @@
 """Drives the workbench over the accessibility bus as a screen reader does: finds "Assemble" and
-"Step" by name, presses them, and reads AL's register line and the traffic lights' description.
+"Step" by name, presses them, and reads AL's register line, the traffic lights' description and
+the RAM window's first cell through its table.
 Exit status 77 when the bus cannot be reached (the test is then skipped)."""
 
 import subprocess
@@ -128,6 +129,17 @@ def main():
         text = wait_for("traffic lights' description", lambda: (
             lights.description if lights.description == "Left lights: red. Right lights: green." else None), 5)
         print("Traffic lights: " + text)
+        ram = wait_for("RAM window", lambda: find(
+            app, lambda n: n.name == "RAM Hexadecimal View"
+            and n.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG)))
+        table = ram.queryTable()
+        if (table.nRows, table.nColumns) != (16, 16):
+            fail("RAM table is %d by %d" % (table.nRows, table.nColumns))
+        first = ram.description.split()[1]  # "00: D0 ..." reads the cell at 00 after the row's heading
+        cell = table.getAccessibleAt(0, 0).name
+        print("RAM cell 00: " + cell)
+        if cell != first:
+            fail("RAM cell 00 reads %r, its row %r" % (cell, ram.description.split("\n")[0]))
         buttons = [n.name for n in nodes(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
                    and n.name in ("Traffic Lights", "VDU")]
         if sorted(set(buttons)) != ["Traffic Lights", "VDU"]:
