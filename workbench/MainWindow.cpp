@@ -23,6 +23,8 @@
 #include "settings/Settings.h"
 #include "workbench/AboutBox.h"
 #include "workbench/Breakpoints.h"
+#include "workbench/DataFiles.h"
+#include "workbench/Dialogs.h"
 #include "workbench/FindAndGoToLine.h"
 #include "workbench/HelpViewer.h"
 #include "workbench/MachineView.h"
@@ -74,7 +76,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QStringList args, Runner& runner, QTime
     connect(finder_.get(), &FindAndGoToLine::notFound, this, &MainWindow::showNotFound);
 
     const QString exe = QCoreApplication::applicationFilePath();
-    helpFileName_ = HelpFileNameFor(exe);
+    helpFileName_ = FindHelpFile(exe);
+    examplesFolder_ = FindExamplesFolder(exe);
     iniFileName_ = QString::fromStdString(IniFileNameFor(exe.toStdString()));
     help_ = std::make_unique<HelpViewer>(this);
     help_->setHelpFile(helpFileName_);

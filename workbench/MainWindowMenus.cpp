@@ -30,6 +30,7 @@ void MainWindow::createMenu() {
     ui_.fileMenu->addSeparator();
     ui_.openAction =
         item(ui_.fileMenu, "MenuFileOpen", "&Open", &MainWindow::openFile, QKeySequence(Qt::CTRL | Qt::Key_O));
+    ui_.openExampleAction = item(ui_.fileMenu, "MenuFileOpenExample", "Open Exa&mple...", &MainWindow::openExample);
     ui_.saveAction =
         item(ui_.fileMenu, "MenuFileSave", "&Save", &MainWindow::saveFile, QKeySequence(Qt::CTRL | Qt::Key_S));
     ui_.saveAsAction = item(ui_.fileMenu, "MenuFileSaveAs", "Save &As", &MainWindow::saveFileAs);

@@ -119,8 +119,8 @@ private slots:
             return t;
         };
         QCOMPARE(captions(f.ui().fileMenu),
-                 QStringList({"&New", "-", "&Open", "&Save", "Save &As", "-", "&Print Source Code", "Print &List File",
-                              "Print S&etup", "-", "E&xit"}));
+                 QStringList({"&New", "-", "&Open", "Open Exa&mple...", "&Save", "Save &As", "-", "&Print Source Code",
+                              "Print &List File", "Print S&etup", "-", "E&xit"}));
         QCOMPARE(captions(f.ui().editMenu),
                  QStringList({"&Copy", "Cu&t", "&Paste", "-", "&Find...", "Find &Next", "&Go to Line..."}));
         QCOMPARE(
