@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/DeviceModels.h"
 #include "devices/common/ZoomLayout.h"
 #include "runner/StepHistory.h"
 #include "workbench/RunController.h"
@@ -245,12 +246,12 @@ private:
     // The application's palette and this window's own colours in a theme (MainWindowTheme.cpp).
     void applyTheme(Theme theme);
 
-    void createAboutBox();
     void createPanelTop();
     void createRegisterLines();
     void createPictureButtons();
     void createCommandButtons();
     void createNotebook();
+    static void setTabStops(QPlainTextEdit* view); // every 8 characters of the view's font
     void createMenu();
     void createLabMenu();
     void createEditItems();

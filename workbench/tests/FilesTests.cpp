@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <QToolButton>
 
@@ -33,20 +32,11 @@ const QString kSaveNow = QStringLiteral("Save source code now?");
 
 } // namespace
 
-class FilesTests : public QObject {
+class FilesTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
     QString path(const QString& name) const { return dir_.filePath(name); }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-    void init() { b.dialogs = ScriptedDialogs(); }
-    void cleanup() { b.stop(); }
-
     void bytesAndPositions() {
         // Every byte but CR and LF survives a load and a save; line ends of any kind come back as CR LF.
         QByteArray all;
