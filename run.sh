@@ -6,8 +6,10 @@ cd "$(dirname "$0")"
 if [ "${1:-}" = "--web" ]; then
   exec ./scripts/serve-web.sh "${@:2}"
 fi
-FERRULE_SANITIZE_DEPS=0 ./scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+./scripts/setup.sh run
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja} # for a new build folder; an existing one keeps its own
+# Only the programs: no tests, benchmarks or fuzzers (./test.sh builds those).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DFERRULE_BENCH=OFF -DFERRULE_FUZZ=OFF -DFERRULE_WEB=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 if [ -x build/app/ferrule ]; then
   exec build/app/ferrule "$@"

@@ -79,7 +79,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, int&
     if (!parsed) return std::nullopt;
     for (const ParsedOption& option : parsed->options)
         if (option.spec == OptHelp || option.spec == OptVersion) {
-            status = PrintAndExit(option.spec == OptHelp ? std::string(kHelp) : VersionText() + "\n");
+            status = PrintAndExit(option.spec == OptHelp ? HelpText() : VersionText() + "\n");
             return std::nullopt;
         }
     for (const ParsedOption& option : parsed->options) {
@@ -238,11 +238,11 @@ int Run(Runner& r, const SourceFile& src, const Options& o) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::fputs(kUsage, stderr);
+        std::fputs(UsageText().c_str(), stderr);
         return kUsageError;
     }
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") return PrintAndExit(kHelp);
+    if (command == "--help" || command == "-h" || command == "help") return PrintAndExit(HelpText());
     if (command == "--version") return PrintAndExit(VersionText() + "\n");
     if (command == "check") return RunCheckCommand(args);
     if (command != "list" && command != "run") {

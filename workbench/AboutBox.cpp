@@ -61,7 +61,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     icon->setPixmap(ProgramIcon(79, devicePixelRatioF()));
     icon->setScaledContents(true);
 
-    productName = new QLabel(QStringLiteral("Ferrule - Version 2.1"), panel);
+    productName = new QLabel(QStringLiteral("Ferrule - Version " FERRULE_VERSION), panel);
     productName->setObjectName(QStringLiteral("ProductName"));
     QFont font;
     font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});

@@ -27,7 +27,11 @@ QString RunFileDialog(QWidget* parent, const QString& title, const QString& init
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(SourceFilters());
     dialog.setDefaultSuffix(QStringLiteral("ASM")); // a name typed without an extension gets ".ASM"
-    dialog.selectFile(initial);
+    // A folder (ending in '/') is where the dialog starts, with no name proposed.
+    if (initial.endsWith(u'/'))
+        dialog.setDirectory(initial);
+    else
+        dialog.selectFile(initial);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

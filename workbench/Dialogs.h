@@ -17,7 +17,8 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual BoxAnswer message(QWidget* parent, BoxKind kind, const QString& text, BoxButtons buttons) = 0;
-    // Empty result = cancelled. initial is the proposed name ("Untitled" or the current file name).
+    // Empty result = cancelled. initial is the proposed name ("Untitled" or the current file name),
+    // or a folder ending in '/' to start in.
     virtual QString openFileName(QWidget* parent, const QString& initial) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& initial) = 0;
     // A lab file to check programs against; initial is the last one opened, or empty.

@@ -3,17 +3,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <utility>
 
 #include "workbench/Dialogs.h"
 #include "workbench/SourceEditor.h"
 
 namespace ferrule {
 
-FindAndGoToLine::FindAndGoToLine(QWidget* dialogParent, Dialogs& dialogs, SourceEditor& editor,
-                                 std::function<void()> showSource, std::function<void(const QString& text)> notFound)
-    : dialogParent_(dialogParent), dialogs_(dialogs), editor_(editor), showSource_(std::move(showSource)),
-      notFound_(std::move(notFound)) {}
+FindAndGoToLine::FindAndGoToLine(QWidget* dialogParent, Dialogs& dialogs, SourceEditor& editor)
+    : dialogParent_(dialogParent), dialogs_(dialogs), editor_(editor) {}
 
 // The text after the caret (or the selection), round past the end of the source.
 bool FindAndGoToLine::findFrom(const QString& text) {
@@ -27,8 +24,8 @@ bool FindAndGoToLine::findFrom(const QString& text) {
 }
 
 void FindAndGoToLine::look(const QString& text) {
-    showSource_();
-    if (!findFrom(text)) notFound_(text);
+    emit sourcePageRequested();
+    if (!findFrom(text)) emit notFound(text);
 }
 
 void FindAndGoToLine::find() {
@@ -47,7 +44,7 @@ void FindAndGoToLine::goToLine() {
     const int count = editor_.blockCount();
     const int line = dialogs_.lineNumber(dialogParent_, editor_.caretLine() + 1, count);
     if (line < 1 || line > count) return;
-    showSource_();
+    emit sourcePageRequested();
     editor_.setTextCursor(QTextCursor(editor_.document()->findBlockByNumber(line - 1)));
     editor_.ensureCursorVisible();
 }

@@ -2,8 +2,8 @@
 // Find, Find Next and Go to Line in the source editor: the text looked for last, the search from the
 // caret without regard to case and round past the end of the source, and Go to Line's caret move.
 
+#include <QObject>
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -12,16 +12,18 @@ namespace ferrule {
 class Dialogs;
 class SourceEditor;
 
-class FindAndGoToLine {
+class FindAndGoToLine : public QObject {
+    Q_OBJECT
 public:
-    // showSource brings the source tab to the front before the caret moves; notFound reports a text
-    // without a match.
-    FindAndGoToLine(QWidget* dialogParent, Dialogs& dialogs, SourceEditor& editor, std::function<void()> showSource,
-                    std::function<void(const QString& text)> notFound);
+    FindAndGoToLine(QWidget* dialogParent, Dialogs& dialogs, SourceEditor& editor);
 
     void find();     // "&Find...": asks for the text, then looks for it
     void findNext(); // F3: the last text again; the question first when there is none
     void goToLine(); // the caret to the start of the line asked for
+
+signals:
+    void sourcePageRequested(); // before the caret moves: the source tab to the front
+    void notFound(const QString& text);
 
 private:
     // Found, the text is selected and scrolled into view; not found, nothing moves.
@@ -31,8 +33,6 @@ private:
     QWidget* dialogParent_;
     Dialogs& dialogs_;
     SourceEditor& editor_;
-    std::function<void()> showSource_;
-    std::function<void(const QString& text)> notFound_;
     QString findText_;
 };
 

@@ -28,8 +28,9 @@ QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), stat
 
 } // namespace
 
-MachineView::MachineView(QWidget* owner, Dialogs& dialogs, const Widgets& widgets)
-    : QObject(owner), owner_(owner), dialogs_(dialogs), widgets_(widgets) {
+MachineView::MachineView(QWidget* owner, Dialogs& dialogs, Runner& runner, DeviceWindows& windows,
+                         const Widgets& widgets)
+    : QObject(owner), owner_(owner), dialogs_(dialogs), widgets_(widgets), runner_(runner), windows_(windows) {
     statusClearTimer_ = new QTimer(this);
     statusClearTimer_->setObjectName(QStringLiteral("TimerStatusClear"));
     statusClearTimer_->setInterval(1000);
@@ -51,27 +52,16 @@ MachineView::MachineView(QWidget* owner, Dialogs& dialogs, const Widgets& widget
         widgets_.registerLines[static_cast<size_t>(i)]->setText(Latin1(RegisterLine(i, i == SP ? kEmptyStack : 0)));
         setRegisterBackground(i, false);
     }
+    runner_.setDisplay(this);
 }
 
-void MachineView::attach(Runner& runner, DeviceWindows& windows) {
-    runner_ = &runner;
-    windows_ = &windows;
-    runner.setDisplay(this);
-}
-
-void MachineView::detach() {
-    frameTimer_->stop();
-    framePending_ = false;
-    if (runner_) runner_->setDisplay(nullptr);
-    runner_ = nullptr;
-    windows_ = nullptr;
-}
+MachineView::~MachineView() { runner_.setDisplay(nullptr); }
 
 // ---- Frames of a continuous run -------------------------------------------------------------------
 
 bool MachineView::deferToFrame() {
     if (flushing_) return false;
-    if (runner_ == nullptr || !runner_->machine().running()) {
+    if (!runner_.machine().running()) {
         // The run ended inside this step (the snake at the edge): what is pending goes first, so
         // that this change lands on top of it.
         if (framePending_) flushFrame();
@@ -91,7 +81,7 @@ bool MachineView::deferToFrame() {
 // last step, the status line, the source selection, the RAM and VDU windows and the device windows
 // that changed.
 void MachineView::flushFrame() {
-    if (!runner_ || !runner_->machine().running()) frameTimer_->stop();
+    if (!runner_.machine().running()) frameTimer_->stop();
     if (!framePending_ || flushing_) return;
     flushing_ = true;
     framePending_ = false;
@@ -102,11 +92,9 @@ void MachineView::flushFrame() {
     if (pendingStatus_) applyStatus(*pendingStatus_);
     pendingStatus_.reset();
     pendingSelection_.reset();
-    if (windows_) {
-        if (pendingMemory_) windows_->refreshMemoryViews();
-        for (size_t k = 0; k < pendingDevice_.size(); ++k)
-            if (pendingDevice_[k]) windows_->repaint(static_cast<DeviceId>(k));
-    }
+    if (pendingMemory_) windows_.refreshMemoryViews();
+    for (size_t k = 0; k < pendingDevice_.size(); ++k)
+        if (pendingDevice_[k]) windows_.repaint(static_cast<DeviceId>(k));
     pendingMemory_ = false;
     pendingDevice_.fill(false);
     flushing_ = false;
@@ -127,8 +115,8 @@ void MachineView::setRegisterBackground(int index, bool highlight) {
 void MachineView::applyRegisterLines(uint8_t lines, uint8_t highlights) {
     for (int i = 0; i < 7; ++i) {
         const auto bit = static_cast<uint8_t>(1u << i);
-        if ((lines & bit) && runner_)
-            widgets_.registerLines[static_cast<size_t>(i)]->setText(Latin1(RegisterLine(i, runner_->machine().reg(i))));
+        if (lines & bit)
+            widgets_.registerLines[static_cast<size_t>(i)]->setText(Latin1(RegisterLine(i, runner_.machine().reg(i))));
         const bool highlight = (highlights & bit) != 0;
         if (highlighted_[static_cast<size_t>(i)] != highlight) setRegisterBackground(i, highlight);
     }
@@ -216,7 +204,7 @@ QString MachineView::statusText() const { return widgets_.statusLine->text(); }
 void MachineView::statusClearTick() {
     if (statusTicks_ <= 0) return;
     --statusTicks_;
-    if (statusTicks_ == 0 && runner_) runner_->showStatus(StatusKind::Plain, "");
+    if (statusTicks_ == 0) runner_.showStatus(StatusKind::Plain, "");
 }
 
 // ---- Source selection -------------------------------------------------------------------------------
@@ -278,43 +266,35 @@ std::string MachineView::selectedSourceText() const {
 
 // ---- Windows, boxes, the list file --------------------------------------------------------------------
 
-void MachineView::showSourcePage() {
-    if (onShowSourcePage) onShowSourcePage();
-}
+void MachineView::showSourcePage() { emit sourcePageRequested(); }
 
 void MachineView::runStopped() {
     // What the user sees after a stop is the state after the last instruction.
     flushFrame();
-    if (onRunStopped) onRunStopped();
+    emit runEnded();
 }
 
-void MachineView::showDevice(DeviceId id) {
-    if (windows_) windows_->showPeripheral(id);
-}
+void MachineView::showDevice(DeviceId id) { windows_.showPeripheral(id); }
 
-void MachineView::closeDevices() {
-    if (windows_) windows_->showPeripheral(Peripheral::None());
-}
+void MachineView::closeDevices() { windows_.showPeripheral(Peripheral::None()); }
 
 void MachineView::deviceChanged(DeviceId id) {
-    if (!windows_) return;
     // The window draws each change into its picture at once (the maze and the stepper draw over
     // the previous picture); only the repaint waits for the frame.
-    windows_->modelChanged(id);
+    windows_.modelChanged(id);
     if (deferToFrame()) {
         pendingDevice_[static_cast<size_t>(id)] = true;
         return;
     }
-    windows_->repaint(id);
+    windows_.repaint(id);
 }
 
 void MachineView::refreshMemoryViews() {
-    if (!windows_) return;
     if (deferToFrame()) {
         pendingMemory_ = true;
         return;
     }
-    windows_->refreshMemoryViews();
+    windows_.refreshMemoryViews();
 }
 
 void MachineView::divideByZero() {
@@ -340,23 +320,20 @@ void MachineView::listChanged() {
 
 void MachineView::stepTakenBack() {
     flushFrame();
-    if (runner_ == nullptr) return;
-    const RunnerStatus& status = runner_->status();
+    const RunnerStatus& status = runner_.status();
     if (status.span) applySelection(*status.span);
     applyStatus(status);
     statusTicks_ = kStatusTicks;
-    applyRegisterLines(0x7F, runner_->highlights());
+    applyRegisterLines(0x7F, runner_.highlights());
 }
 
-void MachineView::deviceRestored(DeviceId id) {
-    if (windows_) windows_->modelRestored(id);
-}
+void MachineView::deviceRestored(DeviceId id) { windows_.modelRestored(id); }
 
 void MachineView::refreshListFile() {
     listTimer_->stop();
-    if (!listDirty_ || !runner_) return;
+    if (!listDirty_) return;
     listDirty_ = false;
-    widgets_.listView->setPlainText(Latin1(runner_->assembler().listText("\n")));
+    widgets_.listView->setPlainText(Latin1(runner_.assembler().listText("\n")));
 }
 
 } // namespace ferrule

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,17 +40,11 @@ public:
         QPlainTextEdit* listView;
     };
 
-    MachineView(QWidget* owner, Dialogs& dialogs, const Widgets& widgets);
+    // Becomes the runner's display until it is destroyed; the runner and the windows outlive it.
+    MachineView(QWidget* owner, Dialogs& dialogs, Runner& runner, DeviceWindows& windows, const Widgets& widgets);
+    ~MachineView() override;
     MachineView(const MachineView&) = delete;
     MachineView& operator=(const MachineView&) = delete;
-
-    void attach(Runner& runner, DeviceWindows& windows);
-    void detach();
-
-    // What the main window does for the machine: bring the source page to the front after an error
-    // stop, and give the editor back for editing after a stop.
-    std::function<void()> onShowSourcePage;
-    std::function<void()> onRunStopped;
 
     // The register lines' neutral colour at the start of each step: the registers a step writes
     // then stand out, even when the written value equals the old one.
@@ -89,6 +82,12 @@ public:
     void stepTakenBack() override;
     void deviceRestored(DeviceId id) override;
 
+signals:
+    // What the main window does for the machine: bring the source page to the front after an error
+    // stop, and give the editor back for editing after a stop.
+    void sourcePageRequested();
+    void runEnded();
+
 private:
     // True while the machine runs: the change is recorded for the frame. Otherwise a pending frame
     // is shown first and the caller shows its change at once.
@@ -104,8 +103,8 @@ private:
     QWidget* owner_;
     Dialogs& dialogs_;
     Widgets widgets_;
-    Runner* runner_ = nullptr;
-    DeviceWindows* windows_ = nullptr;
+    Runner& runner_;
+    DeviceWindows& windows_;
     mutable SourcePositions positions_; // source positions of the editor's current text
     mutable bool positionsStale_ = true;
     std::array<bool, 7> highlighted_{};

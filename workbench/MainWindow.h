@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/DeviceModels.h"
 #include "devices/common/ZoomLayout.h"
 #include "runner/StepHistory.h"
 #include "workbench/RunController.h"
@@ -95,6 +96,7 @@ struct MainWindowUi {
     QMenu* helpMenu;
     QAction* newAction;
     QAction* openAction;
+    QAction* openExampleAction;
     QAction* saveAction;
     QAction* saveAsAction;
     QAction* printSourceAction;
@@ -149,6 +151,9 @@ public:
     [[nodiscard]] QString editorText() const; // the source with '\n' between lines
     [[nodiscard]] QString statusText() const; // the status line's caption
     [[nodiscard]] QString helpFileName() const { return helpFileName_; }
+    // Where "Open Exa&mple..." starts: the examples beside the program, or the installed ones.
+    [[nodiscard]] QString examplesFolder() const { return examplesFolder_; }
+    void setExamplesFolder(const QString& folder) { examplesFolder_ = folder; }
     [[nodiscard]] QString iniFileName() const { return iniFileName_; }
     [[nodiscard]] bool oneWindowAtATime() const { return oneWindowAtATime_; }
     [[nodiscard]] bool printPause() const { return printPause_; }
@@ -175,6 +180,7 @@ public:
     void clockTick(); // one tick of the CPU clock: the steps the run owes
     void newFile();
     void openFile();
+    void openExample(); // an example as an untitled copy: the installed file is read-only
     void saveFile();
     void saveFileAs() { saveAsOutcome(); }
     void printSource();
@@ -229,6 +235,7 @@ private:
     void lockEditor();       // read-only, button face
     void setEditorEditing(); // writable, window colour
     bool openSourceFile();
+    bool mayReplaceSource(); // asks "Save source code now?" over a modified source; false = keep it
     bool saveSource();
     bool saveSourceAs() { return saveAsOutcome() == SaveOutcome::Written; }
     void loadCommandLineFile();
@@ -245,12 +252,12 @@ private:
     // The application's palette and this window's own colours in a theme (MainWindowTheme.cpp).
     void applyTheme(Theme theme);
 
-    void createAboutBox();
     void createPanelTop();
     void createRegisterLines();
     void createPictureButtons();
     void createCommandButtons();
     void createNotebook();
+    static void setTabStops(QPlainTextEdit* view); // every 8 characters of the view's font
     void createMenu();
     void createLabMenu();
     void createEditItems();
@@ -296,6 +303,7 @@ private:
     std::unique_ptr<DeviceWindows> windows_;
     QPrinter printer_;
     QString helpFileName_;
+    QString examplesFolder_;
     QString iniFileName_;
     bool settingsTooLarge_ = false; // the settings file was too large to be read at start-up
     // The run's start: temporary settings files written before it are strays of earlier runs.

@@ -95,21 +95,35 @@ void MainWindow::newFile() {
     document_->setUntitled(); // the open dialog keeps proposing the last file
 }
 
+bool MainWindow::mayReplaceSource() {
+    if (!ui_.sourceEditor->document()->isModified()) return true;
+    switch (
+        dialogs_.message(this, BoxKind::Warning, QStringLiteral("Save source code now?"), BoxButtons::YesNoCancel)) {
+    case BoxAnswer::Yes: return saveSource();
+    case BoxAnswer::No: return true;
+    default: return false;
+    }
+}
+
 void MainWindow::openFile() {
     runner_.stopRun();
     showSourceTab();
-    if (!ui_.sourceEditor->document()->isModified()) {
-        openSourceFile();
-        return;
-    }
-    switch (
-        dialogs_.message(this, BoxKind::Warning, QStringLiteral("Save source code now?"), BoxButtons::YesNoCancel)) {
-    case BoxAnswer::Yes:
-        if (saveSource()) openSourceFile();
-        break;
-    case BoxAnswer::No: openSourceFile(); break;
-    default: break;
-    }
+    if (mayReplaceSource()) openSourceFile();
+}
+
+void MainWindow::openExample() {
+    runner_.stopRun();
+    showSourceTab();
+    if (!mayReplaceSource()) return;
+    // The dialog starts in the examples folder; the open dialog's own name stays as it was.
+    const QString name =
+        dialogs_.openFileName(this, examplesFolder_.isEmpty() ? document_->openName() : examplesFolder_ + u'/');
+    if (name.isEmpty() || !loadSourceFile(name)) return;
+    // The copy is untitled, so that Save asks for a name of the user's own.
+    ui_.sourceEditor->document()->setModified(false);
+    runner_.setSourceChanged(true);
+    document_->setUntitled();
+    setWindowTitle(kUntitled);
 }
 
 void MainWindow::saveFile() {

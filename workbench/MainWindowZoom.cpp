@@ -73,9 +73,9 @@ void MainWindow::applyZoom(int percent) {
     const int old = layout_.percent();
     zoomOwnLayout(percent);
     windows_->setZoom(percent);
-    if (aboutBox_) aboutBox_->setZoom(percent);
+    aboutBox_->setZoom(percent);
     help_->setZoom(percent);
-    if (labResults_) labResults_->setZoom(percent);
+    labResults_->setZoom(percent);
 
     // The main window keeps its top left corner, the others scale their distances from it; each
     // then stays inside its screen (moved in, and no larger than it). A window manager that moved a

@@ -39,7 +39,7 @@ void ThemeChoice::setTheme(Theme theme) {
     buttons[i]->setChecked(true);
     if (theme == theme_) return;
     theme_ = theme;
-    if (onChange) onChange(theme);
+    emit themeChanged(theme);
 }
 
 } // namespace ferrule

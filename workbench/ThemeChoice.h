@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <array>
-#include <functional>
 
 #include "workbench/Theme.h"
 
@@ -25,14 +24,16 @@ public:
     ThemeChoice(QMenu* viewMenu, QWidget* configurationPage);
 
     [[nodiscard]] Theme theme() const { return theme_; }
-    // Checks the theme's item and button; onChange hears of it when it is another theme.
+    // Checks the theme's item and button; themeChanged tells of it when it is another theme.
     void setTheme(Theme theme);
-    std::function<void(Theme theme)> onChange;
 
     QMenu* menu;                            // "MenuViewColours"
     std::array<QAction*, 3> actions{};      // by Theme: "MenuViewColoursClassic", ...Dark, ...HighContrast
     QGroupBox* box;                         // "GroupBoxColours"
     std::array<QRadioButton*, 3> buttons{}; // by Theme: "RadioButtonClassic", ...
+
+signals:
+    void themeChanged(Theme theme);
 
 private:
     Theme theme_ = Theme::Classic;

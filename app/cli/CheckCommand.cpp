@@ -60,7 +60,7 @@ std::optional<CheckOptions> ParseCheckArguments(const std::vector<std::string>& 
     CheckOptions o;
     for (const ParsedOption& option : parsed->options) {
         if (option.spec == OptHelp || option.spec == OptVersion) {
-            std::fputs(option.spec == OptHelp ? kHelp : (VersionText() + "\n").c_str(), stdout);
+            std::fputs((option.spec == OptHelp ? HelpText() : VersionText() + "\n").c_str(), stdout);
             status = std::fflush(stdout) == 0 ? 0 : kUsageError;
             return std::nullopt;
         }

@@ -2,9 +2,11 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
+#include "devices/DeviceModels.h"
 #include "labs/Reports.h"
 
 #ifndef FERRULE_VERSION
@@ -13,61 +15,84 @@
 
 namespace ferrule {
 
-const char* const kUsage = "usage: ferrule-cli list FILE\n"
-                           "       ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N] [--heater N] [--trace]\n"
-                           "       ferrule-cli check LAB.toml SOURCE... [--junit FILE] [--json FILE] [--csv FILE]\n"
-                           "                         [--gradescope FILE] [--student] [-j N]\n"
-                           "       ferrule-cli --help | --version\n";
+namespace {
 
-const char* const kHelp =
-    "usage: ferrule-cli list FILE\n"
-    "       ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N] [--heater N] [--trace]\n"
-    "       ferrule-cli check LAB.toml SOURCE... [--junit FILE] [--json FILE] [--csv FILE]\n"
-    "                         [--gradescope FILE] [--student] [-j N]\n"
-    "       ferrule-cli --help | --version\n"
-    "\n"
-    "Assembles, runs and checks programs of Ferrule's 8-bit computer without any window.\n"
-    "\n"
-    "Commands:\n"
-    "  list FILE            assemble FILE; the list file on stdout, the status line on stderr\n"
-    "  run FILE             assemble FILE and run it; then the status, the steps, the registers,\n"
-    "                       the devices and the 256 RAM cells\n"
-    "  check LAB.toml SOURCE...\n"
-    "                       check every SOURCE (a file, or a folder of *.asm files) against the\n"
-    "                       cases of a lab file; a line per source and case, then a summary\n"
-    "\n"
-    "Options of run:\n"
-    "  --steps N            stop after N instructions (1..10000000, default 10000)\n"
-    "  --keys TEXT          keys typed at IN 00: \\e Esc, \\n or a line feed Enter, \\\\ a\n"
-    "                       backslash, \\xHH any character code\n"
-    "  --timer N            a hardware-timer tick after every N-th instruction (1..10000000)\n"
-    "  --heater N           a heater tick after every N-th instruction (1..10000000)\n"
-    "  --trace              a line per step: its address and the registers, each OUT, each\n"
-    "                       interrupt\n"
-    "\n"
-    "Options of check:\n"
-    "  --junit FILE         write a JUnit XML report\n"
-    "  --json FILE          write a JSON report\n"
-    "  --csv FILE           write a gradebook: a row per source with its score, a column per case\n"
-    "  --gradescope FILE    write Gradescope's results.json\n"
-    "  --student            reports to hand to the student: a hidden case's name and verdict only\n"
-    "  -j N, --jobs N       check N sources at once (1..4096, default: the number of processors)\n"
-    "\n"
-    "Options of every command:\n"
-    "  -h, --help           print this help and exit\n"
-    "  --version            print the version and exit\n"
-    "\n"
-    "An option's value follows it (--steps 50) or stands after \"=\" (--steps=50). A FILE or\n"
-    "SOURCE \"-\" is standard input (once in check). A report FILE \"-\" is standard output; the\n"
-    "lines and the summary of check then go to standard error. Reports are written when the check is\n"
-    "complete and replace no file that check reads.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  list: assembled; run: ended by HALT or END; check: every case passed\n"
-    "  1  list, run: the assembly failed or there was nothing to assemble; check: a case failed\n"
-    "  2  a wrong command line, a file that cannot be read, a bad lab file, or output or a\n"
-    "     report that cannot be written\n"
-    "  3  run: any other end (an error, a division by zero, a stop, no key left, the step limit)\n";
+// "       ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N] [--heater N] [--trace]\n": an
+// option for each device that ticks.
+std::string UsageLines() {
+    std::string run = "       ferrule-cli run FILE [--steps N] [--keys TEXT] [--timer N]";
+    for (const DeviceModelRow& row : kDeviceModels)
+        if (row.tickName) run += std::string(" [--") + row.tickName + " N]";
+    return "usage: ferrule-cli list FILE\n" + run +
+           " [--trace]\n"
+           "       ferrule-cli check LAB.toml SOURCE... [--junit FILE] [--json FILE] [--csv FILE]\n"
+           "                         [--gradescope FILE] [--student] [-j N]\n"
+           "       ferrule-cli --help | --version\n";
+}
+
+// "  --heater N           a heater tick after every N-th instruction (1..10000000)\n" for each
+// device that ticks.
+std::string TickOptions() {
+    std::string lines;
+    for (const DeviceModelRow& row : kDeviceModels) {
+        if (!row.tickName) continue;
+        std::string option = std::string("  --") + row.tickName + " N";
+        option.resize(std::max<size_t>(option.size() + 1, 23), ' ');
+        lines += option + "a " + row.tickName + " tick after every N-th instruction (1..10000000)\n";
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string UsageText() { return UsageLines(); }
+
+std::string HelpText() {
+    return UsageLines() +
+           "\n"
+           "Assembles, runs and checks programs of Ferrule's 8-bit computer without any window.\n"
+           "\n"
+           "Commands:\n"
+           "  list FILE            assemble FILE; the list file on stdout, the status line on stderr\n"
+           "  run FILE             assemble FILE and run it; then the status, the steps, the registers,\n"
+           "                       the devices and the 256 RAM cells\n"
+           "  check LAB.toml SOURCE...\n"
+           "                       check every SOURCE (a file, or a folder of *.asm files) against the\n"
+           "                       cases of a lab file; a line per source and case, then a summary\n"
+           "\n"
+           "Options of run:\n"
+           "  --steps N            stop after N instructions (1..10000000, default 10000)\n"
+           "  --keys TEXT          keys typed at IN 00: \\e Esc, \\n or a line feed Enter, \\\\ a\n"
+           "                       backslash, \\xHH any character code\n"
+           "  --timer N            a hardware-timer tick after every N-th instruction (1..10000000)\n" +
+           TickOptions() +
+           "  --trace              a line per step: its address and the registers, each OUT, each\n"
+           "                       interrupt\n"
+           "\n"
+           "Options of check:\n"
+           "  --junit FILE         write a JUnit XML report\n"
+           "  --json FILE          write a JSON report\n"
+           "  --csv FILE           write a gradebook: a row per source with its score, a column per case\n"
+           "  --gradescope FILE    write Gradescope's results.json\n"
+           "  --student            reports to hand to the student: a hidden case's name and verdict only\n"
+           "  -j N, --jobs N       check N sources at once (1..4096, default: the number of processors)\n"
+           "\n"
+           "Options of every command:\n"
+           "  -h, --help           print this help and exit\n"
+           "  --version            print the version and exit\n"
+           "\n"
+           "An option's value follows it (--steps 50) or stands after \"=\" (--steps=50). A FILE or\n"
+           "SOURCE \"-\" is standard input (once in check). A report FILE \"-\" is standard output; the\n"
+           "lines and the summary of check then go to standard error. Reports are written when the check is\n"
+           "complete and replace no file that check reads.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  list: assembled; run: ended by HALT or END; check: every case passed\n"
+           "  1  list, run: the assembly failed or there was nothing to assemble; check: a case failed\n"
+           "  2  a wrong command line, a file that cannot be read, a bad lab file, or output or a\n"
+           "     report that cannot be written\n"
+           "  3  run: any other end (an error, a division by zero, a stop, no key left, the step limit)\n";
+}
 
 std::string VersionText() { return std::string("ferrule-cli ") + FERRULE_VERSION; }
 

@@ -12,9 +12,10 @@
 
 namespace ferrule {
 
-// The usage lines alone, and the whole help text of --help.
-extern const char* const kUsage;
-extern const char* const kHelp;
+// The usage lines alone, and the whole help text of --help; run's options for the devices that
+// tick come from the device rows.
+[[nodiscard]] std::string UsageText();
+[[nodiscard]] std::string HelpText();
 // "ferrule-cli <version>"
 [[nodiscard]] std::string VersionText();
 

@@ -180,29 +180,21 @@ void DeviceWindowTests::modelChangesReachTheirWindows() {
 void DeviceWindowTests::createdHiddenInTheStartUpOrder() {
     Runner runner;
     QWidget main;
-    bool keyboardFirst = false, restLater = false;
-    DeviceWindows* self = nullptr;
-    std::unique_ptr<DeviceWindows> pw;
-    // The hook runs after the keyboard window and before the RAM window.
-    const auto hook = [&] {
-        const auto tops = QApplication::topLevelWidgets();
-        for (QWidget* w : tops) {
-            if (w->objectName() == QLatin1String("FormKeybIn")) keyboardFirst = true;
-            if (w->objectName() == QLatin1String("FormRamHex") || w->objectName() == QLatin1String("formVdu"))
-                restLater = true;
-        }
-    };
-    pw = std::make_unique<DeviceWindows>(DeviceContext{runner.devices(), runner.machine(), &runner.sourceMap()}, &main,
-                                         hook);
-    self = pw.get();
-    QVERIFY(keyboardFirst);
-    QVERIFY(!restLater);
+    // The workbench makes the keyboard window, then its About box, then hands the keyboard window
+    // over: the RAM window and the device windows come after both.
+    auto* keyboard = new KeyboardWindow(&main);
+    auto* aboutBox = new QWidget(&main, Qt::Dialog);
+    DeviceWindows pw(DeviceContext{runner.devices(), runner.machine(), &runner.sourceMap()}, &main, keyboard);
+    QCOMPARE(pw.keyboard(), keyboard);
+    const QObjectList created = main.children(); // in the order of creation
+    QVERIFY(created.indexOf(keyboard) < created.indexOf(aboutBox));
     for (P w : kAll) {
-        QVERIFY(self->window(w) != nullptr);
-        QVERIFY(!self->isVisible(w));
+        QVERIFY(pw.window(w) != nullptr);
+        QVERIFY(created.indexOf(pw.window(w)) > created.indexOf(aboutBox));
+        QVERIFY(!pw.isVisible(w));
     }
-    QVERIFY(!self->keyboard()->isVisible());
-    QCOMPARE(self->window(P::None()), nullptr);
+    QVERIFY(!pw.keyboard()->isVisible());
+    QCOMPARE(pw.window(P::None()), nullptr);
 }
 
 void DeviceWindowTests::captionsSizesAndBorders_data() {

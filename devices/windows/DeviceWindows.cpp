@@ -111,15 +111,16 @@ struct DeviceWindows::Impl {
     [[nodiscard]] VduWindow* vdu() const { return qobject_cast<VduWindow*>(devices[Index(DeviceId::Vdu)].data()); }
 };
 
-DeviceWindows::DeviceWindows(const DeviceContext& context, QWidget* mainWindow,
-                             const std::function<void()>& afterKeyboard)
+DeviceWindows::DeviceWindows(const DeviceContext& context, QWidget* mainWindow, KeyboardWindow* keyboard)
     : d(std::make_unique<Impl>(mainWindow)) {
-    d->keyboard = new KeyboardWindow(mainWindow);
-    if (afterKeyboard) afterKeyboard();
+    d->keyboard = keyboard;
     d->memory = new MemoryWindow(context.machine, context.sourceMap, mainWindow);
     for (const DeviceWindowRow& row : kDeviceWindows) d->devices[Index(row.id)] = row.create(context, mainWindow);
     DescribeWindows(*this, context);
 }
+
+DeviceWindows::DeviceWindows(const DeviceContext& context, QWidget* mainWindow)
+    : DeviceWindows(context, mainWindow, new KeyboardWindow(mainWindow)) {}
 
 DeviceWindows::~DeviceWindows() {
     // Newest first, so each window goes before the ones created ahead of it.

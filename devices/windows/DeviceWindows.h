@@ -8,7 +8,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,11 +71,13 @@ private:
 
 class DeviceWindows {
 public:
-    // Creates every window hidden, in the start-up order: the keyboard window, then afterKeyboard()
-    // (where the workbench creates its About box), then the RAM window and the device windows.
+    // Creates the RAM window and the device windows hidden, after the keyboard window it is given
+    // and takes over: the start-up order is the keyboard window, the workbench's About box, then these.
     // mainWindow gets the focus back after a show.
     // The windows show the models and the machine of the context, which must outlive them.
-    DeviceWindows(const DeviceContext& context, QWidget* mainWindow, const std::function<void()>& afterKeyboard = {});
+    DeviceWindows(const DeviceContext& context, QWidget* mainWindow, KeyboardWindow* keyboard);
+    // With a keyboard window of its own, made first.
+    DeviceWindows(const DeviceContext& context, QWidget* mainWindow);
     ~DeviceWindows();
     DeviceWindows(const DeviceWindows&) = delete;
     DeviceWindows& operator=(const DeviceWindows&) = delete;

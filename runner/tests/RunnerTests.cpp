@@ -70,7 +70,7 @@ TEST(Clo, ClosesTheDeviceWindows) {
     EXPECT_EQ(t.display.events, std::vector<std::string>{"close"});
 }
 
-TEST(Move, StoreIntoScreenMemoryShowsTheVdu) {
+TEST(Move, StoreIntoScreenMemoryAsksTheDisplayForTheVdu) {
     RunnerUnderTest t;
     t.Poke(0x00, {0xD2, 0xC0, 0x00, 0xD2, 0xBF, 0x00});
     t.SetRegs(0x41, 0, 0);

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include "WorkbenchFixture.h"
 #include "devices/common/DeviceWindow.h"
@@ -73,18 +72,10 @@ QString DescriptionOf(QWidget* w) {
 
 } // namespace
 
-class AccessibilityTests : public QObject {
+class AccessibilityTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_; // the settings file of each run, apart from the other runs'
-    Bench b;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-    void cleanup() { b.stop(); }
-
     void everyControlOfEveryWindowIsNamed() {
         b.start();
         // The About box is modal: it is read while it is up, and closed.

@@ -4,7 +4,6 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -39,10 +38,8 @@ QList<int> Marks(const Bench& b) {
 
 } // namespace
 
-class DebugTests : public QObject {
+class DebugTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
 
     MainWindow& f() const { return b.form(); }
     SourceEditor* editor() const { return f().ui().sourceEditor; }
@@ -76,16 +73,11 @@ class DebugTests : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
     void init() {
-        b.dialogs = ScriptedDialogs();
+        BenchTests::init();
         b.start();
         f().setCpuInterval(2);
     }
-    void cleanup() { b.stop(); }
 
     // Each action is followed by the status line and one register, once the machine stands still.
     void breakpointCases_data() {

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
@@ -38,10 +37,8 @@ QColor ColourAt(const QPlainTextEdit* e, int line, int column) {
 
 } // namespace
 
-class EditorTests : public QObject {
+class EditorTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
 
     SourceEditor* editor() const { return b.form().ui().sourceEditor; }
     QList<int> marks() const {
@@ -54,15 +51,10 @@ class EditorTests : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
     void init() {
-        b.dialogs = ScriptedDialogs();
+        BenchTests::init();
         b.start();
     }
-    void cleanup() { b.stop(); }
 
     void gutterClicksAndF5() {
         editor()->setPlainText(QStringLiteral("MOV AL,1\nINC AL\nHALT\nEND"));

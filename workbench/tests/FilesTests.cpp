@@ -3,8 +3,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <QToolButton>
 
@@ -33,20 +33,11 @@ const QString kSaveNow = QStringLiteral("Save source code now?");
 
 } // namespace
 
-class FilesTests : public QObject {
+class FilesTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
     QString path(const QString& name) const { return dir_.filePath(name); }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-    void init() { b.dialogs = ScriptedDialogs(); }
-    void cleanup() { b.stop(); }
-
     void bytesAndPositions() {
         // Every byte but CR and LF survives a load and a save; line ends of any kind come back as CR LF.
         QByteArray all;
@@ -184,6 +175,49 @@ private slots:
         f.ui().openAction->trigger(); // cancelled
         QCOMPARE(b.dialogs.openProposals.last(), name);
         QCOMPARE(f.editorText(), QString());
+    }
+
+    void openExampleGivesAnUntitledCopy() {
+        // The installed examples are read-only: an example opens as an untitled copy, and Save asks
+        // for a name of the user's own.
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("examples")));
+        const QString example = path("examples/demo.asm");
+        WriteAll(example, "MOV AL,5\r\nEND\r\n");
+        QVERIFY(QFile::setPermissions(example, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        b.start();
+        MainWindow& f = b.form();
+        const QList<QAction*> items = f.ui().fileMenu->actions();
+        QCOMPARE(items.indexOf(f.ui().openExampleAction), items.indexOf(f.ui().openAction) + 1);
+        QCOMPARE(f.ui().openExampleAction->text(), QStringLiteral("Open Exa&mple..."));
+        f.setExamplesFolder(path("examples"));
+        // A modified source asks first; Cancel keeps it and asks for no file.
+        b.type({"DRAFT"});
+        b.dialogs.answers = {BoxAnswer::Cancel};
+        f.ui().openExampleAction->trigger();
+        QCOMPARE(b.dialogs.texts(), QStringList{kSaveNow});
+        QVERIFY(b.dialogs.openProposals.isEmpty());
+        QCOMPARE(f.editorText(), QStringLiteral("DRAFT"));
+        // No: the dialog starts in the examples folder; the copy is untitled and clean.
+        b.dialogs.answers = {BoxAnswer::No};
+        b.dialogs.openNames = {example};
+        f.ui().openExampleAction->trigger();
+        QCOMPARE(b.dialogs.openProposals, QStringList{path("examples") + u'/'});
+        QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nEND\n"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(f.currentFileName(), QStringLiteral("Untitled"));
+        QVERIFY(!f.ui().sourceEditor->document()->isModified());
+        QVERIFY(b.runner().sourceChanged());
+        // Save asks for a name; the example stays as it was. Open still proposes its own last name.
+        f.ui().saveAction->trigger();
+        QCOMPARE(b.dialogs.saveProposals, QStringList{"Untitled"});
+        QCOMPARE(ReadAll(example), QByteArray("MOV AL,5\r\nEND\r\n"));
+        f.ui().openAction->trigger();
+        QCOMPARE(b.dialogs.openProposals.last(), QStringLiteral("Untitled"));
+        // Without an examples folder the dialog starts where Open would.
+        f.setExamplesFolder(QString());
+        f.ui().openExampleAction->trigger();
+        QCOMPARE(b.dialogs.openProposals.last(), QStringLiteral("Untitled"));
+        QCOMPARE(f.editorText(), QStringLiteral("MOV AL,5\nEND\n"));
     }
 
     void everyByteRoundTripsThroughTheEditor() {

@@ -6,6 +6,7 @@
 
 #include "help/HelpFile.h"
 #include "machine/InstructionSet.h"
+#include "workbench/DataFiles.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -165,6 +166,53 @@ private slots:
         QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/lab/bin/ferrule")), QStringLiteral("/opt/lab/bin/ferrule.HLP"));
         QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/v1.2/Ferrule.exe")), QStringLiteral("/opt/v1.2/Ferrule.HLP"));
         QCOMPARE(HelpFileNameFor(QStringLiteral("/opt/v1.2/ferrule")), QStringLiteral("/opt/v1.2/ferrule.HLP"));
+    }
+
+    // An installed program lies in bin/ with its files in ../share/ferrule/; a built one has them
+    // beside it. Beside wins; a missing help file stays the name beside the program.
+    void helpFileAndExamplesBesideTheProgramThenInShare_data() {
+        QTest::addColumn<QStringList>("made"); // files, and folders ending in '/', under the root
+        QTest::addColumn<QString>("help");     // FindHelpFile's answer, relative to the root
+        QTest::addColumn<QString>("examples"); // FindExamplesFolder's answer; empty: none
+        QTest::newRow("nothing") << QStringList{} << "bin/ferrule.HLP"
+                                 << "";
+        QTest::newRow("build tree") << QStringList{"bin/ferrule.HLP", "bin/examples/"} << "bin/ferrule.HLP"
+                                    << "bin/examples";
+        QTest::newRow("installed") << QStringList{"share/ferrule/ferrule.HLP", "share/ferrule/examples/"}
+                                   << "share/ferrule/ferrule.HLP"
+                                   << "share/ferrule/examples";
+        QTest::newRow("both: beside wins")
+            << QStringList{"bin/ferrule.HLP", "bin/examples/", "share/ferrule/ferrule.HLP", "share/ferrule/examples/"}
+            << "bin/ferrule.HLP"
+            << "bin/examples";
+        QTest::newRow("a folder is no help file, a file no examples folder")
+            << QStringList{"bin/ferrule.HLP/", "bin/examples", "share/ferrule/ferrule.HLP", "share/ferrule/examples/"}
+            << "share/ferrule/ferrule.HLP"
+            << "share/ferrule/examples";
+        QTest::newRow("another program's files are not ours")
+            << QStringList{"share/ferrule/other.HLP", "share/examples/"} << "bin/ferrule.HLP"
+            << "";
+    }
+    void helpFileAndExamplesBesideTheProgramThenInShare() {
+        QFETCH(QStringList, made);
+        QFETCH(QString, help);
+        QFETCH(QString, examples);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QDir dir(root.path());
+        QVERIFY(dir.mkpath(QStringLiteral("bin")));
+        for (const QString& name : made) {
+            if (name.endsWith(u'/')) {
+                QVERIFY(dir.mkpath(name));
+            } else {
+                QVERIFY(dir.mkpath(QFileInfo(name).path()));
+                QFile f(dir.filePath(name));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+        }
+        const QString exe = dir.filePath(QStringLiteral("bin/ferrule"));
+        QCOMPARE(FindHelpFile(exe), dir.filePath(help));
+        QCOMPARE(FindExamplesFolder(exe), examples.isEmpty() ? QString() : dir.filePath(examples));
     }
 
     void everyContextStringAndTopicNumberHasATopic() {

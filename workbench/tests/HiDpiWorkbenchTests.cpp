@@ -2,8 +2,6 @@
 // picture buttons and the About box's icon are drawn at twice the pixels, not stretched, and the
 // layout in the window's pixels is the one of one device pixel a pixel.
 
-#include <QTemporaryDir>
-
 #include "WorkbenchFixture.h"
 #include "devices/windows/DeviceWindows.h"
 #include "workbench/AboutBox.h"
@@ -39,18 +37,10 @@ bool Contains(const QImage& image, const QImage& picture) {
 
 } // namespace
 
-class HiDpiWorkbenchTests : public QObject {
+class HiDpiWorkbenchTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-    void cleanup() { b.stop(); }
-
     void pictureButtonsAtTwiceThePixels() {
         b.start();
         QCOMPARE(b.form().devicePixelRatioF(), 2.0);

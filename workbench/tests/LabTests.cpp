@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include "WorkbenchFixture.h"
 #include "workbench/HelpViewer.h"
@@ -43,10 +42,8 @@ void WriteText(const QString& path, const QByteArray& text) {
 
 } // namespace
 
-class LabTests : public QObject {
+class LabTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
 
     QString labPath() const { return dir_.filePath(QStringLiteral("seven.toml")); }
     QTableWidget* table() const { return b.form().labResults()->table(); }
@@ -54,16 +51,11 @@ class LabTests : public QObject {
     void pressCtrlL() const { QTest::keyClick(b.source(), Qt::Key_L, Qt::ControlModifier); }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
     void init() {
-        b.dialogs = ScriptedDialogs();
+        BenchTests::init();
         QFile::remove(QStringLiteral("LabTests.INI")); // each test starts without settings
         WriteText(labPath(), kLab);
     }
-    void cleanup() { b.stop(); }
 
     void menuStandsBeforeHelp() {
         b.start();

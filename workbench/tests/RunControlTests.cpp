@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -40,20 +39,10 @@ const QString kHalted = QStringLiteral(" END  Program has halted.");
 
 } // namespace
 
-class RunControlTests : public QObject {
+class RunControlTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
 
 private slots:
-    void initTestCase() {
-        // The settings file is read and written in the current directory.
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-    void init() { b.dialogs = ScriptedDialogs(); }
-    void cleanup() { b.stop(); }
-
     void typeAssembleAndStep() {
         b.start();
         MainWindow& f = b.form();

@@ -10,7 +10,6 @@
 #include <QStyleOptionSpinBox>
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include "WorkbenchFixture.h"
 #include "devices/common/ZoomLayout.h"
@@ -88,19 +87,11 @@ QStringList CrowdedShortcuts(QMenu* menu) {
 
 } // namespace
 
-class ScreenFitTests : public QObject {
+class ScreenFitTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_; // the settings file of each run, apart from the other runs'
-    Bench b;
     Zoom& zoom() const { return b.form().zoom(); }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-    void cleanup() { b.stop(); }
-
     void savedAt300EveryWindowOpenNothingCutOrOffTheScreen_data() {
         QTest::addColumn<int>("saved");
         for (int percent : {100, 200, 300}) QTest::newRow(qPrintable(QString::number(percent))) << percent;

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include "WorkbenchFixture.h"
 #include "devices/common/DeviceWindow.h"
@@ -73,18 +72,12 @@ QList<Pair> TextPairs(Theme theme, bool syntaxOnly) {
 
 } // namespace
 
-class ThemeTests : public QObject {
+class ThemeTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_; // the settings file of each run, apart from the other runs'
-    Bench b;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
     void cleanup() {
-        b.stop();
+        BenchTests::cleanup();
         SetTheme(Theme::Classic);
     }
 

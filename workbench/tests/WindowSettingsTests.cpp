@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QTemporaryDir>
 
 #include "WorkbenchFixture.h"
 #include "devices/common/ZoomLayout.h"
@@ -42,10 +41,8 @@ QString Written(const QString& section, const QString& key) {
 
 } // namespace
 
-class WindowSettingsTests : public QObject {
+class WindowSettingsTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
 
     // The frame's top left corner of a window by its settings section ("RamSource": the source-view
     // placement the RAM window keeps).
@@ -60,13 +57,8 @@ class WindowSettingsTests : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-    void init() { b.dialogs = ScriptedDialogs(); }
     void cleanup() {
-        b.stop();
+        BenchTests::cleanup();
         QFile::remove(IniName());
     }
 

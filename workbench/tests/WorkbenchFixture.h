@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -68,6 +69,24 @@ struct Bench {
     QString status() const { return ui().statusLine->text(); }
     QString reg(int i) const { return ui().registerLines[static_cast<size_t>(i)]->text(); }
     QString selected() const { return source()->textCursor().selectedText(); }
+};
+
+// The base of the test classes that drive a workbench: the tests run in a scratch current folder,
+// where the workbench reads and writes its settings file; each test starts with fresh answers and
+// ends with the workbench gone. A class with more to do in init or cleanup calls these first.
+class BenchTests : public QObject {
+    Q_OBJECT
+protected:
+    QTemporaryDir dir_;
+    Bench b;
+
+protected slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir::setCurrent(dir_.path()));
+    }
+    void init() { b.dialogs = ScriptedDialogs(); }
+    void cleanup() { b.stop(); }
 };
 
 } // namespace ferrule

@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "WorkbenchFixture.h"
@@ -18,20 +17,10 @@
 
 using namespace ferrule;
 
-class WorkbenchTests : public QObject {
+class WorkbenchTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
 
 private slots:
-    void initTestCase() {
-        // The settings file is read and written in the current directory.
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-    void init() { b.dialogs = ScriptedDialogs(); }
-    void cleanup() { b.stop(); }
-
     void startUpLayout() {
         b.start();
         MainWindow& f = b.form();
@@ -130,8 +119,8 @@ private slots:
             return t;
         };
         QCOMPARE(captions(f.ui().fileMenu),
-                 QStringList({"&New", "-", "&Open", "&Save", "Save &As", "-", "&Print Source Code", "Print &List File",
-                              "Print S&etup", "-", "E&xit"}));
+                 QStringList({"&New", "-", "&Open", "Open Exa&mple...", "&Save", "Save &As", "-", "&Print Source Code",
+                              "Print &List File", "Print S&etup", "-", "E&xit"}));
         QCOMPARE(captions(f.ui().editMenu),
                  QStringList({"&Copy", "Cu&t", "&Paste", "-", "&Find...", "Find &Next", "&Go to Line..."}));
         QCOMPARE(

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QWheelEvent>
 
@@ -55,20 +54,14 @@ int InkWidth(QWidget* label) {
 
 } // namespace
 
-class ZoomTests : public QObject {
+class ZoomTests : public BenchTests {
     Q_OBJECT
-    QTemporaryDir dir_;
-    Bench b;
 
     Zoom& zoom() const { return b.form().zoom(); }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
     void cleanup() {
-        b.stop();
+        BenchTests::cleanup();
         QFile::remove(IniName());
     }
 
