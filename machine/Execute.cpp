@@ -146,16 +146,24 @@ constexpr bool EveryGroupHasOneLength() {
 }
 static_assert(EveryGroupHasOneLength(), "the instructions of a group are all of one length");
 
+// A group's length as a constant of the program: GroupLength called in a handler's test is an
+// ordinary call that a compiler may leave as a walk over the whole table on every step (clang for
+// the web build does), while a constant initialiser is always worked out once, when compiling.
+template <ExecGroup kGroup>
+inline constexpr uint8_t kGroupLength = GroupLength(kGroup);
+
 } // namespace
 
 // One instruction: its group through a switch, then the group's RAM check (the whole instruction and
 // the address after it must lie in RAM, checked before any operand is read, so IP never advances
-// past FF) and its work. Folded into each caller, so a single step takes one indirect jump.
-[[gnu::always_inline]] inline bool Machine::executeOne(const Key* key, int16_t& ip) {
+// past FF) and its work. Folded into each caller, so a single step takes one indirect jump; and every
+// group is folded into it, so that the held IP never has its address taken by an out-of-line group:
+// the web build would otherwise keep IP in memory, not in a local, for the whole stretch.
+[[gnu::always_inline, gnu::flatten]] inline bool Machine::executeOne(const Key* key, int16_t& ip) {
     switch (kOpcodeByByte[static_cast<uint8_t>(codeByte(ip, 0) & 0xFF)].group) {
 #define FERRULE_CASE(name, ...)                                                                                        \
     case ExecGroup::name:                                                                                              \
-        if (ByteOf(ip) + GroupLength(ExecGroup::name) > 0xFF) return fault(kBeyondMemory);                             \
+        if (ByteOf(ip) + (kGroupLength<ExecGroup::name>) > 0xFF) return fault(kBeyondMemory);                          \
         return __VA_ARGS__;
         FERRULE_GROUP_WORK(FERRULE_CASE)
 #undef FERRULE_CASE
@@ -207,7 +215,7 @@ BeyondMemory:
     goto Ended;
 
 #define FERRULE_HANDLER(name, ...)                                                                                     \
-    Handle##name : if (ByteOf(ip) + GroupLength(ExecGroup::name) > 0xFF) goto BeyondMemory;                            \
+    Handle##name : if (ByteOf(ip) + (kGroupLength<ExecGroup::name>) > 0xFF) goto BeyondMemory;                         \
     if (!(__VA_ARGS__)) goto Ended;                                                                                    \
     goto Next;
     FERRULE_GROUP_WORK(FERRULE_HANDLER)
