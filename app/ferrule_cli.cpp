@@ -78,34 +78,34 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, int&
     const auto parsed = ParseOptions(args, o.command == "run" ? kRunOptions : kListOptions);
     if (!parsed) return std::nullopt;
     for (const ParsedOption& option : parsed->options)
-        if (option.spec == OptHelp || option.spec == OptVersion) {
-            status = PrintAndExit(option.spec == OptHelp ? HelpText() : VersionText() + "\n");
+        if (option.entry == OptHelp || option.entry == OptVersion) {
+            status = PrintAndExit(option.entry == OptHelp ? HelpText() : VersionText() + "\n");
             return std::nullopt;
         }
     for (const ParsedOption& option : parsed->options) {
-        const std::string name = std::string("--") + kRunOptions[option.spec].name;
-        if (option.spec == kTraceOption) {
+        const std::string name = std::string("--") + kRunOptions[option.entry].name;
+        if (option.entry == kTraceOption) {
             o.trace = true;
-        } else if (option.spec == OptKeys) {
+        } else if (option.entry == OptKeys) {
             auto keys = ParseKeys(option.value);
             if (!keys) {
                 UsageError("--keys hold a bad escape (\\e, \\n, \\\\ and \\xHH are known)");
                 return std::nullopt;
             }
             o.keys = std::move(*keys);
-        } else if (option.spec == OptSteps || option.spec == OptTimer || TickingDevice(option.spec)) {
+        } else if (option.entry == OptSteps || option.entry == OptTimer || TickingDevice(option.entry)) {
             const auto n = WholeNumber(option.value, 1, kMaxLabSteps);
             if (!n) {
                 UsageError(RangeMessage(name, 1, kMaxLabSteps, option.value));
                 return std::nullopt;
             }
-            if (option.spec == OptSteps) {
+            if (option.entry == OptSteps) {
                 o.steps = *n;
-            } else if (option.spec == OptTimer) {
+            } else if (option.entry == OptTimer) {
                 o.timer = *n;
             } else {
                 // Given twice, the last one counts.
-                const DeviceId device = TickingDevice(option.spec)->id;
+                const DeviceId device = TickingDevice(option.entry)->id;
                 std::erase_if(o.deviceTicks, [&](const DeviceTickPeriod& t) { return t.device == device; });
                 o.deviceTicks.push_back({device, *n});
             }

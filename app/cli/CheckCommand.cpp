@@ -59,22 +59,22 @@ std::optional<CheckOptions> ParseCheckArguments(const std::vector<std::string>& 
     if (!parsed) return std::nullopt;
     CheckOptions o;
     for (const ParsedOption& option : parsed->options) {
-        if (option.spec == OptHelp || option.spec == OptVersion) {
-            std::fputs((option.spec == OptHelp ? HelpText() : VersionText() + "\n").c_str(), stdout);
+        if (option.entry == OptHelp || option.entry == OptVersion) {
+            std::fputs((option.entry == OptHelp ? HelpText() : VersionText() + "\n").c_str(), stdout);
             status = std::fflush(stdout) == 0 ? 0 : kUsageError;
             return std::nullopt;
         }
     }
     for (const ParsedOption& option : parsed->options) {
-        if (option.spec < kReportCount) {
+        if (option.entry < kReportCount) {
             if (option.value.empty()) {
-                UsageError(OptionName(option.spec) + " needs a file name");
+                UsageError(OptionName(option.entry) + " needs a file name");
                 return std::nullopt;
             }
-            o.reports[option.spec] = option.value;
-        } else if (option.spec == OptStudent) {
+            o.reports[option.entry] = option.value;
+        } else if (option.entry == OptStudent) {
             o.student = true;
-        } else if (option.spec == OptJobs) {
+        } else if (option.entry == OptJobs) {
             // -j 0 has a message of its own; every other value out of range is a wrong command line.
             if (option.value == "0") {
                 Message("-j 0: at least one thread is needed.");

@@ -34,7 +34,7 @@ struct OptionSpec {
 };
 
 struct ParsedOption {
-    size_t spec; // index in the command's table
+    size_t entry; // index in the command's table
     std::string value;
 };
 

@@ -25,15 +25,15 @@ test("every page module imports only page modules, CodeMirror and (core.js alone
   const faults = [];
   for (const file of files) {
     const name = path.relative(src, file);
-    for (const spec of imports(file)) {
-      if (spec === "./ferrule-core.mjs") {
+    for (const specifier of imports(file)) {
+      if (specifier === "./ferrule-core.mjs") {
         if (name !== "core.js") faults.push(`${name} imports the core's module directly`);
-      } else if (spec.startsWith(".")) {
-        const target = path.resolve(path.dirname(file), spec);
-        if (!target.startsWith(src + path.sep)) faults.push(`${name} imports ${spec} from outside the page`);
-        else if (!fs.existsSync(target) && spec !== "./examples.js") faults.push(`${name} imports ${spec}, which does not exist`);
-      } else if (!spec.startsWith("@codemirror/")) {
-        faults.push(`${name} imports ${spec}`);
+      } else if (specifier.startsWith(".")) {
+        const target = path.resolve(path.dirname(file), specifier);
+        if (!target.startsWith(src + path.sep)) faults.push(`${name} imports ${specifier} from outside the page`);
+        else if (!fs.existsSync(target) && specifier !== "./examples.js") faults.push(`${name} imports ${specifier}, which does not exist`);
+      } else if (!specifier.startsWith("@codemirror/")) {
+        faults.push(`${name} imports ${specifier}`);
       }
     }
   }
