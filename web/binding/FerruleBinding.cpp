@@ -346,6 +346,21 @@ public:
         }
         return cells;
     }
+    // The cells that differ from what this call handed out last (every cell the first time), flat:
+    // address, hex, text, state, address, ... A step changes a few cells of the 256, so the page
+    // rewrites only those.
+    [[nodiscard]] val ramChanges() {
+        val cells = val::array();
+        const Machine& m = runner_.machine();
+        for (int a = 0; a < 256; ++a) {
+            SentCell now{true, m.cellHex(a), runner_.cellText(a), static_cast<int>(m.cellState(a))};
+            SentCell& last = sentCells_[static_cast<size_t>(a)];
+            if (last.known && last.hex == now.hex && last.text == now.text && last.state == now.state) continue;
+            cells.call<void>("push", a, now.hex, now.text, now.state);
+            last = std::move(now);
+        }
+        return cells;
+    }
     [[nodiscard]] int ip() const { return runner_.machine().ip(); }
     [[nodiscard]] int sp() const { return runner_.machine().sp(); }
     // What happened since the page last asked: boxes to show, windows to open, beeps.
@@ -447,6 +462,12 @@ private:
     std::array<bool, 256> breakAt_{};
     std::vector<std::pair<int, int>> lineStarts_; // (line, address of its first instruction)
     std::optional<int> runStartIP_, runTarget_;
+    struct SentCell {
+        bool known = false;
+        std::string hex, text;
+        int state = 0;
+    };
+    std::array<SentCell, 256> sentCells_{};
 };
 
 val WebSession::devices() const {
@@ -912,6 +933,7 @@ EMSCRIPTEN_BINDINGS(ferrule) {
         .function("selection", &WebSession::selection)
         .function("listFile", &WebSession::listFile)
         .function("ram", &WebSession::ram)
+        .function("ramChanges", &WebSession::ramChanges)
         .function("ip", &WebSession::ip)
         .function("sp", &WebSession::sp)
         .function("takeEvents", &WebSession::takeEvents)

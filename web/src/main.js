@@ -92,29 +92,50 @@ function buildRam() {
   }
 }
 
+// The cells as the core handed them ([hex, text, state]), and the view and the IP and SP cells
+// they were drawn for: a step rewrites only the cells the core says changed, and the cells the IP
+// and the SP leave and reach.
+const ramSeen = { cells: [], view: null, ip: -1, sp: -1 };
+
+function ramCellText([hex, text, state], view) {
+  let cellText = hex;
+  const code = parseInt(hex, 16);
+  if (state === 0) cellText = "  "; // an empty cell shows nothing
+  else if (view === "ascii") cellText = " " + (code >= 32 && code < 127 ? String.fromCharCode(code) : ".");
+  else if (view === "source") cellText = (text || hex).slice(0, 2).padEnd(2);
+  return " " + cellText;
+}
+
+function drawRamCell(a, view, ip, sp) {
+  const cls = a === ip ? "ip" : a === sp ? "sp" : "";
+  const cellText = ramCellText(ramSeen.cells[a], view);
+  const cell = ramCells[a];
+  if (shown.ram[a] !== cellText) cell.textContent = shown.ram[a] = cellText;
+  if (cell.className !== cls) cell.className = cls;
+}
+
 function drawRam() {
   if (!ramCells) buildRam();
   const view = document.querySelector('input[name="ramView"]:checked').value;
-  const cells = session.ram();
+  const changes = session.ramChanges();
   const ip = session.ip();
   const sp = session.sp();
-  for (let a = 0; a < 256; a++) {
-    const [hex, text, state] = cells[a];
-    let cellText = hex;
-    const code = parseInt(hex, 16);
-    if (state === 0) cellText = "  "; // an empty cell shows nothing
-    else if (view === "ascii") cellText = " " + (code >= 32 && code < 127 ? String.fromCharCode(code) : ".");
-    else if (view === "source") cellText = (text || hex).slice(0, 2).padEnd(2);
-    cellText = " " + cellText;
-    const cls = a === ip ? "ip" : a === sp ? "sp" : "";
-    const cell = ramCells[a];
-    if (shown.ram[a] !== cellText) cell.textContent = shown.ram[a] = cellText;
-    if (cell.className !== cls) cell.className = cls;
+  const redraw = new Set();
+  for (let i = 0; i < changes.length; i += 4) {
+    ramSeen.cells[changes[i]] = [changes[i + 1], changes[i + 2], changes[i + 3]];
+    redraw.add(changes[i]);
   }
+  if (view !== ramSeen.view) for (let a = 0; a < 256; a++) redraw.add(a);
+  for (const a of [ramSeen.ip, ramSeen.sp, ip, sp]) if (a >= 0 && a < 256) redraw.add(a);
+  ramSeen.view = view;
+  ramSeen.ip = ip;
+  ramSeen.sp = sp;
+  for (const a of redraw) drawRamCell(a, view, ip, sp);
 }
 
 function drawDevices(force = false) {
   const states = session.devices();
+  const descriptions = [];
   for (const p of panels) {
     if (p.section.hidden) continue;
     const state = states[p.device.key];
@@ -135,8 +156,11 @@ function drawDevices(force = false) {
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
     }
     p.device.draw(ctx, state);
-    p.description.textContent = p.device.describe(state);
+    descriptions.push([p.description, p.device.describe(state)]);
   }
+  // The readouts' fonts make the canvas read the page's style: the descriptions' texts go in after
+  // every picture is drawn, so that one step's pictures cost one style update, not one each.
+  for (const [out, text] of descriptions) out.textContent = text;
 }
 
 function drawList() {
@@ -145,11 +169,14 @@ function drawList() {
 
 function drawAll() {
   dirty = false;
+  // The editor's selection and the pictures read the page's layout and style: they come before the
+  // register lines, the status line and the RAM grid are written, so that a step forces no second
+  // layout of what it just wrote.
+  drawSelection();
+  drawDevices();
   drawRegisters();
   drawStatus();
-  drawSelection();
   drawRam();
-  drawDevices();
   const locked = session.editorLocked();
   if (shown.locked !== locked) editor.setLocked((shown.locked = locked));
   const waiting = session.waitingForKey();

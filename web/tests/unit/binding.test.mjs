@@ -35,6 +35,24 @@ test("assemble and step: register lines, highlights, status line, selection", ()
   s.delete();
 });
 
+test("the RAM's changes: every cell at first, then only the cells a step stored into, as ram() has them", () => {
+  const text = "\tMOV AL,41\n\tMOV [C0],AL\n\tHALT\n\tEND\n";
+  const s = session(text);
+  s.assemble(text);
+  const flat = (changes) => { const out = []; for (let i = 0; i < changes.length; i += 4) out.push(changes.slice(i, i + 4)); return out; };
+  const all = flat(s.ramChanges());
+  const ram = s.ram();
+  assert.equal(all.length, 256);
+  assert.deepEqual(all, ram.map((cell, a) => [a, ...cell]));
+  assert.deepEqual(s.ramChanges(), []); // nothing changed since
+  s.step();
+  assert.deepEqual(s.ramChanges(), []); // MOV AL stores nothing
+  s.step();
+  assert.deepEqual(flat(s.ramChanges()), [[0xc0, ...s.ram()[0xc0]]]);
+  assert.equal(s.ram()[0xc0][0], "41");
+  s.delete();
+});
+
 test("a run stops at a breakpoint with its line, and step back takes one step", () => {
   const text = "\tMOV AL,00\nL:\tINC AL\n\tCMP AL,05\n\tJNZ L\n\tMOV BL,07\n\tHALT\n\tEND\n";
   const s = session(text);
