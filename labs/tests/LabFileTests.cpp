@@ -110,11 +110,13 @@ TEST(LabFile, StepLimitDefaultsToTenThousandAndTextIsLatin1) {
 struct FaultCase {
     const char* toml;
     int line, column;
-    const char* reason; // the reason holds this text
+    const char* reason;    // the reason holds this text
+    const char* what = ""; // tells apart two cases of the same place and reason in the test's name
 };
 
 void PrintTo(const FaultCase& f, std::ostream* os) {
     *os << f.line << "_" << f.column << "_" << ferrule::testing::PlainName(f.reason);
+    if (*f.what) *os << "_" << f.what;
 }
 
 class LabFileFaults : public ::testing::TestWithParam<FaultCase> {};
@@ -170,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, LabFileFaults, ::testing::Values(
     FaultCase{CASE "[[case]]\nhidden = true\n", 4, 1, "a case has no name"},
     FaultCase{CASE "[[case]]\nname = \"\"\n", 5, 8, "a case name must not be empty"},
     FaultCase{"title = \"t\"\n", 1, 1, "the lab has no case"},
-    FaultCase{"", 1, 1, "the lab has no case"},
+    FaultCase{"", 1, 1, "the lab has no case", "empty_file"},
     FaultCase{"title = \"t\"\ncase = []\n", 2, 8, "the lab has no case"},
     FaultCase{"title = \"t\"\ncase = [1]\n", 2, 9, "case must be a table"},
     FaultCase{CASE "points = 101\n", 4, 10, "points must be 0..100, not 101"},
