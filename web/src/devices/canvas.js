@@ -31,3 +31,19 @@ export function readout(ctx, text, x, y, back = "#fff") {
   ctx.fillText(text, x + 32, y + 8.5);
   ctx.textAlign = "start";
 }
+
+// A 1-pixel line between pixel centres, so it stays sharp.
+export function line(ctx, x1, y1, x2, y2) {
+  ctx.beginPath();
+  ctx.moveTo(x1 + 0.5, y1 + 0.5);
+  ctx.lineTo(x2 + 0.5, y2 + 0.5);
+  ctx.stroke();
+}
+
+// A text in a box of the geometry table, aligned left, centred or right and centred in height.
+export function label(ctx, text, [l, t, w, h], align) {
+  ctx.textAlign = align;
+  ctx.textBaseline = "middle";
+  ctx.fillText(text, align === "center" ? l + w / 2 : align === "right" ? l + w : l, t + h / 2);
+  ctx.textAlign = "start";
+}

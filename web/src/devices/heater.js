@@ -2,24 +2,10 @@
 // thermometer with its scale, the thermostat's marker; the column's top is the model's. A click or a
 // drag on the picture moves the temperature (the core's setFromClick).
 import { geometry } from "../core.js";
-import { rgb } from "./canvas.js";
+import { rgb, line, label } from "./canvas.js";
 
 const box = (ctx, [l, t, w, h]) => ctx.strokeRect(l + 0.5, t + 0.5, w, h);
 const sans = (px) => `bold ${px}px 'Liberation Sans', Arial, sans-serif`;
-
-function line(ctx, x1, y1, x2, y2) {
-  ctx.beginPath();
-  ctx.moveTo(x1 + 0.5, y1 + 0.5);
-  ctx.lineTo(x2 + 0.5, y2 + 0.5);
-  ctx.stroke();
-}
-
-function label(ctx, text, [l, t, w, h], align) {
-  ctx.textAlign = align;
-  ctx.textBaseline = "middle";
-  ctx.fillText(text, align === "center" ? l + w / 2 : align === "right" ? l + w : l, t + h / 2);
-  ctx.textAlign = "start";
-}
 
 export const heater = {
   key: "heater",

@@ -1,14 +1,7 @@
 // Two seven-segment displays on port 02, drawn from the core's geometry table: the board with its
 // bus and enable wires, the two bodies, each segment's 1-pixel lines lit in yellow.
 import { geometry } from "../core.js";
-import { rgb } from "./canvas.js";
-
-function label(ctx, text, [l, t, w, h], align) {
-  ctx.textAlign = align;
-  ctx.textBaseline = "middle";
-  ctx.fillText(text, align === "center" ? l + w / 2 : align === "right" ? l + w : l, t + h / 2);
-  ctx.textAlign = "start";
-}
+import { rgb, label } from "./canvas.js";
 
 export const sevenSegment = {
   key: "sevenSegment",

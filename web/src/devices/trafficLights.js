@@ -1,14 +1,7 @@
 // Traffic lights on port 01: the scene, housings and wires from the core's geometry table, the six
 // lamps at the model's lamp boxes in the model's colours.
-import { readout, rgb } from "./canvas.js";
+import { readout, rgb, line } from "./canvas.js";
 import { geometry } from "../core.js";
-
-function line(ctx, x1, y1, x2, y2) {
-  ctx.beginPath();
-  ctx.moveTo(x1 + 0.5, y1 + 0.5);
-  ctx.lineTo(x2 + 0.5, y2 + 0.5);
-  ctx.stroke();
-}
 
 function lamp(ctx, [l, t, r, b], colour) {
   ctx.fillStyle = colour;
